@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need, only when some are missing.
+# Uses sudo when not root. Safe to run again and again.
+set -euo pipefail
+
+build_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libgl-dev
+  libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev
+  libsndfile1-dev libpulse-dev libbenchmark-dev
+  fonts-dejavu-core xdg-utils
+)
+# The private desktop that run.sh starts when there is no display, and the servers the tests start.
+run_packages=(xvfb xauth icewm imagemagick x11-utils)
+test_packages=(
+  xterm xdotool x11-apps
+  pulseaudio pulseaudio-utils sox
+  dbus python3 python3-dbusmock python3-dbus python3-gi
+  faketime libfaketime
+)
+
+want=("${build_packages[@]}" "${run_packages[@]}")
+if [ "${1:-}" = "--with-tests" ]; then
+  want+=("${test_packages[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,64 @@
+#pragma once
+#include "ClockSettings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+#include <array>
+#include <optional>
+
+namespace horalume {
+
+// The ten additional strings and whether their file was read (owned by the additional-strings feature).
+struct PersonalStrings {
+    std::array<QString, 10> PersStrings;
+    bool PersStringsLoaded = false;
+};
+
+// What one composition leaves behind. A piece that a tick does not recompute keeps its earlier value,
+// so the state lives as long as the program.
+struct ClockTextState {
+    QString DateText;
+    QString TimeText;
+    QString SecondClockText;
+    QString UtcText;
+    qint32 BeatSeconds = 0;
+    QString BeatText;
+    QString WeekText;
+    QString ClockText;
+    qint16 PersIndex = 0;
+};
+
+// The instant being composed, injected so that tests compose for fixed moments.
+struct ClockInstant {
+    QDateTime local; // local date and time
+    QTime utc;       // UTC time of day
+};
+
+// Composes the clock text of one tick into state.ClockText (three blanks, date and/or time, then the
+// optional pieces in their fixed order) and updates the other pieces of state.
+void ComposeClockText(const ClockSettings& settings, const PersonalStrings& strings, const ClockInstant& now,
+                      const QLocale& locale, ClockTextState& state);
+
+// The locale's long date with a capital first letter when it starts with an unaccented a-z.
+QString LongDateText(const QDate& date, const QLocale& locale);
+// The locale's short date.
+QString ShortDateText(const QDate& date, const QLocale& locale);
+// "9:5:7": UTC hour, minute and second without leading zeros.
+QString UtcTimeText(const QTime& utc);
+// Formats a time of day with a TimeFormat ("h", "hh", "mm", "ss", " AMPM"), with the locale's time
+// separator and AM/PM designators.
+QString FormatTimeOfDay(const QTime& time, const QString& timeFormat, const QLocale& locale);
+// Reads a time text back as a time of day in the locale's conventions (also "9:5:7" and AM/PM texts).
+std::optional<QTime> ParseTimeOfDay(const QString& text, const QLocale& locale);
+// A number rounded to 15 significant digits, no trailing zeros, no thousands separators, the locale's
+// decimal separator (1/3 gives "0.333333333333333").
+QString NumberText(double value, const QLocale& locale);
+// The week number of date with weeks starting on firstDay and week 1 chosen by rule (1: the week of
+// January 1; 2: the first week with four days in the year; 3: the first full week), with the correction
+// that turns a false week 53 into 1.
+int WeekNumber(const QDate& date, Qt::DayOfWeek firstDay, int rule);
+
+} // namespace horalume

@@ -1,0 +1,61 @@
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace horalume {
+
+namespace {
+
+QString configHome()
+{
+    const QByteArray env = qgetenv("XDG_CONFIG_HOME");
+    if (!env.isEmpty() && QDir::isAbsolutePath(QString::fromLocal8Bit(env)))
+        return QString::fromLocal8Bit(env);
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QString groupKey(const QString& section, const QString& key)
+{
+    return section + QLatin1Char('/') + key;
+}
+
+} // namespace
+
+QString SettingsFolder(const QString& application)
+{
+    return configHome() + QLatin1Char('/') + application;
+}
+
+QString SettingsFilePath(const QString& application)
+{
+    return SettingsFolder(application) + QLatin1Char('/') + application + QStringLiteral(".ini");
+}
+
+QString ReadSetting(const QString& application, const QString& section, const QString& key,
+                    const QString& defaultValue)
+{
+    QSettings store(SettingsFilePath(application), QSettings::IniFormat);
+    const QVariant value = store.value(groupKey(section, key));
+    if (!value.isValid())
+        return defaultValue;
+    // A hand-edited value with bare commas comes back as a list; give the user's text back as typed.
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+void WriteSetting(const QString& application, const QString& section, const QString& key,
+                  const QString& value)
+{
+    QDir().mkpath(SettingsFolder(application));
+    QSettings store(SettingsFilePath(application), QSettings::IniFormat);
+    store.setValue(groupKey(section, key), value);
+    // sync() takes the store's lock file, re-reads what other processes wrote meanwhile and merges our
+    // one change into it.
+    store.sync();
+}
+
+} // namespace horalume

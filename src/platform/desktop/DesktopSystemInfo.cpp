@@ -1,0 +1,30 @@
+#include "DesktopSystemInfo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+
+namespace horalume {
+
+QDateTime DesktopSystemInfo::currentLocalDateTime()
+{
+    return QDateTime::currentDateTime();
+}
+
+QDateTime DesktopSystemInfo::currentUtcDateTime()
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+void DesktopSystemInfo::sleep(int ms)
+{
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+QString DesktopSystemInfo::programFolder()
+{
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    return QFileInfo(exe).absolutePath();
+}
+
+} // namespace horalume

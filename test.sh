@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (unit and end-to-end) through CTest.
+# The end-to-end tests start their own Xvfb, window manager, sound server and D-Bus, and stop them again.
+set -euo pipefail
+top=$(cd "$(dirname "$0")" && pwd)
+"$top/scripts/install-deps.sh" --with-tests
+"$top/scripts/build.sh"
+cd "$top/build"
+ctest --output-on-failure --timeout 600 "$@"

@@ -1,0 +1,31 @@
+#include "Fakes.h"
+
+namespace horalume {
+
+void FakeWindowSystem::setTitle(WindowId w, const QString& t)
+{
+    log.append(QStringLiteral("set %1 %2").arg(w).arg(t));
+    if (windows.contains(w))
+        windows[w].title = t;
+}
+
+void FakeWindowSystem::giveTitleBack(WindowId w, const QString& t)
+{
+    log.append(QStringLiteral("back %1 %2").arg(w).arg(t));
+    if (windows.contains(w))
+        windows[w].title = t;
+}
+
+QDateTime FakeSystemInfo::currentUtcDateTime()
+{
+    const QDateTime shifted = local.addSecs(-utcOffsetSeconds);
+    return QDateTime(shifted.date(), shifted.time(), Qt::UTC);
+}
+
+void FakeSystemInfo::sleep(int ms)
+{
+    sleeps.append(ms);
+    local = local.addMSecs(ms);
+}
+
+} // namespace horalume

@@ -1,0 +1,96 @@
+#pragma once
+// Fakes of the platform interfaces, shared by all unit tests. They record what the logic asked for and
+// answer from plain data the test sets up.
+#include "platform/SessionControl.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+#include "platform/SystemInfo.h"
+#include "platform/WindowSystem.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+
+namespace horalume {
+
+class FakeWindowSystem final : public WindowSystem {
+public:
+    struct Window {
+        QString className;
+        QString title;
+        bool neverStampedKind = false;
+    };
+    QMap<WindowId, Window> windows; // a window missing here has vanished
+    WindowId active = 0;
+    WindowId underPointer = 0;
+    QPoint cursor;
+    bool connected = true;
+    QStringList log;                 // "set <id> <title>", "back <id> <title>", "activate <id>"
+    QVector<WindowId> activated;
+
+    WindowId activeWindow() override { return active; }
+    QString className(WindowId w) override { return windows.value(w).className; }
+    bool isNeverStampedKind(WindowId w) override { return windows.value(w).neverStampedKind; }
+    QString title(WindowId w) override { return windows.value(w).title; }
+    void setTitle(WindowId w, const QString& t) override;
+    void giveTitleBack(WindowId w, const QString& t) override;
+    WindowId windowUnderPointer() override { return underPointer; }
+    QPoint cursorPosition() override { return cursor; }
+    void setCursorPosition(const QPoint& p) override { cursor = p; }
+    void activate(WindowId w) override { activated.append(w); }
+    bool isConnected() const override { return connected; }
+};
+
+class FakeSound final : public Sound {
+public:
+    int devices = 1;
+    QStringList played; // every path handed to playBlocking, in order
+    int beeps = 0;
+    int deviceCount() override { return devices; }
+    void playBlocking(const QString& path) override { played.append(path); }
+    void beep() override { ++beeps; }
+};
+
+class FakeShell final : public Shell {
+public:
+    struct Started {
+        QString path;
+        QStringList arguments;
+        QString workingDirectory;
+    };
+    QStringList addresses;
+    QStringList documents;
+    QVector<Started> programs;
+    bool openAddress(const QString& a) override { addresses.append(a); return true; }
+    bool openDocument(const QString& p) override { documents.append(p); return true; }
+    bool startProgram(const QString& p, const QStringList& args, const QString& dir) override
+    {
+        programs.append({p, args, dir});
+        return true;
+    }
+};
+
+class FakeSessionControl final : public SessionControl {
+public:
+    bool available = true;
+    QStringList calls; // "logOff", "reboot", "powerOff"
+    bool exitCommandsAvailable() override { return available; }
+    bool logOff() override { calls.append(QStringLiteral("logOff")); return true; }
+    bool reboot() override { calls.append(QStringLiteral("reboot")); return true; }
+    bool powerOff() override { calls.append(QStringLiteral("powerOff")); return true; }
+};
+
+// A clock that only moves when told to; sleep() advances it, so blocking pauses are visible to the test.
+class FakeSystemInfo final : public SystemInfo {
+public:
+    QDateTime local = QDateTime(QDate(2024, 1, 1), QTime(12, 0));
+    int utcOffsetSeconds = 0;
+    QString folder;
+    QVector<int> sleeps;
+    QDateTime currentLocalDateTime() override { return local; }
+    QDateTime currentUtcDateTime() override;
+    void sleep(int ms) override;
+    QString programFolder() override { return folder; }
+};
+
+} // namespace horalume
