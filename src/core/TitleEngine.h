@@ -1,0 +1,77 @@
+#pragma once
+#include "ClockSettings.h"
+#include "ClockText.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+
+namespace horalume {
+
+using TitleWindowId = quint32;
+
+// What the title clock needs to know about the foreground window, fetched together in one go.
+struct ForegroundFacts {
+    QString className;
+    QString title;
+    bool neverStampedKind = false; // panels, desktops and dialogs as the window manager marks them
+};
+
+// The window operations the title clock uses; the platform layer adapts its window system to this.
+class TitleWindows {
+public:
+    virtual ~TitleWindows() = default;
+    virtual TitleWindowId activeWindow() = 0;
+    virtual ForegroundFacts facts(TitleWindowId window) = 0;
+    virtual void setTitle(TitleWindowId window, const QString& title) = 0;
+    virtual void giveTitleBack(TitleWindowId window, const QString& savedTitle) = 0;
+};
+
+// Classes never stamped: taskbars, desktops, standard dialogs, development tools. Order matters only for
+// reading; a class is eligible when it is none of them and matches none of the patterns.
+bool IsEligibleClass(const QString& className, const QString& pairviewClass,
+                     const std::array<QString, 10>& disabledClasses);
+
+// How a title read back from the stamped window relates to what we keep. The engine remembers the exact
+// text it wrote last: a title equal to it, or to the saved title, is ours; anything else is the
+// application's own new title.
+struct BaseTitleDecision {
+    QString baseTitle;
+    QString savedTitle;
+};
+BaseTitleDecision DecideBaseTitle(const QString& currentTitle, const QString& savedTitle,
+                                  const QString& lastWrittenTitle);
+
+// The title clock: once a second it writes the saved title of the foreground window followed by the clock
+// text, and gives a window its own title back when another one comes to the front.
+class TitleEngine {
+public:
+    using Composer = std::function<QString()>; // composes and returns the clock text of this tick
+
+    TitleEngine(TitleWindows& windows, const ClockSettings& settings, Composer composeClockText);
+
+    void setPairviewClass(const QString& pairviewClass) { PairviewClass = pairviewClass; }
+
+    // One tick of the clock.
+    void Tick();
+    // Gives the stamped window its saved title back (stopping the clock, suspending it, shutting down).
+    void GiveTitleBack();
+
+    // State, named as the rest of the program refers to it.
+    TitleWindowId ForegroundWnd = 0;
+    QString ForegroundClass;
+    TitleWindowId StampedWnd = 0;
+    QString CurrentTitle;
+    QString SavedTitle;
+    QString BaseTitle;
+    QString PairviewClass;
+    QString LastWrittenTitle; // the exact text of our last write to StampedWnd
+
+private:
+    TitleWindows& windows_;
+    const ClockSettings& settings_;
+    Composer compose_;
+};
+
+} // namespace horalume
