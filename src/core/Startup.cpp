@@ -1,0 +1,88 @@
+#include "Startup.h"
+
+#include "PatternMatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace horalume {
+
+QString WindowsVersionName(int platformId, int majorVersion, int minorVersion)
+{
+    if (platformId == 1) {
+        switch (minorVersion) {
+        case 0: return QStringLiteral("Win95");
+        case 10: return QStringLiteral("Win98");
+        case 90: return QStringLiteral("WinME");
+        default: return QStringLiteral("Failed");
+        }
+    }
+    if (platformId == 2) {
+        switch (majorVersion) {
+        case 3: return QStringLiteral("NT_3.51");
+        case 4: return QStringLiteral("NT_4.0");
+        case 5:
+            if (minorVersion == 0)
+                return QStringLiteral("Win2000");
+            if (minorVersion == 1)
+                return QStringLiteral("WinXP");
+            return QString();
+        default: return QStringLiteral("Failed");
+        }
+    }
+    return QStringLiteral("Failed");
+}
+
+StartSwitches EvaluateCommandLine(const QString& commandLine)
+{
+    StartSwitches switches;
+    switches.noTrayIcon = Like(commandLine, u"*/h*");
+    switches.stopIfStoredDisabled = !switches.noTrayIcon && Like(commandLine, u"*/s*");
+    return switches;
+}
+
+bool StartsStopped(const StartSwitches& switches, const QString& storedStatus)
+{
+    return switches.stopIfStoredDisabled && storedStatus == StatusDisabled;
+}
+
+QString CommandLineText(const QStringList& arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+QString FindFileIgnoringCase(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries)
+        if (entry.fileName().compare(fileName, Qt::CaseInsensitive) == 0)
+            return entry.absoluteFilePath();
+    return QString();
+}
+
+bool PairviewFound(const QString& storedExePath)
+{
+    if (storedExePath.isEmpty())
+        return false;
+    const QFileInfo file(storedExePath);
+    const QString name = file.fileName().toLower();
+    return file.isFile() && (name == QLatin1String("pairvw") || name == QLatin1String("pairvw.exe"));
+}
+
+QString PairviewClassFor(bool pairviewFound)
+{
+    return pairviewFound ? QStringLiteral("CabinetWClass") : QString();
+}
+
+const std::array<AddOnProgram, 3>& AddOnPrograms()
+{
+    static const std::array<AddOnProgram, 3> programs{{
+        {QStringLiteral("HorlumHF"), 0},
+        {QStringLiteral("HorlumCF"), 1},
+        {QStringLiteral("HorlumTF"), 2},
+    }};
+    return programs;
+}
+
+} // namespace horalume

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace horalume {
+
+// The version name the menus and alarms ask about. Only the Windows 9x and NT families have names; any
+// other system (Linux among them) gives "Failed".
+QString WindowsVersionName(int platformId, int majorVersion, int minorVersion);
+
+// The two command-line switches, matched as patterns over the whole command line ("/h" anywhere, also
+// inside a word; case-sensitive).
+struct StartSwitches {
+    bool noTrayIcon = false;        // "/h": no tray icon, and "/s" is not looked at
+    bool stopIfStoredDisabled = false; // "/s": start stopped when the stored status is "disabled"
+};
+StartSwitches EvaluateCommandLine(const QString& commandLine);
+bool StartsStopped(const StartSwitches& switches, const QString& storedStatus);
+
+// The command line as one text, the way the switches are matched: the arguments after the program name,
+// joined by blanks.
+QString CommandLineText(const QStringList& arguments);
+
+// The path of the file in folder whose name equals fileName regardless of letter case (hidden files
+// count, folders do not); empty when there is none.
+QString FindFileIgnoringCase(const QString& folder, const QString& fileName);
+
+// The maker's other program counts as present when its stored path names an existing file called
+// "pairvw" or "pairvw.exe" (any letter case).
+bool PairviewFound(const QString& storedExePath);
+QString PairviewClassFor(bool pairviewFound);
+
+// The desktop clocks the main program starts, in their order.
+struct AddOnProgram {
+    QString program;    // executable name in the program folder
+    int switchIndex;    // 0 HorlumHF, 1 HorlumCF, 2 HorlumTF
+};
+const std::array<AddOnProgram, 3>& AddOnPrograms();
+
+// Tray tips.
+inline const QString RunningTip = QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu");
+inline const QString StoppedTip = QStringLiteral("Horalume - LeftClick: Run / RightClick: Menu");
+inline const QString SuspendedTip = QStringLiteral("Horalume - Temporary disabled");
+inline const QString StatusEnabled = QStringLiteral("enabled");
+inline const QString StatusDisabled = QStringLiteral("disabled");
+
+} // namespace horalume

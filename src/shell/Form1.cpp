@@ -1,0 +1,145 @@
+#include "Form1.h"
+
+#include "core/SettingsSchema.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QWidget>
+
+namespace horalume {
+
+namespace {
+
+// Just after the next whole second, so the stamped time moves on by exactly one second every tick; a
+// late tick (the program was held) is not made up but re-armed to the following second.
+constexpr int TickOffsetMs = 15;
+
+const SettingKey& AddOnSwitchKey(int index)
+{
+    static const SettingKey* keys[] = {&Keys::AddOn_Horaface, &Keys::AddOn_Calface, &Keys::AddOn_Twinface};
+    return *keys[index];
+}
+
+} // namespace
+
+Form1::Form1(PlatformServices services, QObject* parent)
+    : QObject(parent),
+      services_(services),
+      titleWindows_(services.windows),
+      engine_(titleWindows_, settings, [this] { return composeClockText(); })
+{
+    setObjectName(QStringLiteral("Form1"));
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer1_.setSingleShot(true);
+    timer1_.setTimerType(Qt::PreciseTimer);
+    connect(&timer1_, &QTimer::timeout, this, &Form1::onTimer1);
+    connect(&tray_, &TrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            ToggleRunStop();
+    });
+}
+
+Form1::~Form1()
+{
+    // However the program ends, no window keeps a stale clock.
+    engine_.GiveTitleBack();
+}
+
+void Form1::Load(const QString& commandLine)
+{
+    OSName = WindowsVersionName(0, 0, 0);
+    LoadClockFormats(settings);
+    WaveDeviceCount = services_.sound.deviceCount();
+    LoadDisabledClasses(settings);
+    engine_.setPairviewClass(PairviewClass);
+    startAddOns();
+    CalendarAvailable = true;
+    HelpFilePath = services_.system.programFolder() + QStringLiteral("/horlum.html");
+
+    setClockRunning(true);
+    const StartSwitches switches = EvaluateCommandLine(commandLine);
+    if (switches.noTrayIcon)
+        return;
+    tray_.show(TrayIcon::Image::Running, RunningTip);
+    if (StartsStopped(switches, ReadText(Keys::Status))) {
+        setClockRunning(false);
+        tray_.update(TrayIcon::Image::Stopped, StoppedTip);
+    }
+}
+
+void Form1::startAddOns()
+{
+    const QString folder = services_.system.programFolder();
+    for (const AddOnProgram& addOn : AddOnPrograms()) {
+        const qint16 on = ReadInteger(AddOnSwitchKey(addOn.switchIndex));
+        (addOn.switchIndex == 0 ? settings.AddOn_Horaface
+                                : addOn.switchIndex == 1 ? settings.AddOn_Calface : settings.AddOn_Twinface) = on;
+        if (on != 1)
+            continue;
+        const QString path = FindFileIgnoringCase(folder, addOn.program);
+        if (!path.isEmpty())
+            services_.shell.startProgram(path, {}, folder);
+    }
+}
+
+void Form1::ToggleRunStop()
+{
+    if (clockRunning_) {
+        setClockRunning(false);
+        engine_.GiveTitleBack();
+        tray_.update(TrayIcon::Image::Stopped, StoppedTip);
+        WriteText(Keys::Status, StatusDisabled);
+    } else {
+        setClockRunning(true);
+        tray_.update(TrayIcon::Image::Running, RunningTip);
+        WriteText(Keys::Status, StatusEnabled);
+    }
+}
+
+void Form1::Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    setClockRunning(false);
+    engine_.GiveTitleBack();
+    tray_.remove();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
+    emit unloaded();
+}
+
+void Form1::setClockRunning(bool running)
+{
+    clockRunning_ = running;
+    if (running)
+        armTimer1();
+    else
+        timer1_.stop();
+}
+
+void Form1::armTimer1()
+{
+    const int msec = services_.system.currentLocalDateTime().time().msec();
+    timer1_.start(1000 - msec + TickOffsetMs);
+}
+
+void Form1::onTimer1()
+{
+    if (!clockRunning_)
+        return;
+    // A timer that fires a little early would compose the previous second twice: wait for the next one.
+    if (services_.system.currentLocalDateTime().time().msec() < 500)
+        engine_.Tick();
+    armTimer1();
+}
+
+QString Form1::composeClockText()
+{
+    const QDateTime utc = services_.system.currentUtcDateTime();
+    const ClockInstant now{services_.system.currentLocalDateTime(), utc.time()};
+    ComposeClockText(settings, personalStrings, now, QLocale(), clockText);
+    return clockText.ClockText;
+}
+
+} // namespace horalume

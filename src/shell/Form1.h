@@ -1,0 +1,65 @@
+#pragma once
+#include "TrayIcon.h"
+#include "core/ClockSettings.h"
+#include "core/ClockText.h"
+#include "core/Startup.h"
+#include "core/TitleEngine.h"
+#include "platform/PlatformServices.h"
+#include "platform/WindowSystemTitleWindows.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+namespace horalume {
+
+// The main program's hidden main form: it holds the settings of the run, drives the title clock once a
+// second, owns the tray icon and brings the program up and down.
+class Form1 : public QObject {
+    Q_OBJECT
+public:
+    explicit Form1(PlatformServices services, QObject* parent = nullptr);
+    ~Form1() override;
+
+    // The load handler: settings, add-ons, the command line and the tray icon, in that order.
+    void Load(const QString& commandLine);
+    // Stops a running clock (giving the title back) or starts a stopped one, and stores the new status.
+    void ToggleRunStop();
+    // Ends the program: titles back, tray icon removed, every window closed.
+    void Unload();
+
+    bool isClockRunning() const { return clockRunning_; }
+    bool isUnloaded() const { return unloaded_; }
+    TitleEngine& engine() { return engine_; }
+    TrayIcon& trayIcon() { return tray_; }
+
+    // Start-up results kept for the run.
+    ClockSettings settings;
+    ClockTextState clockText;
+    PersonalStrings personalStrings;
+    QString OSName;
+    int WaveDeviceCount = 0;
+    bool CalendarAvailable = true;
+    QString HelpFilePath;
+    QString PairviewClass;
+
+signals:
+    void unloaded();
+
+private:
+    void startAddOns();
+    void onTimer1();
+    void armTimer1();
+    void setClockRunning(bool running);
+    QString composeClockText();
+
+    PlatformServices services_;
+    WindowSystemTitleWindows titleWindows_;
+    TitleEngine engine_;
+    QTimer timer1_;
+    TrayIcon tray_;
+    bool clockRunning_ = false;
+    bool unloaded_ = false;
+};
+
+} // namespace horalume

@@ -1,0 +1,39 @@
+#pragma once
+#include <QIcon>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+namespace horalume {
+
+// The one notification-area icon: image 1 while the clock runs, image 2 while it is stopped or suspended,
+// with the matching tip. It only shows state and forwards the user's clicks.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    enum class Image { Running = 1, Stopped = 2 };
+
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    void show(Image image, const QString& tip);
+    void update(Image image, const QString& tip);
+    void remove();
+    bool isShown() const { return icon_ != nullptr; }
+    Image image() const { return image_; }
+    QString tip() const { return tip_; }
+    QSystemTrayIcon* systemTrayIcon() const { return icon_; }
+
+    // The clock icons, drawn from the project's SVG files.
+    static QIcon RunningIcon();
+    static QIcon StoppedIcon();
+
+signals:
+    void activated(QSystemTrayIcon::ActivationReason reason);
+
+private:
+    QSystemTrayIcon* icon_ = nullptr;
+    Image image_ = Image::Running;
+    QString tip_;
+};
+
+} // namespace horalume
