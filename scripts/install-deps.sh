@@ -11,7 +11,7 @@ build_packages=(
   fonts-dejavu-core xdg-utils
 )
 # The private desktop that run.sh starts when there is no display, and the servers the tests start.
-run_packages=(xvfb xauth icewm imagemagick x11-utils)
+run_packages=(xvfb xauth icewm imagemagick x11-utils xterm)
 test_packages=(
   xterm xdotool x11-apps
   pulseaudio pulseaudio-utils sox
