@@ -61,4 +61,22 @@ QString NumberText(double value, const QLocale& locale);
 // that turns a false week 53 into 1.
 int WeekNumber(const QDate& date, Qt::DayOfWeek firstDay, int rule);
 
+// The same count without the correction: the last days of December that already belong to week 1 of the
+// next year come out as 53 (or 54). 0 for an invalid date or a rule other than 1 to 3.
+int RawWeekNumber(const QDate& date, Qt::DayOfWeek firstDay, int rule);
+
+// Seconds since midnight of UTC+1 (0 to 86399) for a UTC time of day: the start of the beat day.
+qint32 BeatSecondsOf(const QTime& utc);
+// The Internet time text for beatSeconds in form formSIT (1 "@760", 2 "@760.4" with the locale's decimal
+// separator). Digits are cut, never rounded. Returns nothing when the text is to stay as it was (the first
+// ten seconds of the beat day in a form other than 1 or 2).
+std::optional<QString> InternetTimeText(qint32 beatSeconds, int formSIT, const QLocale& locale);
+
+// The locale's time separator (":" in most locales, "." in Finnish), taken from its short time format.
+QString TimeSeparator(const QLocale& locale);
+
+// The instant a tick composes: the local date and time and the UTC time of day of one and the same moment.
+ClockInstant ClockInstantAt(const QDateTime& moment);
+ClockInstant CurrentClockInstant();
+
 } // namespace horalume
