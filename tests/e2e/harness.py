@@ -94,6 +94,34 @@ print(json.dumps([[str(c[1]), plain(c[2])] for c in calls]))
 """
 
 
+def decode_compound_text(data):
+    """COMPOUND_TEXT as clients such as xterm write it: Latin-1 with embedded UTF-8 runs (ESC % G ... ESC % @).
+    Other character sets switched to by escape sequences come out as U+FFFD."""
+    text = []
+    i = 0
+    other_set = False
+    while i < len(data):
+        if data.startswith(b"\x1b%G", i):
+            end = data.find(b"\x1b%@", i + 3)
+            end = len(data) if end < 0 else end
+            text.append(data[i + 3:end].decode("utf-8", errors="replace"))
+            i = end + 3
+            continue
+        if data[i] == 0x1B:
+            # ESC, intermediate bytes 0x20-0x2F, one final byte: a character set designation.
+            j = i + 1
+            while j < len(data) and 0x20 <= data[j] <= 0x2F:
+                j += 1
+            sequence = data[i + 1:j + 1]
+            other_set = sequence not in (b"(B", b"-A")
+            i = j + 1
+            continue
+        byte = data[i]
+        text.append("\ufffd" if other_set and byte not in (0x09, 0x0A) else chr(byte))
+        i += 1
+    return "".join(text)
+
+
 class _X11:
     """A few read-only queries no command-line tool answers (who owns a selection), through libX11."""
 
@@ -560,6 +588,8 @@ class Desktop:
         kind, data = value
         if kind == "STRING":
             return data.decode("latin-1")
+        if kind == "COMPOUND_TEXT":
+            return decode_compound_text(data)
         return data.decode("utf-8", errors="replace")
 
     def find_windows(self, name=None, wm_class=None):
