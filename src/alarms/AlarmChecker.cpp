@@ -1,0 +1,132 @@
+#include "AlarmChecker.h"
+
+#include "AlarmSwitches.h"
+#include "core/ClockSettings.h"
+#include "core/PatternMatch.h"
+#include "platform/Sound.h"
+#include "platform/SystemInfo.h"
+
+namespace horalume {
+
+QString CurrentTimeTextOf(const QTime& time)
+{
+    // Built by hand: this runs twice a second for the life of the program and must not go through the
+    // locale machinery.
+    const int parts[3] = {time.hour(), time.minute(), time.second()};
+    QString text(8, QLatin1Char(':'));
+    QChar* out = text.data();
+    for (int i = 0; i < 3; ++i) {
+        out[i * 3] = QLatin1Char(char('0' + parts[i] / 10));
+        out[i * 3 + 1] = QLatin1Char(char('0' + parts[i] % 10));
+    }
+    return text;
+}
+
+int WeekdayNumber(const QDate& date)
+{
+    // Qt counts Monday = 1 ... Sunday = 7.
+    return date.dayOfWeek() % 7 + 1;
+}
+
+bool AlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeText, const QDate& today)
+{
+    if (alarm.AlarmTimeText != timeText || !switchOn)
+        return false;
+    return alarm.ActiveOn(WeekdayNumber(today));
+}
+
+QString ChimeFileName(const QString& timeText, int soundTime)
+{
+    struct Moment {
+        const char16_t* pattern;
+        int fromInterval; // the smallest chime interval that plays it
+        const char* file;
+    };
+    static constexpr Moment moments[] = {
+        {u"##:00:00", 1, "Hrl_Full.wav"},
+        {u"##:15:00", 3, "Hrl_Qua1.wav"},
+        {u"##:30:00", 2, "Hrl_Half.wav"},
+        {u"##:45:00", 3, "Hrl_Qua2.wav"},
+    };
+    if (soundTime < 1 || soundTime > 3)
+        return {};
+    for (const Moment& m : moments) {
+        if (soundTime >= m.fromInterval && Like(timeText, m.pattern))
+            return QString::fromLatin1(m.file);
+    }
+    return {};
+}
+
+AlarmChecker::AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, Sound& sound, Shell& shell,
+                           SessionControl& session, SystemInfo& system, int waveDeviceCount,
+                           std::function<const ClockSettings&()> settings, Hooks hooks)
+    : alarms_(alarms)
+    , switches_(switches)
+    , sound_(sound)
+    , shell_(shell)
+    , session_(session)
+    , system_(system)
+    , waveDeviceCount_(waveDeviceCount)
+    , settings_(std::move(settings))
+    , hooks_(std::move(hooks))
+{
+}
+
+ExecuteOutcome AlarmChecker::ExecuteEntry(int n)
+{
+    if (!AlarmTable::IsAlarmNumber(n))
+        return ExecuteOutcome::Done;
+    const AlarmRecord& alarm = alarms_.Record(n);
+    return horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, session_});
+}
+
+AlarmChecker::TickOutcome AlarmChecker::tick()
+{
+    const QDateTime now = system_.currentLocalDateTime();
+    currentTimeText_ = CurrentTimeTextOf(now.time());
+    const QDate today = now.date();
+
+    for (int n = 1; n <= AlarmCount; ++n) {
+        if (!AlarmFiresAt(alarms_.Record(n), switches_.isOn(n), currentTimeText_, today))
+            continue;
+        // Copied: a popup or a played sound may let the alarm dialog change the record meanwhile.
+        const AlarmRecord alarm = alarms_.Record(n);
+        if (alarm.PopupOn()) {
+            alarms_.CurrentAlarm = static_cast<qint16>(n);
+            if (hooks_.showPopup)
+                hooks_.showPopup(n);
+        }
+        if (alarm.ExecuteOn() && !alarm.AlarmFile.isEmpty()
+            && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, session_})
+                == ExecuteOutcome::ExitCommandStarted) {
+            if (hooks_.requestExit)
+                hooks_.requestExit();
+            return TickOutcome::ExitRequested;
+        }
+        system_.sleep(1000);
+    }
+
+    playChimes(today);
+    if (hooks_.refreshTray)
+        hooks_.refreshTray();
+    return TickOutcome::Continued;
+}
+
+void AlarmChecker::playChimes(const QDate& today)
+{
+    if (waveDeviceCount_ <= 0 || !settings_)
+        return;
+    const ClockSettings& settings = settings_();
+    if (settings.Sound != 1)
+        return;
+    const QString file = ChimeFileName(currentTimeText_, settings.SoundTime);
+    if (file.isEmpty())
+        return;
+    if (today == lastChimeDate_ && currentTimeText_ == lastChimeText_)
+        return;
+    lastChimeDate_ = today;
+    lastChimeText_ = currentTimeText_;
+    sound_.playBlocking(system_.programFolder() + QLatin1Char('/') + file);
+}
+
+} // namespace horalume

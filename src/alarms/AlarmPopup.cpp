@@ -1,0 +1,204 @@
+#include "AlarmPopup.h"
+
+#include "AlarmRecord.h"
+#include "AlarmSwitches.h"
+#include "core/ClockText.h"
+#include "platform/desktop/ShellEntries.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTime>
+
+namespace horalume {
+
+namespace {
+
+QList<AlarmPopup*>& openPopups()
+{
+    static QList<AlarmPopup*> popups;
+    return popups;
+}
+
+constexpr int PictureBorderPixels = 1;
+
+} // namespace
+
+QString PopupTimeText(const QString& alarmTimeText, const QString& timeFormat, const QLocale& locale)
+{
+    const QTime time = QTime::fromString(alarmTimeText, QStringLiteral("H:m:s"));
+    if (!time.isValid())
+        return alarmTimeText;
+    return FormatTimeOfDay(time, timeFormat, locale);
+}
+
+std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image)
+{
+    if (!EntryFileExists(path))
+        return std::nullopt;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return std::nullopt;
+    // One picture pixel is one logical pixel, as the picture would show at 96 dots per inch.
+    const QSize twips((picture.width() + 2 * PictureBorderPixels) * TwipsPerPixel,
+                      (picture.height() + 2 * PictureBorderPixels) * TwipsPerPixel);
+    if (image)
+        *image = std::move(picture);
+    return twips;
+}
+
+AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat,
+                       AlarmSwitches* switches, const QIcon& icon, QWidget* parent)
+    : QDialog(parent)
+    , alarm_(alarm)
+    , switches_(switches)
+{
+    openPopups().append(this);
+    setObjectName(QStringLiteral("frmNerv"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the last popup must not end a program whose main window is hidden.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // A normal top-level window (so it gets a taskbar button) with a close box only, kept above the others.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowTitle(QStringLiteral("Horalume Alarm"));
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    labelTime_ = new QLabel(QStringLiteral("00:00:00 AM"), this);
+    labelTime_->setObjectName(QStringLiteral("LabelTime"));
+    labelTime_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    labelTime_->setLineWidth(1);
+    labelTime_->setAlignment(Qt::AlignCenter);
+    QFont timeFont(QStringLiteral("Verdana"));
+    timeFont.setPointSize(16);
+    timeFont.setBold(true);
+    labelTime_->setFont(timeFont);
+    QPalette timePalette = labelTime_->palette();
+    timePalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    labelTime_->setPalette(timePalette);
+
+    labelText_ = new QLabel(QStringLiteral("AlarmText"), this);
+    labelText_->setObjectName(QStringLiteral("LabelText"));
+    labelText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    labelText_->setLineWidth(1);
+    labelText_->setAlignment(Qt::AlignCenter);
+    labelText_->setWordWrap(true);
+    labelText_->setTextFormat(Qt::PlainText);
+    QFont textFont = font();
+    textFont.setPointSize(10);
+    textFont.setBold(true);
+    labelText_->setFont(textFont);
+
+    checkAlarm_ = new QCheckBox(QStringLiteral("Alarm enabled"), this);
+    checkAlarm_->setObjectName(QStringLiteral("CheckAlarm"));
+
+    okButton_ = new QPushButton(QStringLiteral("&OK"), this);
+    okButton_->setObjectName(QStringLiteral("OKButton"));
+    okButton_->setDefault(true);
+    okButton_->setAutoDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &AlarmPopup::confirm);
+
+    imageAlarm_ = new QLabel(this);
+    imageAlarm_->setObjectName(QStringLiteral("ImageAlarm"));
+    imageAlarm_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    imageAlarm_->setLineWidth(PictureBorderPixels);
+    imageAlarm_->setAlignment(Qt::AlignCenter);
+
+    std::optional<QSize> pictureTwips;
+    if (record && AlarmTable::IsAlarmNumber(alarm)) {
+        labelTime_->setText(PopupTimeText(record->AlarmTimeText, timeFormat, QLocale()));
+        labelText_->setText(record->AlarmText);
+        QImage picture;
+        pictureTwips = PictureTwips(record->AlarmPicture, &picture);
+        if (pictureTwips)
+            imageAlarm_->setPixmap(QPixmap::fromImage(picture));
+    }
+
+    layout_ = PopupGeometry(pictureTwips);
+    labelTime_->setGeometry(TwipsToPixels(layout_.labelTime));
+    labelText_->setGeometry(TwipsToPixels(layout_.labelText));
+    checkAlarm_->setGeometry(TwipsToPixels(layout_.checkAlarm));
+    okButton_->setGeometry(TwipsToPixels(layout_.okButton));
+    if (layout_.imageVisible && pictureTwips) {
+        // The control is exactly the picture plus its border, whatever rounding the twips went through.
+        const QRect at = TwipsToPixels(layout_.imageAlarm);
+        imageAlarm_->setGeometry(at.left(), at.top(), pictureTwips->width() / TwipsPerPixel,
+                                 pictureTwips->height() / TwipsPerPixel);
+        imageAlarm_->show();
+    } else {
+        imageAlarm_->hide();
+    }
+    // The window manager adds its frame around this; nothing inside is clipped by it.
+    setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
+
+    checkAlarm_->setChecked(true);
+    okButton_->setFocus();
+}
+
+AlarmPopup::~AlarmPopup()
+{
+    openPopups().removeAll(this);
+}
+
+int AlarmPopup::OpenCount()
+{
+    return int(openPopups().size());
+}
+
+AlarmPopup* AlarmPopup::Newest()
+{
+    return openPopups().isEmpty() ? nullptr : openPopups().constLast();
+}
+
+void AlarmPopup::CloseAll()
+{
+    const QList<AlarmPopup*> popups = openPopups();
+    for (AlarmPopup* popup : popups)
+        popup->close();
+}
+
+void AlarmPopup::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    // Deletion follows later from the event loop; the popup counts as closed from now on.
+    if (event->isAccepted())
+        openPopups().removeAll(this);
+}
+
+void AlarmPopup::showCentred()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + area.width() / 2 - width() / 2, area.top() + area.height() / 2 - height() / 2);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void AlarmPopup::keyPressEvent(QKeyEvent* event)
+{
+    // Esc confirms like OK (the box is honoured); only the close box leaves the box unread.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        okButton_->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AlarmPopup::confirm()
+{
+    if (!checkAlarm_->isChecked() && AlarmTable::IsAlarmNumber(alarm_) && switches_)
+        switches_->setOn(alarm_, false, true);
+    close();
+}
+
+} // namespace horalume

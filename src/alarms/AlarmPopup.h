@@ -1,0 +1,76 @@
+#pragma once
+#include "PopupGeometry.h"
+
+#include <QDialog>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace horalume {
+
+class AlarmSwitches;
+struct AlarmRecord;
+
+// The alarm popup `frmNerv`: the alarm's time in the user's time format, its text and picture, and an
+// "Alarm enabled" box with which the user switches the alarm off while confirming. Not modal, above all
+// windows, centred on the screen, with a taskbar button of its own; every firing makes a new one, so
+// several can be open at once. It deletes itself when closed.
+//
+// Each popup keeps the number of its own alarm: OK (also Enter and Esc) with the box cleared switches off
+// that alarm, even when later popups were shown since. The close box closes without looking at the box.
+//
+// Open popups: OpenCount() counts the popups alive now (frmNervOpen is OpenCount() > 0: it stays true
+// while any popup is open, not only until the first of several closes); Newest() is the one opened last,
+// the window the tray callback moves the cursor to. Both are for the user-interface thread only.
+class AlarmPopup : public QDialog {
+    Q_OBJECT
+public:
+    // record: the alarm's fields, read only while building; null or an alarm number outside 1..5 keeps
+    // the design texts and shows no picture. timeFormat: the TimeFormat of the clock settings.
+    AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat, AlarmSwitches* switches,
+               const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+    ~AlarmPopup() override;
+
+    int alarm() const { return alarm_; }
+    // The layout in twips the window was built with.
+    const PopupLayout& layoutTwips() const { return layout_; }
+
+    // Centres the window on the primary screen and shows it above the others.
+    void showCentred();
+
+    static int OpenCount();
+    static bool frmNervOpen() { return OpenCount() > 0; }
+    static AlarmPopup* Newest();
+    // Closes every open popup (the program's end closes all its windows).
+    static void CloseAll();
+
+    // The picture control's size in twips for a picture file (its natural size plus a one-pixel border),
+    // or none when the path is empty, names no regular file, or the file is no picture Qt can read.
+    static std::optional<QSize> PictureTwips(const QString& path, QImage* image = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void confirm();
+
+    int alarm_;
+    QPointer<AlarmSwitches> switches_;
+    PopupLayout layout_;
+    QLabel* labelTime_ = nullptr;
+    QLabel* labelText_ = nullptr;
+    QCheckBox* checkAlarm_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QLabel* imageAlarm_ = nullptr;
+};
+
+// The alarm's time text ("07:30:00") shown in the given TimeFormat with the locale's conventions; a text
+// that is no time of day is shown as it is.
+QString PopupTimeText(const QString& alarmTimeText, const QString& timeFormat, const QLocale& locale);
+
+} // namespace horalume

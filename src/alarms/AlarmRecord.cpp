@@ -1,0 +1,78 @@
+#include "AlarmRecord.h"
+
+#include "AlarmSwitches.h"
+#include "core/SettingsSchema.h"
+
+namespace horalume {
+
+void AlarmRecord::RebuildTimeText()
+{
+    AlarmTimeText = BuildAlarmTimeText(AlarmTimeH, AlarmTimeM);
+}
+
+bool AlarmRecord::ActiveOn(int weekday) const
+{
+    if (weekday < 1 || weekday > 7)
+        return false;
+    return DayOn[static_cast<std::size_t>(weekday - 1)] == 1;
+}
+
+bool AlarmRecord::PopupOn() const
+{
+    return FlagTextIsSet(AlarmTextOn);
+}
+
+bool AlarmRecord::ExecuteOn() const
+{
+    return FlagTextIsSet(AlarmFileOn);
+}
+
+QString BuildAlarmTimeText(const QString& hour, const QString& minute)
+{
+    return hour + QLatin1Char(':') + minute + QStringLiteral(":00");
+}
+
+bool FlagTextIsSet(const QString& text)
+{
+    const auto value = ToInteger16(text);
+    return value && *value == 1;
+}
+
+namespace {
+
+// A numeric switch kept as text: an unreadable stored text becomes the key's default text.
+QString ReadNumericText(const SettingKey& key)
+{
+    const QString text = ReadText(key);
+    return ToInteger16(text) ? text : key.fallback;
+}
+
+} // namespace
+
+AlarmRecord ReadAlarmRecord(int n)
+{
+    using AlarmKeys::Field;
+    AlarmRecord r;
+    r.AlarmTimeH = ReadText(AlarmKeys::Key(Field::TimeH, n));
+    r.AlarmTimeM = ReadText(AlarmKeys::Key(Field::TimeM, n));
+    for (int d = 1; d <= 7; ++d)
+        r.DayOn[static_cast<std::size_t>(d - 1)] = ReadInteger(AlarmKeys::DayOn(n, d));
+    r.AlarmText = ReadText(AlarmKeys::Key(Field::Text, n));
+    r.AlarmTextOn = ReadNumericText(AlarmKeys::Key(Field::TextOn, n));
+    r.AlarmPicture = ReadText(AlarmKeys::Key(Field::Picture, n));
+    r.AlarmFile = ReadText(AlarmKeys::Key(Field::File, n));
+    r.AlarmFileOn = ReadNumericText(AlarmKeys::Key(Field::FileOn, n));
+    r.AlarmParameter = ReadText(AlarmKeys::Key(Field::Parameter, n));
+    r.RebuildTimeText();
+    return r;
+}
+
+void ReadAlarmSettings(AlarmTable& table, AlarmSwitches& switches)
+{
+    for (int n = 1; n <= AlarmCount; ++n)
+        table.Record(n) = ReadAlarmRecord(n);
+    for (int n = 1; n <= AlarmCount; ++n)
+        switches.setOn(n, ReadBoolean(AlarmKeys::Key(AlarmKeys::Field::Switch, n)), false);
+}
+
+} // namespace horalume

@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+namespace horalume {
+
+class AlarmSwitches;
+
+// One of the five weekly alarms, as section "Alarms" holds it. Fields keep their stored text; only the
+// weekday flags are numbers. The on/off switch is not here: it lives in AlarmSwitches, the one place the
+// tray menu, the checker, the popup and the alarm dialog share.
+struct AlarmRecord {
+    QString AlarmTimeH = QStringLiteral("00");
+    QString AlarmTimeM = QStringLiteral("00");
+    // DayOn[d - 1] for weekday d = 1 (Sunday) ... 7 (Saturday); only the value 1 means active.
+    std::array<qint16, 7> DayOn{1, 1, 1, 1, 1, 1, 1};
+    QString AlarmText;
+    QString AlarmTextOn = QStringLiteral("1");
+    QString AlarmPicture;
+    QString AlarmFile;
+    QString AlarmFileOn = QStringLiteral("1");
+    QString AlarmParameter;
+    // Hour, ":", minute, ":00". Never stored; rebuilt whenever the hour or minute change.
+    QString AlarmTimeText = QStringLiteral("00:00:00");
+
+    void RebuildTimeText();
+    // Whether the alarm is active on weekday d (1 = Sunday ... 7 = Saturday).
+    bool ActiveOn(int weekday) const;
+    bool PopupOn() const;   // AlarmTextOn read as a number is 1
+    bool ExecuteOn() const; // AlarmFileOn read as a number is 1
+};
+
+constexpr int AlarmCount = 5;
+
+// The five records, addressed by alarm number 1..5 through Record(n).
+struct AlarmTable {
+    std::array<AlarmRecord, AlarmCount> records;
+    // The alarm whose popup the checker showed last, 0 until then.
+    qint16 CurrentAlarm = 0;
+    // The alarm the alarm dialog edits, set by the tray menu before it opens the dialog; 0 until then.
+    qint16 EditedAlarm = 0;
+
+    static bool IsAlarmNumber(int n) { return n >= 1 && n <= AlarmCount; }
+    AlarmRecord& Record(int n) { return records[static_cast<std::size_t>(n - 1)]; }
+    const AlarmRecord& Record(int n) const { return records[static_cast<std::size_t>(n - 1)]; }
+};
+
+// "07" + "30" -> "07:30:00". Taken as stored: a one-digit hour gives "7:30:00", which the checker's
+// two-digit time text never equals.
+QString BuildAlarmTimeText(const QString& hour, const QString& minute);
+
+// Whether a stored switch text such as AlarmTextOn or AlarmFileOn counts as set: read as a number it is 1.
+bool FlagTextIsSet(const QString& text);
+
+// Reads alarm n from section "Alarms", each field with its key's default when absent. Stored texts that
+// do not read as a number (weekday flags, AlarmTextOn, AlarmFileOn) are taken as the key's default, the
+// same rule the settings readers follow for every numeric key; the program itself never writes such texts.
+AlarmRecord ReadAlarmRecord(int n);
+
+// Start-up: fills all five records and sets the five switches from "Alarm<n>On" (absent or unreadable:
+// off) without writing anything back. Called once; afterwards the records are the truth and the store is
+// only written.
+void ReadAlarmSettings(AlarmTable& table, AlarmSwitches& switches);
+
+} // namespace horalume

@@ -1,0 +1,98 @@
+#pragma once
+#include "AlarmChecker.h"
+#include "AlarmPopup.h"
+#include "AlarmRecord.h"
+#include "AlarmSwitches.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+namespace horalume {
+
+struct ClockSettings;
+
+// The alarms and chimes of the main program, for its main form.
+//
+//   AlarmService alarms(sound, shell, session, system, sound.deviceCount(), clockSettings, this);
+//   alarms.load();                       // once at start-up, after the clock settings were read
+//   connect(&alarms.switches(), &AlarmSwitches::changed, ...);  // tray check marks
+//   connect(&alarms, &AlarmService::trayRefresh, ...);          // after every tick
+//   connect(&alarms, &AlarmService::exitRequested, ...);        // end the program as "&Exit" does
+//   alarms.setPopupIcon(runningIcon);
+//   alarms.start();                      // the 500 ms alarm timer; never stopped afterwards
+//
+// Each tick runs on the user-interface thread and blocks it: one second per firing alarm, a wave file
+// while it plays, a chime while it plays. Ticks that fall due meanwhile are merged into one by QTimer,
+// never made up; the fire-once behaviour of the alarms rests on that.
+//
+// exitRequested() is emitted at most once, as the last thing its tick does; the timer is stopped before.
+// Quit the application or delete the service with deleteLater() in the slot, not with delete.
+//
+// The clock settings ("Sound", "SoundTime", "TimeFormat") are read through the reference (or getter) on
+// every tick, so the preferences' OK takes effect from the next tick. The records, CurrentAlarm and
+// EditedAlarm are for the tray menu captions and the alarm dialog; change a record's hour or minute only
+// together with RebuildTimeText().
+//
+// Popups: AlarmPopup::frmNervOpen() / OpenCount() / Newest() tell whether alarm popups are open and which
+// one came last; AlarmPopup::CloseAll() closes them at the program's end. The application must not quit
+// when its last window closes (popups do not count for it anyway).
+class AlarmService : public QObject {
+    Q_OBJECT
+public:
+    AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
+                 int waveDeviceCount, std::function<const ClockSettings&()> settings,
+                 QObject* parent = nullptr);
+    // settings must outlive the service.
+    AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
+                 int waveDeviceCount, const ClockSettings& settings, QObject* parent = nullptr);
+
+    // Reads the five alarms and their switches from the store (start-up, once).
+    void load();
+    // Starts the alarm timer.
+    void start();
+    bool isRunning() const { return timer_.isActive(); }
+
+    // One tick now (the timer's handler). A tick that would start inside another (from an event loop
+    // run while a popup appears) is dropped, as a merged tick would be.
+    void tick();
+
+    // The alarm dialog's Test button: runs alarm n's Execute entry; an exit command started ends the
+    // program (exitRequested()). Close the dialog before calling.
+    ExecuteOutcome executeEntry(int n);
+
+    AlarmSwitches& switches() { return switches_; }
+    AlarmTable& alarms() { return table_; }
+    AlarmRecord& record(int n) { return table_.Record(n); }
+    qint16 currentAlarm() const { return table_.CurrentAlarm; }
+    qint16 editedAlarm() const { return table_.EditedAlarm; }
+    void setEditedAlarm(int n) { table_.EditedAlarm = static_cast<qint16>(n); }
+    const QString& currentTimeText() const { return checker_.CurrentTimeText(); }
+    int waveDeviceCount() const { return checker_.waveDeviceCount(); }
+
+    // The popups' window icon (the running-clock tray icon).
+    void setPopupIcon(const QIcon& icon) { popupIcon_ = icon; }
+    // Replaces how a popup for alarm n is shown (tests count popups without windows).
+    void setPopupFactory(std::function<void(int alarm)> factory) { popupFactory_ = std::move(factory); }
+
+signals:
+    void trayRefresh();
+    void exitRequested();
+
+private:
+    void showPopup(int n);
+    void endProgram();
+
+    std::function<const ClockSettings&()> settings_;
+    AlarmTable table_;
+    AlarmSwitches switches_;
+    AlarmChecker checker_;
+    QTimer timer_;
+    QIcon popupIcon_;
+    std::function<void(int)> popupFactory_;
+    bool inTick_ = false;
+    bool ended_ = false;
+};
+
+} // namespace horalume
