@@ -21,6 +21,8 @@ namespace horalume {
 namespace {
 
 constexpr const char* kClientName = "Horalume";
+// Short enough that a sound is heard when it is played, long enough not to stutter on a busy machine.
+constexpr pa_usec_t kTargetLatencyUs = 200 * 1000;
 
 struct SinkQuery {
     int sinks = 0;
@@ -66,9 +68,17 @@ bool PlayFrames(const pa_sample_spec& spec, const char* streamName, Next next)
 {
     pa_channel_map map;
     pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    // Ask for a short buffer. Left to the server, a stream gets two seconds, and a sink that adapts its
+    // latency to its streams (PipeWire, the null sink) then starts and ends every sound that late.
+    pa_buffer_attr attr;
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+    attr.prebuf = static_cast<uint32_t>(-1);
+    attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = static_cast<uint32_t>(-1);
     int error = 0;
     pa_simple* stream = pa_simple_new(nullptr, kClientName, PA_STREAM_PLAYBACK, nullptr, streamName, &spec,
-                                      &map, nullptr, &error);
+                                      &map, &attr, &error);
     if (!stream)
         return false;
     std::vector<qint16> buffer(4096u * spec.channels);

@@ -1,0 +1,69 @@
+// Drives the sound and session backends from the command line, so the end-to-end tests can check them
+// against a real sound server and a logind on a private bus.
+//
+//   backendprobe sinks              prints the sink count
+//   backendprobe play <file>        plays the file, prints the milliseconds the call took
+//   backendprobe beep               plays the beep, prints the milliseconds the call took
+//   backendprobe exit-available     prints true or false
+//   backendprobe logoff|reboot|poweroff   prints the result, true or false
+#include "platform/session/LogindSession.h"
+#include "platform/sound/PulseSound.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace horalume;
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: backendprobe sinks | play <file> | beep | exit-available | logoff | reboot | poweroff\n");
+    return 2;
+}
+
+int PrintBool(bool value)
+{
+    std::printf("%s\n", value ? "true" : "false");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return Usage();
+    const char* command = argv[1];
+
+    if (!std::strcmp(command, "sinks") && argc == 2) {
+        std::printf("%d\n", CreatePulseSound()->deviceCount());
+        return 0;
+    }
+    if ((!std::strcmp(command, "play") && argc == 3) || (!std::strcmp(command, "beep") && argc == 2)) {
+        auto sound = CreatePulseSound();
+        QElapsedTimer timer;
+        timer.start();
+        if (argc == 3)
+            sound->playBlocking(QString::fromLocal8Bit(argv[2]));
+        else
+            sound->beep();
+        std::printf("%lld\n", static_cast<long long>(timer.elapsed()));
+        return 0;
+    }
+
+    auto session = CreateLogindSession();
+    if (!std::strcmp(command, "exit-available") && argc == 2)
+        return PrintBool(session->exitCommandsAvailable());
+    if (!std::strcmp(command, "logoff") && argc == 2)
+        return PrintBool(session->logOff());
+    if (!std::strcmp(command, "reboot") && argc == 2)
+        return PrintBool(session->reboot());
+    if (!std::strcmp(command, "poweroff") && argc == 2)
+        return PrintBool(session->powerOff());
+    return Usage();
+}
