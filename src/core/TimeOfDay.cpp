@@ -124,6 +124,16 @@ QString SeparatorFromTimeFormat(const QString& format)
 
 } // namespace
 
+QString WithPlainBlanks(QStringView text)
+{
+    QString plain = text.toString();
+    for (QChar& c : plain) {
+        if (c != QLatin1Char(' ') && c.isSpace())
+            c = QLatin1Char(' ');
+    }
+    return plain;
+}
+
 const LocaleConventions& ConventionsOf(const QLocale& locale)
 {
     thread_local QLocale cachedLocale;
@@ -131,9 +141,11 @@ const LocaleConventions& ConventionsOf(const QLocale& locale)
     thread_local bool valid = false;
     if (!valid || !(locale == cachedLocale)) {
         cached.timeSeparator = SeparatorFromTimeFormat(locale.timeFormat(QLocale::ShortFormat));
-        cached.timeSeparatorTrimmed = cached.timeSeparator.trimmed();
         cached.amText = locale.amText();
         cached.pmText = locale.pmText();
+        cached.amTextLoose = WithPlainBlanks(cached.amText).trimmed();
+        cached.pmTextLoose = WithPlainBlanks(cached.pmText).trimmed();
+        cached.timeSeparatorLoose = WithPlainBlanks(cached.timeSeparator).trimmed();
         cached.decimalPoint = locale.decimalPoint();
         cached.firstDayOfWeek = locale.firstDayOfWeek();
         cachedLocale = locale;
@@ -177,7 +189,8 @@ QString FormatTimeOfDay(const QTime& time, const QString& timeFormat, const QLoc
 std::optional<QTime> ParseTimeOfDay(const QString& text, const QLocale& locale)
 {
     const LocaleConventions& conventions = ConventionsOf(locale);
-    QStringView rest = QStringView(text).trimmed();
+    const QString plain = WithPlainBlanks(text);
+    QStringView rest = QStringView(plain).trimmed();
 
     // An AM/PM designator stands before or after the digits; the locale's own are tried first, the
     // English ones are always understood as well.
@@ -194,12 +207,12 @@ std::optional<QTime> ParseTimeOfDay(const QString& text, const QLocale& locale)
         }
     };
     // The longer designator first, so that one that ends another is not taken by mistake.
-    if (conventions.pmText.size() > conventions.amText.size()) {
-        strip(conventions.pmText, Pm);
-        strip(conventions.amText, Am);
+    if (conventions.pmTextLoose.size() > conventions.amTextLoose.size()) {
+        strip(conventions.pmTextLoose, Pm);
+        strip(conventions.amTextLoose, Am);
     } else {
-        strip(conventions.amText, Am);
-        strip(conventions.pmText, Pm);
+        strip(conventions.amTextLoose, Am);
+        strip(conventions.pmTextLoose, Pm);
     }
     strip(u"AM", Am);
     strip(u"PM", Pm);
@@ -226,10 +239,9 @@ std::optional<QTime> ParseTimeOfDay(const QString& text, const QLocale& locale)
         const int gapStart = i;
         while (i < n && !IsAsciiDigit(rest.at(i)))
             ++i;
-        const QStringView gap = rest.mid(gapStart, i - gapStart);
-        const QStringView gapTrimmed = gap.trimmed();
-        if (gapTrimmed != u":" && gap != conventions.timeSeparator
-            && !(gapTrimmed == conventions.timeSeparatorTrimmed && !gapTrimmed.isEmpty()))
+        const QStringView gap = rest.mid(gapStart, i - gapStart).trimmed();
+        // A separator of blanks alone trims to nothing and matches any run of blanks.
+        if (gap != u":" && gap != conventions.timeSeparatorLoose)
             return std::nullopt;
     }
     if (count == 1 && half == None)
