@@ -1,0 +1,283 @@
+#include "AboutWindows.h"
+
+#include "ProjectInfo.h"
+#include "ShellGeometry.h"
+#include "TrayIcon.h"
+#include "WindowOpenFlags.h"
+#include "platform/Shell.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace horalume {
+
+namespace {
+
+constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// Blue of the clickable addresses and the add-on hint (0x00FF0000 in the program's BGR colour notation).
+const QColor LinkBlue(0, 0, 255);
+
+QRect ScreenRect(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    window->move(CentredTopLeft(ScreenRect(window), window->frameGeometry().size()));
+}
+
+void MakeBlue(QLabel* label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, LinkBlue);
+    label->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, bool clickable, const char* name, const QString& text, const QRect& twips,
+                  Qt::Alignment alignment)
+{
+    QLabel* label = clickable ? new ClickLabel(text, parent) : new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+AboutConfig MainAboutConfig()
+{
+    AboutConfig config;
+    config.programName = ProjectInfo::MakerName;
+    config.versionText = ProjectInfo::MainVersionText;
+    config.mainProgram = true;
+    config.icon = TrayIcon::RunningIcon();
+    return config;
+}
+
+AboutConfig AddOnAboutConfig(const QString& addOnName)
+{
+    AboutConfig config;
+    config.programName = addOnName;
+    config.mainProgram = false;
+    config.hint = QStringLiteral("--- %1 is an AddOn for Horalume ---").arg(addOnName);
+    config.hintTwips = QRect(210, 735, 3480, 225);
+    if (addOnName == QLatin1String("Horaface")) {
+        config.versionText = ProjectInfo::HorafaceVersionText;
+    } else if (addOnName == QLatin1String("Calface")) {
+        config.versionText = ProjectInfo::CalfaceVersionText;
+    } else if (addOnName == QLatin1String("Twinface")) {
+        config.versionText = ProjectInfo::TwinfaceVersionText;
+        config.hintTwips = QRect(105, 735, 3690, 225);
+    } else {
+        config.versionText = addOnName;
+    }
+    return config;
+}
+
+QString NoticeText(const QDate& today)
+{
+    const int year = today.year();
+    const QString years = year > ProjectInfo::FirstNoticeYear
+        ? QStringLiteral("%1-%2").arg(ProjectInfo::FirstNoticeYear).arg(year)
+        : QString::number(year);
+    return QStringLiteral("Copyright \u00A9 %1 %2").arg(ProjectInfo::MakerName, years);
+}
+
+QString MakerMailText()
+{
+    return ProjectInfo::MakerName + QStringLiteral(" <") + ProjectInfo::MailAddress + u'>';
+}
+
+QString MakerMailTarget()
+{
+    return QStringLiteral("mailto:") + MakerMailText();
+}
+
+QImage OwnerPicture()
+{
+    QImage canvas(99, 64, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(0, 0, 98, 63);
+        // A small clock face showing ten past ten.
+        const QPointF centre(22.5, 31.5);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawEllipse(centre, 16, 16);
+        for (int hour = 0; hour < 12; ++hour) {
+            painter.save();
+            painter.translate(centre);
+            painter.rotate(hour * 30.0);
+            painter.drawLine(QPointF(0, -14), QPointF(0, hour % 3 == 0 ? -11 : -13));
+            painter.restore();
+        }
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawLine(centre, centre + QPointF(-8, -5));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(centre, centre + QPointF(9, -9));
+        // The maker's details.
+        QFont font = QApplication::font();
+        font.setPixelSize(11);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRect(42, 8, 55, 14), Qt::AlignLeft | Qt::AlignVCenter, ProjectInfo::MakerName);
+        font.setBold(false);
+        font.setPixelSize(8);
+        painter.setFont(font);
+        painter.drawText(QRect(42, 24, 55, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("desktop"));
+        painter.drawText(QRect(42, 34, 55, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("clock suite"));
+        painter.drawText(QRect(42, 46, 55, 10), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::number(ProjectInfo::FirstNoticeYear));
+    }
+    return canvas.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+frmOwner::frmOwner(const AboutConfig& config, WindowOpenFlags* flags, QWidget* parent)
+    : QDialog(parent, FixedDialogFlags), m_flags(flags)
+{
+    setObjectName(QStringLiteral("frmOwner"));
+    setWindowTitle(config.programName);
+    setFixedSize(Twips(1695, 1170));
+    auto* picture = new ClickLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(Twips(105, 105, 1485, 960));
+    picture->setPixmap(QPixmap::fromImage(OwnerPicture()));
+    picture->setAlignment(Qt::AlignCenter);
+    connect(picture, &ClickLabel::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::finished, this, [this] {
+        if (m_flags)
+            m_flags->setClosed(WindowOpenFlags::frmOwnerOpen, this);
+        deleteLater();
+    });
+    if (m_flags)
+        m_flags->setOpen(WindowOpenFlags::frmOwnerOpen, this);
+}
+
+frmOwner::~frmOwner()
+{
+    if (m_flags)
+        m_flags->setClosed(WindowOpenFlags::frmOwnerOpen, this);
+}
+
+frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, WindowOpenFlags* flags,
+                   QWidget* parent)
+    : QDialog(parent, FixedDialogFlags), m_config(config), m_shell(shell), m_flags(config.mainProgram ? flags : nullptr)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About ") + config.programName);
+    // The layout is a fixed grid of 15-pixel lines; a font that fits it.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+
+    const bool main = config.mainProgram;
+    const int shift = main ? 0 : 210; // the add-on boxes make room for the hint line
+    setFixedSize(Twips(3900, 1470 + shift));
+
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setGeometry(Twips(3150, 840 + shift, 540, 435));
+    m_ok->setDefault(true);
+    m_ok->installEventFilter(this);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Icon"));
+    icon->setGeometry(Twips(210, 210, 480, 480));
+    const QIcon programIcon = config.icon.isNull() ? QApplication::windowIcon() : config.icon;
+    icon->setPixmap(programIcon.pixmap(icon->size()));
+
+    MakeLabel(this, false, "LabelName", config.versionText, {840, 210, 2850, 225}, Qt::AlignRight);
+    QLabel* link = MakeLabel(this, main, "LabelLink", ProjectInfo::WebPage, {840, 450, 2850, 225}, Qt::AlignRight);
+    MakeLabel(this, false, "LabelCopyright", NoticeText(today), {210, 840 + shift, 2850, 225}, Qt::AlignLeft);
+    QLabel* mail = MakeLabel(this, main, "LabelMail", MakerMailText(), {210, 1080 + shift, 2910, 225}, Qt::AlignLeft);
+    mail->adjustSize();
+    mail->setFixedHeight(Twips(225));
+
+    if (main) {
+        for (QLabel* label : {link, mail}) {
+            MakeBlue(label);
+            label->setCursor(Qt::PointingHandCursor);
+        }
+        connect(static_cast<ClickLabel*>(link), &ClickLabel::clicked, this, [this] {
+            if (m_shell)
+                m_shell->openAddress(ProjectInfo::WebPage);
+        });
+        connect(static_cast<ClickLabel*>(mail), &ClickLabel::clicked, this, [this] {
+            if (m_shell)
+                m_shell->openAddress(MakerMailTarget());
+        });
+    } else {
+        const QRect& at = config.hintTwips;
+        QLabel* hint = MakeLabel(this, false, "LabelHint", config.hint, at, Qt::AlignHCenter);
+        MakeBlue(hint);
+    }
+
+    connect(this, &QDialog::finished, this, [this] {
+        if (m_flags)
+            m_flags->setClosed(WindowOpenFlags::frmAboutOpen, this);
+        deleteLater();
+    });
+    if (m_flags)
+        m_flags->setOpen(WindowOpenFlags::frmAboutOpen, this);
+    m_ok->setFocus();
+}
+
+frmAbout::~frmAbout()
+{
+    if (m_flags)
+        m_flags->setClosed(WindowOpenFlags::frmAboutOpen, this);
+}
+
+void frmAbout::showOwner()
+{
+    if (!m_owner) {
+        m_owner = new frmOwner(m_config, m_flags, this);
+        m_owner->setWindowModality(Qt::ApplicationModal);
+        CentreOnScreen(m_owner);
+        m_owner->show();
+    }
+    m_owner->raise();
+    m_owner->activateWindow();
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ok && event->type() == QEvent::KeyPress) {
+        // A capital M, and only that, shows the owner picture.
+        if (static_cast<QKeyEvent*>(event)->text() == QLatin1String("M")) {
+            showOwner();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+frmAbout* ShowAbout(const AboutConfig& config, const QDate& today, Shell* shell, WindowOpenFlags* flags,
+                    QWidget* parent)
+{
+    auto* about = new frmAbout(config, today, shell, flags, parent);
+    CentreOnScreen(about);
+    about->show();
+    return about;
+}
+
+} // namespace horalume

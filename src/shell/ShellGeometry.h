@@ -1,0 +1,22 @@
+#pragma once
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace horalume {
+
+// Window layouts are given in twips; 15 twips make one logical pixel, so they scale with the screen.
+constexpr int TwipsPerPixel = 15;
+int Twips(int twips);
+QSize Twips(int width, int height);
+QRect Twips(int left, int top, int width, int height);
+
+// Top-left corner that centres a window of the given size on the screen: (screen - window) / 2 on each
+// axis, from the screen's own origin.
+QPoint CentredTopLeft(const QRect& screen, const QSize& window);
+
+// The point the tray pulls the cursor to: the middle of the window's outer rectangle, each coordinate
+// rounded to the nearest pixel (halves to even, so odd sizes do not all drift the same way).
+QPoint WindowCentre(const QRect& outer);
+
+} // namespace horalume

@@ -1,0 +1,133 @@
+#include "TrayMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace horalume {
+
+const std::vector<TrayMenuItem>& TrayMenuItems()
+{
+    using K = TrayMenuItem::Kind;
+    static const std::vector<TrayMenuItem> items{
+        {1, QStringLiteral("&Help Topics"), K::Command},
+        {2, QStringLiteral("-"), K::Separator},
+        {3, QStringLiteral("&About Horalume..."), K::Command},
+        {4, QStringLiteral("-"), K::Separator},
+        {5, QStringLiteral("&Preferences..."), K::Command},
+        {10, QStringLiteral("-"), K::Separator},
+        {14, QStringLiteral("VarText"), K::AlarmCaption},
+        {15, QStringLiteral("Alarm (&1) On/Off"), K::AlarmSwitch},
+        {16, QStringLiteral("-"), K::Separator},
+        {17, QStringLiteral("VarText"), K::AlarmCaption},
+        {18, QStringLiteral("Alarm (&2) On/Off"), K::AlarmSwitch},
+        {19, QStringLiteral("-"), K::Separator},
+        {20, QStringLiteral("VarText"), K::AlarmCaption},
+        {21, QStringLiteral("Alarm (&3) On/Off"), K::AlarmSwitch},
+        {22, QStringLiteral("-"), K::Separator},
+        {23, QStringLiteral("VarText"), K::AlarmCaption},
+        {24, QStringLiteral("Alarm (&4) On/Off"), K::AlarmSwitch},
+        {25, QStringLiteral("-"), K::Separator},
+        {26, QStringLiteral("VarText"), K::AlarmCaption},
+        {27, QStringLiteral("Alarm (&5) On/Off"), K::AlarmSwitch},
+        {70, QStringLiteral("-"), K::Separator},
+        {71, QStringLiteral("Exit &Windows"), K::Submenu},
+        {90, QStringLiteral("-"), K::Separator},
+        {91, QStringLiteral("&Exit"), K::Command},
+    };
+    return items;
+}
+
+const std::vector<WinExitItem>& WinExitItems()
+{
+    static const std::vector<WinExitItem> items{
+        {1, QStringLiteral("&ShutDown")},
+        {2, QStringLiteral("&ReBoot")},
+        {3, QStringLiteral("&LogOff")},
+    };
+    return items;
+}
+
+int AlarmOfCaptionItem(int index)
+{
+    for (int n = 1; n <= TrayAlarmCount; ++n)
+        if (AlarmCaptionItem(n) == index)
+            return n;
+    return 0;
+}
+
+int AlarmOfSwitchItem(int index)
+{
+    for (int n = 1; n <= TrayAlarmCount; ++n)
+        if (AlarmSwitchItem(n) == index)
+            return n;
+    return 0;
+}
+
+TrayMenu::TrayMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<QMenu>())
+{
+    m_menu->setObjectName(QStringLiteral("mnuSysTray"));
+    m_menu->setTitle(QStringLiteral("SysTray"));
+    for (const TrayMenuItem& entry : TrayMenuItems()) {
+        QAction* action = nullptr;
+        switch (entry.kind) {
+        case TrayMenuItem::Kind::Separator:
+            action = m_menu->addSeparator();
+            break;
+        case TrayMenuItem::Kind::Submenu:
+            m_winExitMenu = m_menu->addMenu(entry.caption);
+            m_winExitMenu->setObjectName(QStringLiteral("mnuWinExit"));
+            action = m_winExitMenu->menuAction();
+            for (const WinExitItem& exitEntry : WinExitItems()) {
+                QAction* exitAction = m_winExitMenu->addAction(exitEntry.caption);
+                exitAction->setObjectName(QStringLiteral("mnuWinExitItem_%1").arg(exitEntry.index));
+                const int exitIndex = exitEntry.index;
+                connect(exitAction, &QAction::triggered, this, [this, exitIndex] { emit winExitItemClicked(exitIndex); });
+                m_winExit.insert(exitEntry.index, exitAction);
+            }
+            break;
+        case TrayMenuItem::Kind::AlarmSwitch:
+        case TrayMenuItem::Kind::Command:
+        case TrayMenuItem::Kind::AlarmCaption:
+            action = m_menu->addAction(entry.caption);
+            action->setCheckable(entry.kind == TrayMenuItem::Kind::AlarmSwitch);
+            break;
+        }
+        action->setObjectName(QStringLiteral("mnuSysTrayItem_%1").arg(entry.index));
+        const int index = entry.index;
+        if (entry.kind != TrayMenuItem::Kind::Separator && entry.kind != TrayMenuItem::Kind::Submenu)
+            connect(action, &QAction::triggered, this, [this, index] { emit itemClicked(index); });
+        m_items.insert(entry.index, action);
+    }
+}
+
+TrayMenu::~TrayMenu() = default;
+
+void TrayMenu::setAlarmCaptions(const std::array<QString, TrayAlarmCount>& captions)
+{
+    for (int n = 1; n <= TrayAlarmCount; ++n) {
+        // A stored time is shown as it is; an ampersand in it must not turn into a mnemonic.
+        QString text = captions[n - 1];
+        text.replace(u'&', QStringLiteral("&&"));
+        m_items.value(AlarmCaptionItem(n))->setText(text);
+    }
+}
+
+void TrayMenu::setAlarmChecked(int alarm, bool on)
+{
+    if (QAction* action = m_items.value(AlarmSwitchItem(alarm)))
+        action->setChecked(on);
+}
+
+bool TrayMenu::isAlarmChecked(int alarm) const
+{
+    QAction* action = m_items.value(AlarmSwitchItem(alarm));
+    return action && action->isChecked();
+}
+
+void TrayMenu::setExitWindowsVisible(bool visible)
+{
+    m_items.value(TrayItem::ExitWindowsSeparator)->setVisible(visible);
+    m_items.value(TrayItem::ExitWindows)->setVisible(visible);
+}
+
+} // namespace horalume

@@ -1,0 +1,181 @@
+#include "TrayShell.h"
+
+#include "AboutWindows.h"
+#include "CalendarWindow.h"
+#include "ProjectInfo.h"
+#include "core/ClockSettings.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace horalume {
+
+void QtTrayScreen::moveCursor(const QPoint& position)
+{
+    QCursor::setPos(position);
+}
+
+void QtTrayScreen::forceForeground(QWidget* window)
+{
+    ForceForeground(window);
+}
+
+void QtTrayScreen::popupMenu(QMenu* menu)
+{
+    menu->popup(QCursor::pos());
+}
+
+void QtTrayScreen::showMessage(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Horalume"), text, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+QString HelpFilePath(const QString& programFolder)
+{
+    return programFolder + u'/' + ProjectInfo::HelpFileName;
+}
+
+QString HelpTopicAddress(const QString& programFolder, const QString& topic)
+{
+    QUrl url = QUrl::fromLocalFile(HelpFilePath(programFolder));
+    url.setFragment(topic);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+TrayShell::TrayShell(TrayMenuHost& host, Shell& shell, SystemInfo& system, TrayScreen* screen,
+                     QWidget* windowParent, QObject* parent)
+    : QObject(parent), m_host(host), m_shell(shell), m_system(system),
+      m_ownScreen(screen ? nullptr : std::make_unique<QtTrayScreen>()),
+      m_screen(screen ? screen : m_ownScreen.get()), m_windowParent(windowParent)
+{
+    connect(&m_menu, &TrayMenu::itemClicked, this, &TrayShell::mnuSysTrayItem_Click);
+    connect(&m_menu, &TrayMenu::winExitItemClicked, this, [this](int index) { m_host.mnuWinExitItem_Click(index); });
+    updateExitWindowsVisibility();
+    refreshAlarmChecks();
+}
+
+TrayShell::~TrayShell()
+{
+    // The windows outlive nothing of ours: they read the flags and the shell we are about to drop.
+    delete m_about.data();
+    delete m_calendar.data();
+}
+
+void TrayShell::setAlarmCaptions(const std::array<QString, TrayAlarmCount>& captions)
+{
+    m_menu.setAlarmCaptions(captions);
+}
+
+void TrayShell::refreshAlarmChecks()
+{
+    for (int n = 1; n <= TrayAlarmCount; ++n)
+        m_menu.setAlarmChecked(n, m_host.alarmOn(n));
+}
+
+void TrayShell::updateExitWindowsVisibility()
+{
+    m_menu.setExitWindowsVisible(m_host.exitCommandsAvailable());
+}
+
+void TrayShell::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    trayMessage(TrayMessageFromReason(reason));
+}
+
+void TrayShell::trayMessage(int message)
+{
+    HandleTrayMessage(message, m_flags, m_host.isCalendarAvailable(), *this);
+}
+
+void TrayShell::mnuSysTrayItem_Click(int index)
+{
+    if (const int alarm = AlarmOfCaptionItem(index)) {
+        m_host.openAlarmDialog(alarm);
+        return;
+    }
+    if (const int alarm = AlarmOfSwitchItem(index)) {
+        m_host.setAlarmOn(alarm, !m_host.alarmOn(alarm));
+        // The mark always shows the switch as the host holds it, whatever the click did to it.
+        m_menu.setAlarmChecked(alarm, m_host.alarmOn(alarm));
+        return;
+    }
+    switch (index) {
+    case TrayItem::HelpTopics:
+        openHelp();
+        break;
+    case TrayItem::About:
+        showAbout();
+        break;
+    case TrayItem::Preferences:
+        m_host.openPreferences();
+        break;
+    case TrayItem::Exit:
+        m_host.exitProgram();
+        break;
+    default:
+        break;
+    }
+}
+
+void TrayShell::openHelp()
+{
+    const QString path = HelpFilePath(m_system.programFolder());
+    if (!QFileInfo::exists(path)) {
+        m_screen->showMessage(QStringLiteral("The help page %1 is missing.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (!m_shell.openDocument(path))
+        m_screen->showMessage(QStringLiteral("The help page %1 could not be opened: no program to show it was found.")
+                                  .arg(QDir::toNativeSeparators(path)));
+}
+
+void TrayShell::showAbout()
+{
+    if (m_about) {
+        m_about->show();
+        m_screen->forceForeground(m_about);
+        return;
+    }
+    m_about = ShowAbout(MainAboutConfig(), m_system.currentLocalDateTime().date(), &m_shell, &m_flags,
+                        m_windowParent);
+}
+
+void TrayShell::showCalendar()
+{
+    if (m_calendar) {
+        m_screen->forceForeground(m_calendar);
+        return;
+    }
+    m_calendar = ShowCalendar(m_system.currentLocalDateTime().date(), m_host.clockSettings().WeekPre, &m_flags,
+                              m_windowParent);
+}
+
+void TrayShell::toggleRunStop()
+{
+    m_host.ToggleRunStop();
+}
+
+void TrayShell::popupMenu()
+{
+    m_screen->popupMenu(m_menu.menu());
+}
+
+void TrayShell::moveCursor(const QPoint& position)
+{
+    m_screen->moveCursor(position);
+}
+
+void TrayShell::forceForeground(QWidget* window)
+{
+    m_screen->forceForeground(window);
+}
+
+} // namespace horalume

@@ -1,0 +1,126 @@
+#pragma once
+#include "AlarmCaptions.h"
+#include "TrayMenu.h"
+#include "TrayMessages.h"
+#include "WindowOpenFlags.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <memory>
+
+class QMenu;
+class QWidget;
+
+namespace horalume {
+
+class Shell;
+class SystemInfo;
+struct ClockSettings;
+class frmAbout;
+class frmCalendar;
+
+// What the tray needs from the main form. The main form owns the clock, the alarms and the dialogs that
+// are not the tray's own; the tray only forwards the user's commands to it.
+class TrayMenuHost {
+public:
+    virtual ~TrayMenuHost() = default;
+    // Left click; also after a double click (see DecideTrayMessage).
+    virtual void ToggleRunStop() = 0;
+    // Whether a double click may open the calendar.
+    virtual bool isCalendarAvailable() const = 0;
+    // The in-memory settings ("WeekPre" decides the calendar's first weekday).
+    virtual const ClockSettings& clockSettings() const = 0;
+    // Whether "Exit &Windows" is offered: SessionControl::exitCommandsAvailable().
+    virtual bool exitCommandsAvailable() = 0;
+    // The alarm switches 1..5. setAlarmOn also saves the switch in the store.
+    virtual bool alarmOn(int alarm) const = 0;
+    virtual void setAlarmOn(int alarm, bool on) = 0;
+    // "&Preferences...": suspends the clock and shows the preferences.
+    virtual void openPreferences() = 0;
+    // An alarm caption line: edits alarm 1..5 in the alarm dialog.
+    virtual void openAlarmDialog(int alarm) = 0;
+    // "&ShutDown" (1), "&ReBoot" (2), "&LogOff" (3).
+    virtual void mnuWinExitItem_Click(int index) = 0;
+    // "&Exit": ends the program.
+    virtual void exitProgram() = 0;
+};
+
+// Where the tray's effects on the screen go: the cursor, the front window, the popup menu and messages.
+// The default carries them out with Qt; tests record them.
+class TrayScreen {
+public:
+    virtual ~TrayScreen() = default;
+    virtual void moveCursor(const QPoint& position) = 0;
+    virtual void forceForeground(QWidget* window) = 0;
+    virtual void popupMenu(QMenu* menu) = 0;
+    // An information for the user, in a message box titled "Horalume".
+    virtual void showMessage(const QString& text) = 0;
+};
+
+class QtTrayScreen final : public TrayScreen {
+public:
+    void moveCursor(const QPoint& position) override;
+    void forceForeground(QWidget* window) override;
+    void popupMenu(QMenu* menu) override;
+    void showMessage(const QString& text) override;
+};
+
+// The help page in the program folder, and the address of one of its topics ("Preferences",
+// "AlarmSettings") for the browser.
+QString HelpFilePath(const QString& programFolder);
+QString HelpTopicAddress(const QString& programFolder, const QString& topic);
+
+// The tray icon's menu and messages, and the windows the tray opens itself (About, calendar). The main
+// form creates one, hands its QSystemTrayIcon's activations to trayActivated and its alarm state in
+// through setAlarmCaptions and refreshAlarmChecks.
+class TrayShell : public QObject, private TrayActions {
+    Q_OBJECT
+public:
+    // screen may be null for the Qt screen. parent becomes the parent of the About box and the calendar.
+    TrayShell(TrayMenuHost& host, Shell& shell, SystemInfo& system, TrayScreen* screen = nullptr,
+              QWidget* windowParent = nullptr, QObject* parent = nullptr);
+    ~TrayShell() override;
+
+    TrayMenu& trayMenu() { return m_menu; }
+    QMenu* menu() const { return m_menu.menu(); }
+    // Every window of the program registers here while it is loaded.
+    WindowOpenFlags& openFlags() { return m_flags; }
+
+    // The captions of the alarm lines, from UpdateMenuCaptions.
+    void setAlarmCaptions(const std::array<QString, TrayAlarmCount>& captions);
+    // Re-reads the five alarm switches from the host into the check marks.
+    void refreshAlarmChecks();
+    // Re-asks the host whether Exit Windows is offered (done once when the tray is made).
+    void updateExitWindowsVisibility();
+
+    frmAbout* about() const { return m_about; }
+    frmCalendar* calendar() const { return m_calendar; }
+
+public slots:
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    void trayMessage(int message);
+    void mnuSysTrayItem_Click(int index);
+    void showAbout();
+    void showCalendar() override;
+    void openHelp();
+
+private:
+    void toggleRunStop() override;
+    void popupMenu() override;
+    void moveCursor(const QPoint& position) override;
+    void forceForeground(QWidget* window) override;
+
+    TrayMenuHost& m_host;
+    Shell& m_shell;
+    SystemInfo& m_system;
+    std::unique_ptr<TrayScreen> m_ownScreen;
+    TrayScreen* m_screen;
+    QPointer<QWidget> m_windowParent;
+    WindowOpenFlags m_flags;
+    TrayMenu m_menu;
+    QPointer<frmAbout> m_about;
+    QPointer<frmCalendar> m_calendar;
+};
+
+} // namespace horalume

@@ -1,0 +1,82 @@
+#include "WindowOpenFlags.h"
+
+namespace horalume {
+
+WindowOpenFlags::WindowOpenFlags(QObject* parent) : QObject(parent) {}
+
+void WindowOpenFlags::setOpen(Flag flag, QWidget* window)
+{
+    Entry& entry = m_entries[flag];
+    if (!window) {
+        entry.withoutWindow = true;
+    } else {
+        entry.windows.removeAll(window);
+        entry.windows.append(window);
+        connect(window, &QObject::destroyed, this, [this, flag] {
+            prune(flag);
+            report(flag);
+        });
+    }
+    report(flag);
+}
+
+void WindowOpenFlags::setClosed(Flag flag, QWidget* window)
+{
+    Entry& entry = m_entries[flag];
+    if (!window)
+        entry.withoutWindow = false;
+    else
+        entry.windows.removeAll(window);
+    prune(flag);
+    report(flag);
+}
+
+void WindowOpenFlags::setClosed(Flag flag)
+{
+    m_entries[flag] = Entry{};
+    report(flag);
+}
+
+bool WindowOpenFlags::isOpen(Flag flag) const
+{
+    const Entry& entry = m_entries[flag];
+    if (entry.withoutWindow)
+        return true;
+    for (const QPointer<QWidget>& window : entry.windows)
+        if (window)
+            return true;
+    return false;
+}
+
+bool WindowOpenFlags::anyOpen() const
+{
+    for (int flag = 0; flag < FlagCount; ++flag)
+        if (isOpen(Flag(flag)))
+            return true;
+    return false;
+}
+
+QWidget* WindowOpenFlags::window(Flag flag) const
+{
+    const Entry& entry = m_entries[flag];
+    for (auto it = entry.windows.crbegin(); it != entry.windows.crend(); ++it)
+        if (*it)
+            return it->data();
+    return nullptr;
+}
+
+void WindowOpenFlags::prune(Flag flag)
+{
+    m_entries[flag].windows.removeAll(QPointer<QWidget>());
+}
+
+void WindowOpenFlags::report(Flag flag)
+{
+    const bool now = isOpen(flag);
+    if (now == m_reported[flag])
+        return;
+    m_reported[flag] = now;
+    emit changed(flag, now);
+}
+
+} // namespace horalume

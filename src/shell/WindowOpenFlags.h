@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+namespace horalume {
+
+// Which of the program's own windows is loaded. While any is, the tray icon opens nothing and only brings
+// the cursor back to that window. A window registers when it is loaded and unregisters when it is
+// unloaded; a window that is destroyed without unregistering drops out by itself, so a vanished window
+// never leaves the tray stuck. Several windows may share a flag (alarm popups of two alarms): the flag
+// stays set while any of them is loaded, and the tray goes to the one registered last.
+class WindowOpenFlags : public QObject {
+    Q_OBJECT
+public:
+    enum Flag {
+        frmAboutOpen,
+        frmAlarmOpen,
+        frmCalendarOpen,
+        frmClassOpen,
+        frmNervOpen,
+        frmOwnerOpen,
+        frmPersOpen,
+        frmPrefsOpen,
+    };
+    static constexpr int FlagCount = 8;
+
+    explicit WindowOpenFlags(QObject* parent = nullptr);
+
+    // The window is loaded. A null window sets the flag with nowhere for the cursor to go.
+    void setOpen(Flag flag, QWidget* window);
+    // That window is unloaded; the flag clears when none of its windows is left.
+    void setClosed(Flag flag, QWidget* window);
+    // Clears the flag, whatever windows it held.
+    void setClosed(Flag flag);
+
+    bool isOpen(Flag flag) const;
+    bool anyOpen() const;
+    // The window registered last and still loaded, null when none.
+    QWidget* window(Flag flag) const;
+
+    // The flag as the program's 16-bit truth value: -1 while set, 0 otherwise.
+    qint16 value(Flag flag) const { return isOpen(flag) ? -1 : 0; }
+
+signals:
+    void changed(horalume::WindowOpenFlags::Flag flag, bool open);
+
+private:
+    struct Entry {
+        bool withoutWindow = false;
+        QList<QPointer<QWidget>> windows;
+    };
+    void prune(Flag flag);
+    void report(Flag flag);
+
+    std::array<Entry, FlagCount> m_entries{};
+    std::array<bool, FlagCount> m_reported{};
+};
+
+} // namespace horalume
