@@ -1,0 +1,40 @@
+#include "AddOnConfig.h"
+
+namespace horalume {
+
+const std::array<AddOnConfig, 3>& AddOnConfigurations()
+{
+    static const std::array<AddOnConfig, 3> table{{
+        {AddOn::Twinface, QStringLiteral("HorlumTF"), QStringLiteral("Twinface"), QStringLiteral("BigDateTime"),
+         QStringLiteral("TF"), true, true, ClockContent::DateAndTime, QStringLiteral("Middle/Centered"),
+         QStringLiteral("1.14")},
+        {AddOn::Horaface, QStringLiteral("HorlumHF"), QStringLiteral("Horaface"), QStringLiteral("BigTime"),
+         QStringLiteral("HF"), false, true, ClockContent::Time, QStringLiteral("Middle/Left"),
+         QStringLiteral("1.34")},
+        {AddOn::Calface, QStringLiteral("HorlumCF"), QStringLiteral("Calface"), QStringLiteral("BigDate"),
+         QStringLiteral("CF"), true, false, ClockContent::Date, QStringLiteral("Middle/Right"),
+         QStringLiteral("1.24")},
+    }};
+    return table;
+}
+
+const AddOnConfig& AddOnConfiguration(AddOn id)
+{
+    for (const AddOnConfig& config : AddOnConfigurations()) {
+        if (config.id == id)
+            return config;
+    }
+    return AddOnConfigurations().front();
+}
+
+QString AddOnConfig::aboutCaption() const
+{
+    return QStringLiteral("&About %1...").arg(title);
+}
+
+QString AboutVersionText(const AddOnConfig& config)
+{
+    return QStringLiteral("%1 for Windows v%2").arg(config.title, config.version);
+}
+
+} // namespace horalume

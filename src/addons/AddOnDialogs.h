@@ -1,0 +1,26 @@
+#pragma once
+#include "LabelFont.h"
+
+#include <QColor>
+#include <optional>
+
+namespace horalume {
+
+// The font and colour dialogs of the popup menu, behind an interface so that tests answer them.
+class AddOnDialogs {
+public:
+    virtual ~AddOnDialogs() = default;
+    // Modal; the chosen font, or none when the user cancelled.
+    virtual std::optional<LabelFont> chooseFont(const LabelFont& initial) = 0;
+    // Modal; the chosen colour, or none when the user cancelled.
+    virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
+};
+
+// The desktop's own dialogs (QFontDialog, QColorDialog).
+class QtAddOnDialogs final : public AddOnDialogs {
+public:
+    std::optional<LabelFont> chooseFont(const LabelFont& initial) override;
+    std::optional<QColor> chooseColour(const QColor& initial) override;
+};
+
+} // namespace horalume

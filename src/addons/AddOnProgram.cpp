@@ -1,0 +1,36 @@
+#include "AddOnProgram.h"
+
+#include "AddOnDialogs.h"
+#include "ClockWindow.h"
+#include "platform/desktop/DesktopSystemInfo.h"
+#include "platform/desktop/DesktopWindowHints.h"
+#include "platform/desktop/TerminationSignals.h"
+#include "InstanceLock.h"
+
+#include <QApplication>
+
+namespace horalume {
+
+int RunAddOn(AddOn which, int argc, char** argv)
+{
+    const AddOnConfig& config = AddOnConfiguration(which);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // After the application object, so the lock records this program's name for the stale-lock test.
+    const InstanceLock lock(config.program);
+    if (!lock.acquired())
+        return 0;
+
+    DesktopSystemInfo clock;
+    QtAddOnDialogs dialogs;
+    ClockWindow form1(config, clock, dialogs, CompositingManagerRunning());
+    QObject::connect(&form1, &ClockWindow::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // A session that ends, or a plain kill, closes the clock the way its Exit does.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form1, &ClockWindow::unload);
+    form1.load();
+    return app.exec();
+}
+
+} // namespace horalume

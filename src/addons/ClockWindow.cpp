@@ -1,0 +1,235 @@
+#include "ClockWindow.h"
+
+#include "AboutWindows.h"
+
+#include "platform/desktop/DesktopWindowHints.h"
+#include "InvisibleForm.h"
+#include "platform/desktop/SystemColours.h"
+#include "SystemInfo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace horalume {
+
+namespace {
+// The label's font as designed, before the keys are applied.
+const LabelFont DesignFont{QStringLiteral("Verdana"), 36, true, false};
+constexpr int DesignWidthTwips = 1590;
+constexpr int DesignHeightTwips = 1065;
+constexpr int DesignLabelPlaceTwips = 105;
+} // namespace
+
+ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDialogs& dialogs, bool translucent,
+                         QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , config_(config)
+    , clock_(clock)
+    , dialogs_(dialogs)
+    , translucent_(translucent)
+    , label_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(config.title);
+    // Must be set before the native window exists.
+    if (translucent_)
+        setAttribute(Qt::WA_TranslucentBackground);
+    resize(TwipsToPixels(DesignWidthTwips), TwipsToPixels(DesignHeightTwips));
+
+    label_->setObjectName(config.labelName);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label_->setWordWrap(false);
+    label_->setAutoFillBackground(false);
+    label_->move(TwipsToPixels(DesignLabelPlaceTwips), TwipsToPixels(DesignLabelPlaceTwips));
+    label_->installEventFilter(this);
+    setLabelFont(DesignFont);
+
+    timer_.setObjectName(QStringLiteral("Timer1"));
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &ClockWindow::tick);
+}
+
+ClockWindow::~ClockWindow()
+{
+    delete invisible_.data();
+}
+
+void ClockWindow::load()
+{
+    formats_ = ReadClockFormats(config_);
+    // Each font key the label refuses is skipped on its own; the design value stays for it.
+    setLabelFont(ApplyFontKeys(DesignFont, ReadFontKeys(config_), locale()));
+    sizeClockWindow();
+    placeClockWindow();
+    if (!translucent_) {
+        QPalette background = palette();
+        background.setColor(QPalette::Window,
+                            SystemColour(SystemColourIndex::Desktop, QGuiApplication::palette()));
+        setPalette(background);
+        setAutoFillBackground(true);
+    }
+    setTextColourValue(ReadColour(config_.key(AddOnKeys::Field::FontColor)));
+    showClock();
+    timer_.start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
+}
+
+void ClockWindow::sizeClockWindow()
+{
+    const QDate today = clock_.currentLocalDateTime().date();
+    if (const auto sample = SizingSample(config_, formats_, today, locale()))
+        label_->setText(*sample);
+    const QSize text = label_->sizeHint();
+    layout_ = SizeClockWindow({PixelsToTwips(text.width()), PixelsToTwips(text.height())});
+    label_->setGeometry(TwipsToPixels(layout_.labelLeft), TwipsToPixels(layout_.labelTop),
+                        TwipsToPixels(layout_.labelWidth), TwipsToPixels(layout_.labelHeight));
+    setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
+    showClockText();
+}
+
+void ClockWindow::placeClockWindow()
+{
+    currentPosition_ = ReadText(config_.key(AddOnKeys::Field::Position));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 0, 0);
+    const TwipPoint place =
+        PlaceClockWindow(currentPosition_, config_.defaultPosition,
+                         {PixelsToTwips(area.width()), PixelsToTwips(area.height())},
+                         {layout_.windowWidth, layout_.windowHeight});
+    move(area.x() + TwipsToPixels(place.left), area.y() + TwipsToPixels(place.top));
+}
+
+void ClockWindow::showClockText()
+{
+    if (const auto text = AddOnClockText(config_, formats_, clock_.currentLocalDateTime(), locale()))
+        label_->setText(*text);
+}
+
+void ClockWindow::tick()
+{
+    showClockText();
+    timer_.start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
+}
+
+LabelFont ClockWindow::labelFont() const
+{
+    const QFont font = label_->font();
+    return {font.family(), font.pointSizeF(), font.bold(), font.italic()};
+}
+
+void ClockWindow::setLabelFont(const LabelFont& value)
+{
+    QFont font = label_->font();
+    font.setFamily(value.name);
+    font.setPointSizeF(value.pointSize);
+    font.setBold(value.bold);
+    font.setItalic(value.italic);
+    label_->setFont(font);
+}
+
+void ClockWindow::setTextColourValue(qint32 value)
+{
+    textColour_ = value;
+    QPalette colours = label_->palette();
+    colours.setColor(QPalette::WindowText, ColourFromValue(value, QGuiApplication::palette()));
+    label_->setPalette(colours);
+}
+
+void ClockWindow::showClock()
+{
+    // The taskbar hint goes on the window before the window manager sees it mapped, every time.
+    create();
+    KeepOffTaskbar(windowHandle());
+    show();
+}
+
+void ClockWindow::hideClock()
+{
+    hide();
+}
+
+void ClockWindow::unload()
+{
+    if (unloading_)
+        return;
+    unloading_ = true;
+    timer_.stop();
+    unloadInvisibleForm();
+    // The About and owner windows go with the clock.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+    hide();
+    emit unloaded();
+}
+
+InvisibleForm* ClockWindow::invisibleForm() const
+{
+    return invisible_;
+}
+
+InvisibleForm* ClockWindow::loadInvisibleForm()
+{
+    if (!invisible_)
+        invisible_ = new InvisibleForm(*this, dialogs_);
+    return invisible_;
+}
+
+void ClockWindow::unloadInvisibleForm()
+{
+    // Often called from one of its own menu commands, so it goes once the command has returned.
+    if (InvisibleForm* form = invisible_.data()) {
+        invisible_ = nullptr;
+        form->deleteLater();
+    }
+}
+
+void ClockWindow::openPopupMenu(const QPoint& globalPos)
+{
+    loadInvisibleForm()->popup(globalPos);
+}
+
+void ClockWindow::showAbout()
+{
+    if (about_) {
+        about_->show();
+        about_->raise();
+        about_->activateWindow();
+        return;
+    }
+    AboutConfig about = AddOnAboutConfig(config_.title);
+    about.versionText = AboutVersionText(config_);
+    about_ = ShowAbout(about, clock_.currentLocalDateTime().date(), nullptr, nullptr);
+}
+
+frmAbout* ClockWindow::aboutBox() const
+{
+    return about_;
+}
+
+bool ClockWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == label_ && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            openPopupMenu(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClockWindow::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager or the session: the same as the menu's Exit.
+    event->accept();
+    unload();
+}
+
+} // namespace horalume

@@ -1,0 +1,96 @@
+#pragma once
+#include "AddOnClock.h"
+#include "AddOnConfig.h"
+#include "ClockGeometry.h"
+#include "LabelFont.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace horalume {
+
+class AddOnDialogs;
+class frmAbout;
+class InvisibleForm;
+class SystemInfo;
+
+// `Form1` of a desktop clock: a borderless top-level window without taskbar button holding one label that
+// shows the clock. It only shows state and forwards the right click to the popup menu; the text, the
+// geometry and the font rules are plain functions.
+class ClockWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // translucent: a compositing manager runs, so the window is made see-through and only the text shows;
+    // otherwise it is painted in the desktop colour.
+    ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDialogs& dialogs, bool translucent,
+                QWidget* parent = nullptr);
+    ~ClockWindow() override;
+
+    // The load handler: formats, font, size, place, background, text colour, show; the clock then ticks.
+    void load();
+
+    // Fits label and window to the sizing sample in the current font, then shows the current text.
+    void sizeClockWindow();
+    // Reads the position key into currentPosition() and moves the window there.
+    void placeClockWindow();
+    // Renews the label's text and arms the next tick just after the next whole second.
+    void tick();
+
+    const AddOnConfig& config() const { return config_; }
+    const ClockFormats& formats() const { return formats_; }
+    QLabel* label() const { return label_; }
+    QTimer* timer() { return &timer_; }
+    const ClockWindowLayout& layout() const { return layout_; }
+
+    LabelFont labelFont() const;
+    void setLabelFont(const LabelFont& font);
+    // The text colour as stored: an explicit 0x00BBGGRR colour or a system colour reference.
+    qint32 textColourValue() const { return textColour_; }
+    void setTextColourValue(qint32 value);
+    const QString& currentPosition() const { return currentPosition_; }
+    void setCurrentPosition(const QString& position) { currentPosition_ = position; }
+
+    void showClock();
+    void hideClock();
+    // Ends the add-on: closes the menu holder and every other window of the program, then unloaded().
+    void unload();
+
+    // The menu holder, loaded on first use and unloaded again by the commands that end with it.
+    InvisibleForm* invisibleForm() const;
+    InvisibleForm* loadInvisibleForm();
+    void unloadInvisibleForm();
+    void openPopupMenu(const QPoint& globalPos);
+
+    // Shows the About box not modal; a second call while it is open brings the same box forward.
+    void showAbout();
+    frmAbout* aboutBox() const;
+
+signals:
+    void unloaded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showClockText();
+
+    const AddOnConfig& config_;
+    SystemInfo& clock_;
+    AddOnDialogs& dialogs_;
+    bool translucent_;
+    QLabel* label_;
+    QTimer timer_;
+    ClockFormats formats_;
+    ClockWindowLayout layout_;
+    qint32 textColour_ = AddOnKeys::DefaultFontColor;
+    QString currentPosition_;
+    QPointer<InvisibleForm> invisible_;
+    QPointer<frmAbout> about_;
+    bool unloading_ = false;
+};
+
+} // namespace horalume
