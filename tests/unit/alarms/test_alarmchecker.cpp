@@ -1,0 +1,543 @@
+#include "alarms/AlarmChecker.h"
+#include "alarms/AlarmSwitches.h"
+#include "core/ClockSettings.h"
+#include "fakes/Fakes.h"
+
+#include <QtTest>
+#include <memory>
+
+using namespace horalume;
+
+namespace {
+
+// One log of what the tick did, in order, across the fakes.
+struct EventLog {
+    QStringList events;
+};
+
+class LoggedSound final : public Sound {
+public:
+    LoggedSound(FakeSound& fake, EventLog& log)
+        : fake_(fake)
+        , log_(log)
+    {
+    }
+    int deviceCount() override { return fake_.deviceCount(); }
+    void playBlocking(const QString& path) override
+    {
+        log_.events << QStringLiteral("play ") + path;
+        fake_.playBlocking(path);
+    }
+    void beep() override
+    {
+        log_.events << QStringLiteral("beep");
+        fake_.beep();
+    }
+
+private:
+    FakeSound& fake_;
+    EventLog& log_;
+};
+
+class LoggedSystem final : public SystemInfo {
+public:
+    LoggedSystem(FakeSystemInfo& fake, EventLog& log)
+        : fake_(fake)
+        , log_(log)
+    {
+    }
+    QDateTime currentLocalDateTime() override { return fake_.currentLocalDateTime(); }
+    QDateTime currentUtcDateTime() override { return fake_.currentUtcDateTime(); }
+    void sleep(int ms) override
+    {
+        log_.events << QStringLiteral("sleep %1").arg(ms);
+        fake_.sleep(ms);
+    }
+    QString programFolder() override { return fake_.programFolder(); }
+
+private:
+    FakeSystemInfo& fake_;
+    EventLog& log_;
+};
+
+// 2024-01-08 is a Monday.
+const QDate Monday(2024, 1, 8);
+
+struct Rig {
+    EventLog log;
+    FakeSound sound;
+    FakeShell shell;
+    FakeSessionControl session;
+    FakeSystemInfo system;
+    LoggedSound loggedSound{sound, log};
+    LoggedSystem loggedSystem{system, log};
+    ClockSettings settings;
+    AlarmTable table;
+    AlarmSwitches switches;
+    QVector<int> popups;
+    int exits = 0;
+    int refreshes = 0;
+    std::unique_ptr<AlarmChecker> checker;
+
+    explicit Rig(int waveDevices = 1)
+    {
+        system.folder = QStringLiteral("/opt/horalume");
+        for (int n = 1; n <= 5; ++n) {
+            table.Record(n).AlarmText = QStringLiteral("Alarm (%1)").arg(n);
+            table.Record(n).AlarmTimeH = QStringLiteral("06");
+            table.Record(n).AlarmTimeM = QStringLiteral("00");
+            table.Record(n).RebuildTimeText();
+        }
+        AlarmChecker::Hooks hooks;
+        hooks.showPopup = [this](int n) {
+            QCOMPARE(table.CurrentAlarm, qint16(n)); // set before the popup loads
+            popups << n;
+            log.events << QStringLiteral("popup %1").arg(n);
+        };
+        hooks.requestExit = [this] {
+            ++exits;
+            log.events << QStringLiteral("exit");
+        };
+        hooks.refreshTray = [this] {
+            ++refreshes;
+            log.events << QStringLiteral("refresh");
+        };
+        checker = std::make_unique<AlarmChecker>(table, switches, loggedSound, shell, session, loggedSystem,
+                                                 waveDevices, [this]() -> const ClockSettings& { return settings; },
+                                                 hooks);
+    }
+
+    void setAlarm(int n, const QString& h, const QString& m, bool on = true)
+    {
+        table.Record(n).AlarmTimeH = h;
+        table.Record(n).AlarmTimeM = m;
+        table.Record(n).RebuildTimeText();
+        switches.setOn(n, on, false);
+    }
+
+    void at(const QDate& date, const QTime& time) { system.local = QDateTime(date, time); }
+
+    // Drives the checker like the 500 ms timer: a tick that falls due while the previous one still runs
+    // is delivered once, as soon as the thread is free; none is made up.
+    void runTimer(int ticks)
+    {
+        QDateTime due = system.local;
+        for (int i = 0; i < ticks; ++i) {
+            if (system.local < due)
+                system.local = due;
+            const QDateTime began = system.local;
+            checker->tick();
+            due = began.addMSecs(500);
+        }
+    }
+};
+
+} // namespace
+
+class TestAlarmChecker : public QObject {
+    Q_OBJECT
+private slots:
+    void timeText_data();
+    void timeText();
+    void weekdayNumber_data();
+    void weekdayNumber();
+    void firesOnlyWhenAllConditionsHold_data();
+    void firesOnlyWhenAllConditionsHold();
+    void firesOnceInItsSecond();
+    void switchedOnAfterItsSecondWaitsForTheNextDay();
+    void twoAlarmsInOneSecond();
+    void fiveAlarmsHoldFiveSeconds();
+    void firingAlarmWithoutActionsStillPauses();
+    void actionsRunInOrder();
+    void exitCommandEndsTheTick();
+    void unavailableExitCommandIsIgnored();
+    void chimeFile_data();
+    void chimeFile();
+    void alarmThenFullHourChime();
+    void chimePlaysOncePerMoment();
+    void chimeNeedsSwitchAndDevice();
+    void chimeSettingsAreLive();
+    void chimeMissedWhileAWaveFilePlays();
+    void nothingDueDoesNothing();
+};
+
+void TestAlarmChecker::timeText_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00:00";
+    QTest::newRow("one digit parts") << QTime(7, 5, 9) << "07:05:09";
+    QTest::newRow("milliseconds dropped") << QTime(7, 30, 0, 999) << "07:30:00";
+    QTest::newRow("last second of the day") << QTime(23, 59, 59, 500) << "23:59:59";
+    QTest::newRow("afternoon stays 24 h") << QTime(13, 0, 0) << "13:00:00";
+}
+
+void TestAlarmChecker::timeText()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, text);
+    // The text must not depend on the user's locale.
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    QCOMPARE(CurrentTimeTextOf(time), text);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(CurrentTimeTextOf(time), text);
+}
+
+void TestAlarmChecker::weekdayNumber_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("weekday");
+    QTest::newRow("Sunday") << QDate(2024, 1, 7) << 1;
+    QTest::newRow("Monday") << QDate(2024, 1, 8) << 2;
+    QTest::newRow("Wednesday") << QDate(2024, 1, 10) << 4;
+    QTest::newRow("Saturday") << QDate(2024, 1, 13) << 7;
+}
+
+void TestAlarmChecker::weekdayNumber()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, weekday);
+    QCOMPARE(WeekdayNumber(date), weekday);
+}
+
+void TestAlarmChecker::firesOnlyWhenAllConditionsHold_data()
+{
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<bool>("switchOn");
+    QTest::addColumn<int>("mondayFlag");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("fires");
+    QTest::newRow("due") << "07" << "30" << true << 1 << QTime(7, 30, 0, 100) << true;
+    QTest::newRow("end of second 00") << "07" << "30" << true << 1 << QTime(7, 30, 0, 999) << true;
+    QTest::newRow("second 01") << "07" << "30" << true << 1 << QTime(7, 30, 1) << false;
+    QTest::newRow("second 59 before") << "07" << "30" << true << 1 << QTime(7, 29, 59, 999) << false;
+    QTest::newRow("switch off") << "07" << "30" << false << 1 << QTime(7, 30, 0) << false;
+    QTest::newRow("weekday flag 0") << "07" << "30" << true << 0 << QTime(7, 30, 0) << false;
+    QTest::newRow("weekday flag 2 is inactive") << "07" << "30" << true << 2 << QTime(7, 30, 0) << false;
+    QTest::newRow("weekday flag -1 is inactive") << "07" << "30" << true << -1 << QTime(7, 30, 0) << false;
+    QTest::newRow("one-digit hour never fires") << "7" << "30" << true << 1 << QTime(7, 30, 0) << false;
+    QTest::newRow("one-digit minute never fires") << "07" << "5" << true << 1 << QTime(7, 5, 0) << false;
+    QTest::newRow("midnight") << "00" << "00" << true << 1 << QTime(0, 0, 0) << true;
+}
+
+void TestAlarmChecker::firesOnlyWhenAllConditionsHold()
+{
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
+    QFETCH(bool, switchOn);
+    QFETCH(int, mondayFlag);
+    QFETCH(QTime, now);
+    QFETCH(bool, fires);
+    Rig rig;
+    rig.setAlarm(3, hour, minute, switchOn);
+    rig.table.Record(3).DayOn.fill(0);
+    rig.table.Record(3).DayOn[1] = qint16(mondayFlag);
+    rig.at(Monday, now);
+    rig.checker->tick();
+    QCOMPARE(rig.popups, fires ? QVector<int>{3} : QVector<int>{});
+    QCOMPARE(rig.system.sleeps, fires ? QVector<int>{1000} : QVector<int>{});
+    QCOMPARE(rig.refreshes, 1);
+
+    // Only today's flag counts: the same alarm on Sunday, Monday-only, never fires.
+    Rig sunday;
+    sunday.setAlarm(3, hour, minute, switchOn);
+    sunday.table.Record(3).DayOn.fill(0);
+    sunday.table.Record(3).DayOn[1] = qint16(mondayFlag);
+    sunday.at(Monday.addDays(-1), now);
+    sunday.checker->tick();
+    QVERIFY(sunday.popups.isEmpty());
+}
+
+void TestAlarmChecker::firesOnceInItsSecond()
+{
+    Rig rig;
+    rig.setAlarm(1, QStringLiteral("07"), QStringLiteral("30"));
+    rig.at(Monday, QTime(7, 29, 59, 100));
+    // Ticks at 59.1, 59.6, then 07:30:00.1 fires; its pause carries the program to 07:30:01.1, so the tick
+    // due at 07:30:00.6 runs late, sees 07:30:01 and does not fire again.
+    rig.runTimer(8);
+    QCOMPARE(rig.popups, QVector<int>{1});
+    QCOMPARE(rig.system.sleeps, QVector<int>{1000});
+    QCOMPARE(rig.refreshes, 8);
+    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("07:30:03"));
+
+    // A tick that did fall at 07:30:00.6 (no pause, no merge) would fire again: the pause is what
+    // prevents it.
+    rig.at(Monday, QTime(7, 30, 0, 600));
+    rig.checker->tick();
+    QCOMPARE(rig.popups, (QVector<int>{1, 1}));
+}
+
+void TestAlarmChecker::switchedOnAfterItsSecondWaitsForTheNextDay()
+{
+    Rig rig;
+    rig.setAlarm(1, QStringLiteral("07"), QStringLiteral("30"), false);
+    rig.at(Monday, QTime(7, 29, 59, 500));
+    rig.runTimer(3); // 59.5, 00.0, 00.5 with the switch off
+    rig.at(Monday, QTime(7, 30, 5));
+    rig.switches.setOn(1, true, false);
+    rig.runTimer(4);
+    QVERIFY(rig.popups.isEmpty());
+    rig.at(Monday.addDays(1), QTime(7, 30, 0, 200));
+    rig.checker->tick();
+    QCOMPARE(rig.popups, QVector<int>{1});
+}
+
+void TestAlarmChecker::twoAlarmsInOneSecond()
+{
+    Rig rig;
+    rig.setAlarm(4, QStringLiteral("07"), QStringLiteral("30"));
+    rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
+    rig.at(Monday, QTime(7, 30, 0, 100));
+    rig.checker->tick();
+    QCOMPARE(rig.log.events, (QStringList{"popup 2", "sleep 1000", "popup 4", "sleep 1000", "refresh"}));
+    QCOMPARE(rig.table.CurrentAlarm, qint16(4));
+    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("07:30:00"));
+    QCOMPARE(rig.system.local.time(), QTime(7, 30, 2, 100));
+}
+
+void TestAlarmChecker::fiveAlarmsHoldFiveSeconds()
+{
+    Rig rig;
+    for (int n = 5; n >= 1; --n) {
+        rig.setAlarm(n, QStringLiteral("12"), QStringLiteral("00"));
+        rig.table.Record(n).AlarmFileOn = QStringLiteral("0");
+    }
+    rig.at(Monday, QTime(11, 59, 59, 700));
+    rig.runTimer(6);
+    QCOMPARE(rig.popups, (QVector<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(rig.system.sleeps, (QVector<int>{1000, 1000, 1000, 1000, 1000}));
+    QCOMPARE(rig.table.CurrentAlarm, qint16(5));
+    // The second tick began at 12:00:00.2 and held the program five seconds, all five alarms on the same
+    // time text; the ticks after it saw 12:00:05 and later, never 12:00:00 again.
+    QStringList expected{"refresh"};
+    for (int n = 1; n <= 5; ++n)
+        expected << QStringLiteral("popup %1").arg(n) << QStringLiteral("sleep 1000");
+    expected << "refresh" << "refresh" << "refresh" << "refresh" << "refresh";
+    QCOMPARE(rig.log.events, expected);
+    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("12:00:06"));
+}
+
+void TestAlarmChecker::firingAlarmWithoutActionsStillPauses()
+{
+    Rig rig;
+    rig.setAlarm(1, QStringLiteral("07"), QStringLiteral("30"));
+    rig.table.Record(1).AlarmTextOn = QStringLiteral("0");
+    rig.table.Record(1).AlarmFile = QStringLiteral("http://example.org/");
+    rig.table.Record(1).AlarmFileOn = QStringLiteral("0");
+    rig.at(Monday, QTime(7, 30, 0));
+    rig.checker->tick();
+    QCOMPARE(rig.log.events, (QStringList{"sleep 1000", "refresh"}));
+    QVERIFY(rig.shell.addresses.isEmpty());
+    QCOMPARE(rig.table.CurrentAlarm, qint16(0)); // no popup, so not set
+}
+
+void TestAlarmChecker::actionsRunInOrder()
+{
+    Rig rig;
+    rig.setAlarm(1, QStringLiteral("07"), QStringLiteral("30"));
+    rig.table.Record(1).AlarmFile = QStringLiteral("mailto:someone@example.org");
+    rig.table.Record(1).AlarmParameter = QStringLiteral("ignored for addresses");
+    // Execute on with an empty entry: nothing runs, not even a beep.
+    rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
+    rig.at(Monday, QTime(7, 30, 0));
+    rig.table.Record(2).AlarmFile.clear();
+    rig.checker->tick();
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "sleep 1000", "popup 2", "sleep 1000", "refresh"}));
+    QCOMPARE(rig.shell.addresses, QStringList{"mailto:someone@example.org"});
+    QCOMPARE(rig.sound.beeps, 0);
+}
+
+void TestAlarmChecker::exitCommandEndsTheTick()
+{
+    Rig rig;
+    rig.settings.Sound = 1;
+    rig.setAlarm(1, QStringLiteral("12"), QStringLiteral("00"));
+    rig.table.Record(1).AlarmFile = QStringLiteral("@ShutDown");
+    rig.setAlarm(2, QStringLiteral("12"), QStringLiteral("00"));
+    rig.at(Monday, QTime(12, 0, 0));
+    QCOMPARE(rig.checker->tick(), AlarmChecker::TickOutcome::ExitRequested);
+    // The popup was shown first; then no pause, no later alarm, no chime, no tray refresh.
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "exit"}));
+    QCOMPARE(rig.session.calls, QStringList{"powerOff"});
+    QCOMPARE(rig.exits, 1);
+    QVERIFY(rig.sound.played.isEmpty());
+}
+
+void TestAlarmChecker::unavailableExitCommandIsIgnored()
+{
+    Rig rig;
+    rig.session.available = false;
+    rig.setAlarm(1, QStringLiteral("07"), QStringLiteral("30"));
+    rig.table.Record(1).AlarmFile = QStringLiteral("@ReBoot");
+    rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
+    rig.table.Record(2).AlarmFile = QStringLiteral("@LogOff");
+    rig.at(Monday, QTime(7, 30, 0));
+    QCOMPARE(rig.checker->tick(), AlarmChecker::TickOutcome::Continued);
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "sleep 1000", "popup 2", "sleep 1000", "refresh"}));
+    QVERIFY(rig.session.calls.isEmpty());
+    QCOMPARE(rig.exits, 0);
+}
+
+void TestAlarmChecker::chimeFile_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("full, interval 1") << "12:00:00" << 1 << "Hrl_Full.wav";
+    QTest::newRow("full, interval 2") << "00:00:00" << 2 << "Hrl_Full.wav";
+    QTest::newRow("full, interval 3") << "23:00:00" << 3 << "Hrl_Full.wav";
+    QTest::newRow("half, interval 1") << "12:30:00" << 1 << "";
+    QTest::newRow("half, interval 2") << "12:30:00" << 2 << "Hrl_Half.wav";
+    QTest::newRow("half, interval 3") << "12:30:00" << 3 << "Hrl_Half.wav";
+    QTest::newRow("quarter past, interval 2") << "12:15:00" << 2 << "";
+    QTest::newRow("quarter past, interval 3") << "12:15:00" << 3 << "Hrl_Qua1.wav";
+    QTest::newRow("quarter to, interval 3") << "12:45:00" << 3 << "Hrl_Qua2.wav";
+    QTest::newRow("quarter to, interval 1") << "12:45:00" << 1 << "";
+    QTest::newRow("second 01") << "12:00:01" << 3 << "";
+    QTest::newRow("minute 01") << "12:01:00" << 3 << "";
+    QTest::newRow("interval 0") << "12:00:00" << 0 << "";
+    QTest::newRow("interval 4") << "12:00:00" << 4 << "";
+}
+
+void TestAlarmChecker::chimeFile()
+{
+    QFETCH(QString, time);
+    QFETCH(int, interval);
+    QFETCH(QString, file);
+    QCOMPARE(ChimeFileName(time, interval), file);
+}
+
+void TestAlarmChecker::alarmThenFullHourChime()
+{
+    Rig rig;
+    rig.settings.Sound = 1;
+    rig.settings.SoundTime = 1;
+    rig.setAlarm(1, QStringLiteral("12"), QStringLiteral("00"));
+    rig.table.Record(1).AlarmFile = QStringLiteral("/nonexistent/alarm.wav");
+    rig.at(Monday, QTime(12, 0, 0, 300));
+    rig.checker->tick();
+    // Both use the time text of the tick's start, so the chime follows the alarm's pause.
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "beep", "sleep 1000",
+                                          "play /opt/horalume/Hrl_Full.wav", "refresh"}));
+}
+
+void TestAlarmChecker::chimePlaysOncePerMoment()
+{
+    Rig rig;
+    rig.settings.Sound = 1;
+    rig.settings.SoundTime = 3;
+    rig.at(Monday, QTime(12, 14, 59, 200));
+    rig.runTimer(4); // 59.2, 59.7, 00.2, 00.7: the fake sound takes no time
+    QCOMPARE(rig.sound.played, QStringList{"/opt/horalume/Hrl_Qua1.wav"});
+    // The same moment on the next day chimes again.
+    rig.at(Monday.addDays(1), QTime(12, 15, 0, 100));
+    rig.runTimer(2);
+    QCOMPARE(rig.sound.played.size(), 2);
+    rig.at(Monday.addDays(1), QTime(12, 30, 0, 100));
+    rig.runTimer(2);
+    QCOMPARE(rig.sound.played.last(), QStringLiteral("/opt/horalume/Hrl_Half.wav"));
+    QCOMPARE(rig.sound.played.size(), 3);
+}
+
+void TestAlarmChecker::chimeNeedsSwitchAndDevice()
+{
+    {
+        Rig noDevice(0);
+        noDevice.settings.Sound = 1;
+        noDevice.at(Monday, QTime(12, 0, 0));
+        noDevice.checker->tick();
+        QVERIFY(noDevice.sound.played.isEmpty());
+        QCOMPARE(noDevice.refreshes, 1);
+    }
+    for (qint16 sound : {qint16(0), qint16(2), qint16(-1)}) {
+        Rig off;
+        off.settings.Sound = sound;
+        off.at(Monday, QTime(12, 0, 0));
+        off.checker->tick();
+        QVERIFY(off.sound.played.isEmpty());
+    }
+}
+
+void TestAlarmChecker::chimeSettingsAreLive()
+{
+    Rig rig;
+    rig.settings.Sound = 1;
+    rig.settings.SoundTime = 1;
+    rig.at(Monday, QTime(12, 30, 0));
+    rig.checker->tick();
+    QVERIFY(rig.sound.played.isEmpty());
+    rig.settings.SoundTime = 2; // the preferences' OK between two ticks
+    rig.at(Monday, QTime(12, 30, 0, 500));
+    rig.checker->tick();
+    QCOMPARE(rig.sound.played, QStringList{"/opt/horalume/Hrl_Half.wav"});
+}
+
+void TestAlarmChecker::chimeMissedWhileAWaveFilePlays()
+{
+    // An alarm at 11:59 whose wave file plays for 61 s holds the program past 12:00:00: that chime is
+    // missed, as the sound held every tick that fell due meanwhile.
+    class SlowSound final : public Sound {
+    public:
+        explicit SlowSound(FakeSystemInfo& clock)
+            : clock_(clock)
+        {
+        }
+        QStringList played;
+        int deviceCount() override { return 1; }
+        void playBlocking(const QString& path) override
+        {
+            played << path;
+            clock_.local = clock_.local.addMSecs(61000);
+        }
+        void beep() override {}
+
+    private:
+        FakeSystemInfo& clock_;
+    };
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString wav = dir.filePath(QStringLiteral("long.wav"));
+    QFile file(wav);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    FakeShell shell;
+    FakeSessionControl session;
+    FakeSystemInfo system;
+    system.folder = QStringLiteral("/p");
+    SlowSound sound(system);
+    ClockSettings settings;
+    settings.Sound = 1;
+    AlarmTable table;
+    AlarmSwitches switches;
+    table.Record(1).AlarmTimeH = QStringLiteral("11");
+    table.Record(1).AlarmTimeM = QStringLiteral("59");
+    table.Record(1).RebuildTimeText();
+    table.Record(1).AlarmTextOn = QStringLiteral("0");
+    table.Record(1).AlarmFile = wav;
+    switches.setOn(1, true, false);
+    AlarmChecker checker(table, switches, sound, shell, session, system, 1,
+                         [&]() -> const ClockSettings& { return settings; }, {});
+    system.local = QDateTime(Monday, QTime(11, 59, 0, 100));
+    checker.tick(); // plays until 12:00:01.1, then pauses until 12:00:02.1
+    checker.tick(); // the merged tick
+    QCOMPARE(checker.CurrentTimeText(), QStringLiteral("12:00:02"));
+    QCOMPARE(sound.played, QStringList{wav});
+}
+
+void TestAlarmChecker::nothingDueDoesNothing()
+{
+    Rig rig;
+    rig.settings.Sound = 1;
+    rig.settings.SoundTime = 3;
+    for (int n = 1; n <= 5; ++n)
+        rig.setAlarm(n, QStringLiteral("07"), QStringLiteral("3%1").arg(n));
+    rig.at(Monday, QTime(7, 29, 0));
+    rig.runTimer(10);
+    QCOMPARE(rig.log.events, QStringList(10, QStringLiteral("refresh")));
+}
+
+QTEST_GUILESS_MAIN(TestAlarmChecker)
+#include "test_alarmchecker.moc"
