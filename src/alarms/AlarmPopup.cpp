@@ -175,11 +175,19 @@ void AlarmPopup::closeEvent(QCloseEvent* event)
 
 void AlarmPopup::showCentred()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const auto centre = [&](QSize outer) {
+        if (!screen)
+            return;
         const QRect area = screen->geometry();
-        move(area.left() + area.width() / 2 - width() / 2, area.top() + area.height() / 2 - height() / 2);
-    }
+        move(area.left() + area.width() / 2 - outer.width() / 2,
+             area.top() + area.height() / 2 - outer.height() / 2);
+    };
+    centre(size());
     show();
+    // Once shown, the window manager's frame is known (where it already is): centre the outer window.
+    if (frameGeometry().size() != size())
+        centre(frameGeometry().size());
     raise();
     activateWindow();
 }

@@ -1,0 +1,407 @@
+#include "alarms/AlarmPopup.h"
+#include "alarms/AlarmRecord.h"
+#include "alarms/AlarmSwitches.h"
+#include "alarms/PopupGeometry.h"
+#include "core/SettingsSchema.h"
+#include "core/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace horalume;
+
+namespace {
+
+AlarmRecord recordAt(const QString& h, const QString& m, const QString& text, const QString& picture = {})
+{
+    AlarmRecord r;
+    r.AlarmTimeH = h;
+    r.AlarmTimeM = m;
+    r.RebuildTimeText();
+    r.AlarmText = text;
+    r.AlarmPicture = picture;
+    return r;
+}
+
+template <typename T>
+T* control(QWidget* popup, const char* name)
+{
+    return popup->findChild<T*>(QString::fromLatin1(name));
+}
+
+// Deletes closed popups (they delete themselves from the event loop).
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestAlarmPopup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void geometry_data();
+    void geometry();
+    void textsAndLook_data();
+    void textsAndLook();
+    void windowKind();
+    void pictureSizesTheWindow_data();
+    void pictureSizesTheWindow();
+    void unusablePictureGivesNarrowWindow_data();
+    void unusablePictureGivesNarrowWindow();
+    void okWithBoxClearedSwitchesOff_data();
+    void okWithBoxClearedSwitchesOff();
+    void closeBoxIgnoresTheBox();
+    void eachPopupKeepsItsAlarm();
+    void otherAlarmNumberKeepsDesignTexts();
+    void centredOnTheScreen();
+
+private:
+    QString picture(const QString& name, QSize size);
+    QTemporaryDir dir_;
+};
+
+QString TestAlarmPopup::picture(const QString& name, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString path = dir_.filePath(name);
+    return image.save(path) ? path : QString();
+}
+
+void TestAlarmPopup::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+}
+
+void TestAlarmPopup::init()
+{
+    QFile::remove(SettingsFilePath(ApplicationName));
+    QCOMPARE(AlarmPopup::OpenCount(), 0);
+}
+
+void TestAlarmPopup::cleanup()
+{
+    AlarmPopup::CloseAll();
+    flushDeletes();
+}
+
+void TestAlarmPopup::geometry_data()
+{
+    // Picture control size in twips (0 x 0 = no picture) and the expected layout.
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<int>("checkTop");
+    QTest::newRow("no picture") << QSize() << 3570 << 1785 << 540 << 1395;
+    QTest::newRow("480 x 480") << QSize(480, 480) << 3465 + 480 + 300 << 1785 << 540 << 1395;
+    QTest::newRow("as high as the design area") << QSize(1380, 1380) << 5145 << 1785 << 540 << 1395;
+    QTest::newRow("one twip lower than the box")
+        << QSize(600, 1381) << 4365 << 210 + 1381 + 585 << 1381 - 435 - 90 - 120 - 195 << 735 + 541 + 120;
+    QTest::newRow("tall") << QSize(900, 2000) << 4665 << 2795 << 1160 << 2015;
+}
+
+void TestAlarmPopup::geometry()
+{
+    QFETCH(QSize, image);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, textHeight);
+    QFETCH(int, checkTop);
+    const PopupLayout l = PopupGeometry(image.isValid() ? std::optional<QSize>(image) : std::nullopt);
+    QCOMPARE(l.windowWidth, width);
+    QCOMPARE(l.windowHeight, height);
+    QCOMPARE(l.labelText.height(), textHeight);
+    QCOMPARE(l.checkAlarm.top(), checkTop);
+    QCOMPARE(l.imageVisible, image.isValid());
+    QCOMPARE(l.labelTime, QRect(210, 210, 2430, 435));
+    QCOMPARE(l.okButton, QRect(2730, 210, 540, 435));
+    if (image.isValid()) {
+        QCOMPARE(l.imageAlarm, QRect(QPoint(3465, 210), image));
+        // A tall picture's bottom is level with the check box's bottom.
+        if (image.height() > 1380)
+            QCOMPARE(l.checkAlarm.top() + l.checkAlarm.height(), 210 + image.height());
+    }
+}
+
+void TestAlarmPopup::textsAndLook_data()
+{
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("h:mm") << "07" << "h:mm" << "7:30";
+    QTest::newRow("hh:mm:ss") << "07" << "hh:mm:ss" << "07:30:00";
+    QTest::newRow("h:mm AMPM") << "07" << "h:mm AMPM" << "7:30 AM";
+    QTest::newRow("afternoon AMPM") << "19" << "h:mm:ss AMPM" << "7:30:00 PM";
+}
+
+void TestAlarmPopup::textsAndLook()
+{
+    QFETCH(QString, hour);
+    QFETCH(QString, timeFormat);
+    QFETCH(QString, shown);
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(hour, QStringLiteral("30"), QStringLiteral("Time for <b>tea</b> & cake"));
+    auto* popup = new AlarmPopup(2, &r, timeFormat, &switches);
+    QCOMPARE(popup->objectName(), QStringLiteral("frmNerv"));
+    QCOMPARE(popup->windowTitle(), QStringLiteral("Horalume Alarm"));
+    auto* time = control<QLabel>(popup, "LabelTime");
+    auto* text = control<QLabel>(popup, "LabelText");
+    auto* check = control<QCheckBox>(popup, "CheckAlarm");
+    auto* ok = control<QPushButton>(popup, "OKButton");
+    QVERIFY(time && text && check && ok && control<QLabel>(popup, "ImageAlarm"));
+    QCOMPARE(time->text(), shown);
+    QCOMPARE(text->text(), r.AlarmText);
+    QCOMPARE(text->textFormat(), Qt::PlainText); // the user's text is shown, not interpreted
+    QVERIFY(text->wordWrap());
+    QCOMPARE(check->text(), QStringLiteral("Alarm enabled"));
+    QVERIFY(check->isChecked());
+    QCOMPARE(ok->text(), QStringLiteral("&OK"));
+    QVERIFY(ok->isDefault());
+    QCOMPARE(time->font().family(), QStringLiteral("Verdana"));
+    QVERIFY(time->font().bold());
+    QCOMPARE(time->font().pointSize(), 16);
+    QCOMPARE(time->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(text->font().bold());
+    QCOMPARE(text->font().pointSize(), 10);
+    QCOMPARE(time->alignment(), Qt::AlignCenter);
+    QCOMPARE(text->alignment(), Qt::AlignCenter);
+    QCOMPARE(popup->alarm(), 2);
+    popup->close();
+}
+
+void TestAlarmPopup::windowKind()
+{
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
+    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    const Qt::WindowFlags flags = popup->windowFlags();
+    QCOMPARE(popup->windowType(), Qt::Window); // a normal window: it gets a taskbar button
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!popup->isModal());
+    QVERIFY(!popup->testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(popup->minimumSize(), popup->maximumSize()); // fixed size
+    popup->close();
+}
+
+void TestAlarmPopup::pictureSizesTheWindow_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QSize>("window"); // logical pixels, 15 twips each
+    // 30 x 30 + border = 32 x 32 pixels = 480 twips: wider window, designed height.
+    QTest::newRow("small png") << "small.png" << QSize(30, 30) << QSize((3465 + 480 + 300) / 15, 119);
+    // 100 x 120 + border = 102 x 122 pixels = 1530 x 1830 twips: taller than the check box.
+    QTest::newRow("tall bmp") << "tall.bmp" << QSize(100, 120) << QSize((3465 + 1530 + 300) / 15, (210 + 1830 + 585) / 15);
+    QTest::newRow("jpeg") << "photo.jpg" << QSize(60, 40) << QSize((3465 + 62 * 15 + 300) / 15, 119);
+    QTest::newRow("picture without extension") << "picture" << QSize(10, 10) << QSize((3465 + 180 + 300) / 15, 119);
+}
+
+void TestAlarmPopup::pictureSizesTheWindow()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, pixels);
+    QFETCH(QSize, window);
+    QString path;
+    if (file == QLatin1String("picture")) {
+        // Saved as PNG under a name without extension: the content decides.
+        const QString png = picture(QStringLiteral("tmp.png"), pixels);
+        path = dir_.filePath(file);
+        QFile::remove(path);
+        QVERIFY(QFile::rename(png, path));
+    } else {
+        path = picture(file, pixels);
+    }
+    QVERIFY(!path.isEmpty());
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
+    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* image = control<QLabel>(popup, "ImageAlarm");
+    QVERIFY(!image->isHidden());
+    QCOMPARE(image->size(), pixels + QSize(2, 2));
+    QCOMPARE(image->pos(), QPoint(231, 14));
+    QCOMPARE(popup->size(), window);
+    QVERIFY(popup->layoutTwips().imageVisible);
+    auto* check = control<QCheckBox>(popup, "CheckAlarm");
+    if (popup->layoutTwips().windowHeight > 1785)
+        QCOMPARE(check->geometry().bottom(), image->geometry().bottom());
+    popup->close();
+}
+
+void TestAlarmPopup::unusablePictureGivesNarrowWindow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("empty path") << "";
+    QTest::newRow("missing file") << "@/missing.png";
+    QTest::newRow("directory") << "@";
+    QTest::newRow("text file named like a bitmap") << "@/fake.bmp";
+    QTest::newRow("empty file") << "@/empty.png";
+    QTest::newRow("truncated png") << "@/cut.png";
+}
+
+void TestAlarmPopup::unusablePictureGivesNarrowWindow()
+{
+    QFETCH(QString, path);
+    path.replace(QLatin1Char('@'), dir_.path());
+    {
+        QFile fake(dir_.filePath(QStringLiteral("fake.bmp")));
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write("this is no picture at all");
+        QFile empty(dir_.filePath(QStringLiteral("empty.png")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        const QString good = picture(QStringLiteral("whole.png"), QSize(50, 50));
+        QFile whole(good);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile cut(dir_.filePath(QStringLiteral("cut.png")));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(40));
+    }
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
+    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    QVERIFY(control<QLabel>(popup, "ImageAlarm")->isHidden());
+    QCOMPARE(popup->size(), QSize(3570 / 15, 1785 / 15));
+    QCOMPARE(control<QLabel>(popup, "LabelText")->text(), QStringLiteral("x"));
+    popup->show();
+    popup->close();
+}
+
+void TestAlarmPopup::okWithBoxClearedSwitchesOff_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("staysOn");
+    QTest::newRow("click, box cleared") << "click" << true << false;
+    QTest::newRow("Enter, box cleared") << "enter" << true << false;
+    QTest::newRow("Esc, box cleared") << "esc" << true << false;
+    QTest::newRow("click, box ticked") << "click" << false << true;
+    QTest::newRow("Enter, box ticked") << "enter" << false << true;
+}
+
+void TestAlarmPopup::okWithBoxClearedSwitchesOff()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, clear);
+    QFETCH(bool, staysOn);
+    const SettingKey key = AlarmKeys::Key(AlarmKeys::Field::Switch, 3);
+    AlarmSwitches switches;
+    switches.setOn(3, true, true);
+    switches.setOn(1, true, true);
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
+    QPointer<AlarmPopup> popup = new AlarmPopup(3, &r, QStringLiteral("hh:mm"), &switches);
+    popup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QVERIFY(AlarmPopup::frmNervOpen());
+    if (clear)
+        control<QCheckBox>(popup, "CheckAlarm")->setChecked(false);
+    if (how == QLatin1String("click"))
+        QTest::mouseClick(control<QPushButton>(popup, "OKButton"), Qt::LeftButton);
+    else if (how == QLatin1String("enter"))
+        QTest::keyClick(popup, Qt::Key_Return);
+    else
+        QTest::keyClick(popup, Qt::Key_Escape);
+    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    QVERIFY(!AlarmPopup::frmNervOpen());
+    flushDeletes();
+    QVERIFY(popup.isNull());
+    QCOMPARE(switches.isOn(3), staysOn);
+    QCOMPARE(ReadText(key), staysOn ? QStringLiteral("True") : QStringLiteral("False"));
+    QVERIFY(switches.isOn(1));
+}
+
+void TestAlarmPopup::closeBoxIgnoresTheBox()
+{
+    AlarmSwitches switches;
+    switches.setOn(2, true, true);
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
+    auto* popup = new AlarmPopup(2, &r, QStringLiteral("hh:mm"), &switches);
+    popup->show();
+    control<QCheckBox>(popup, "CheckAlarm")->setChecked(false);
+    QVERIFY(popup->close()); // what the window manager's close box does
+    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    QVERIFY(switches.isOn(2));
+    QCOMPARE(ReadText(AlarmKeys::Key(AlarmKeys::Field::Switch, 2)), QStringLiteral("True"));
+}
+
+void TestAlarmPopup::eachPopupKeepsItsAlarm()
+{
+    AlarmSwitches switches;
+    switches.setOn(1, true, false);
+    switches.setOn(2, true, false);
+    const AlarmRecord first = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("first"),
+                                       picture(QStringLiteral("one.png"), QSize(20, 20)));
+    const AlarmRecord second = recordAt(QStringLiteral("08"), QStringLiteral("15"), QStringLiteral("second"));
+    auto* older = new AlarmPopup(1, &first, QStringLiteral("hh:mm"), &switches);
+    older->show();
+    auto* newer = new AlarmPopup(2, &second, QStringLiteral("hh:mm"), &switches);
+    newer->show();
+    QCOMPARE(AlarmPopup::OpenCount(), 2);
+    QCOMPARE(AlarmPopup::Newest(), newer);
+    QCOMPARE(control<QLabel>(older, "LabelTime")->text(), QStringLiteral("07:30"));
+    QCOMPARE(control<QLabel>(older, "LabelText")->text(), QStringLiteral("first"));
+    QVERIFY(!control<QLabel>(older, "ImageAlarm")->isHidden());
+    QCOMPARE(control<QLabel>(newer, "LabelTime")->text(), QStringLiteral("08:15"));
+    QCOMPARE(control<QLabel>(newer, "LabelText")->text(), QStringLiteral("second"));
+    QVERIFY(control<QLabel>(newer, "ImageAlarm")->isHidden());
+
+    // Clearing the box in the older popup switches off its own alarm, not the one shown last.
+    control<QCheckBox>(older, "CheckAlarm")->setChecked(false);
+    control<QPushButton>(older, "OKButton")->click();
+    QVERIFY(!switches.isOn(1));
+    QVERIFY(switches.isOn(2));
+    // One popup still open: the flag stays set.
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QVERIFY(AlarmPopup::frmNervOpen());
+    QCOMPARE(AlarmPopup::Newest(), newer);
+}
+
+void TestAlarmPopup::otherAlarmNumberKeepsDesignTexts()
+{
+    AlarmSwitches switches;
+    switches.setOn(1, true, true);
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"),
+                                   picture(QStringLiteral("p.png"), QSize(20, 20)));
+    auto* popup = new AlarmPopup(0, &r, QStringLiteral("hh:mm"), &switches);
+    QCOMPARE(control<QLabel>(popup, "LabelTime")->text(), QStringLiteral("00:00:00 AM"));
+    QCOMPARE(control<QLabel>(popup, "LabelText")->text(), QStringLiteral("AlarmText"));
+    QVERIFY(control<QLabel>(popup, "ImageAlarm")->isHidden());
+    control<QCheckBox>(popup, "CheckAlarm")->setChecked(false);
+    control<QPushButton>(popup, "OKButton")->click();
+    QVERIFY(switches.isOn(1)); // nothing to switch off
+}
+
+void TestAlarmPopup::centredOnTheScreen()
+{
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
+    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    popup->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint offset = popup->frameGeometry().center() - screen.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off centre by %1,%2: %3,%4 %5x%6 frame %7,%8 %9x%10 screen %11x%12")
+                            .arg(offset.x()).arg(offset.y()).arg(popup->x()).arg(popup->y()).arg(popup->width())
+                            .arg(popup->height()).arg(popup->frameGeometry().x()).arg(popup->frameGeometry().y())
+                            .arg(popup->frameGeometry().width()).arg(popup->frameGeometry().height())
+                            .arg(screen.width()).arg(screen.height())));
+}
+
+QTEST_MAIN(TestAlarmPopup)
+#include "test_alarmpopup.moc"
