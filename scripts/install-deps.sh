@@ -17,6 +17,7 @@ test_packages=(
   pulseaudio pulseaudio-utils sox
   dbus python3 python3-dbusmock python3-dbus python3-gi
   faketime libfaketime
+  fonts-wqy-microhei
 )
 
 want=("${build_packages[@]}" "${run_packages[@]}")

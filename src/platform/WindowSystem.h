@@ -9,6 +9,13 @@ namespace horalume {
 // A top-level window of any program; 0 stands for none.
 using WindowId = quint32;
 
+// What the title clock reads about a window at every tick.
+struct WindowFacts {
+    QString className;
+    QString title;
+    bool neverStamped = false; // isNeverStampedKind
+};
+
 // The foreign-window operations the title clock and the tray need. Every call is safe on a window that
 // has vanished: reads give 0 or empty text and writes do nothing.
 class WindowSystem {
@@ -23,6 +30,11 @@ public:
     virtual bool isNeverStampedKind(WindowId window) = 0;
     // The window's title, empty when it has none.
     virtual QString title(WindowId window) = 0;
+    // Class, title and kind together; a backend that talks to a server fetches them in one exchange.
+    virtual WindowFacts facts(WindowId window)
+    {
+        return {className(window), title(window), isNeverStampedKind(window)};
+    }
     // Writes the title.
     virtual void setTitle(WindowId window, const QString& title) = 0;
     // Gives the window the title it had before we wrote to it. When the application has not changed its

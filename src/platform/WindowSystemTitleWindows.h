@@ -11,7 +11,8 @@ public:
     TitleWindowId activeWindow() override { return windows_.activeWindow(); }
     ForegroundFacts facts(TitleWindowId window) override
     {
-        return {windows_.className(window), windows_.title(window), windows_.isNeverStampedKind(window)};
+        const WindowFacts facts = windows_.facts(window);
+        return {facts.className, facts.title, facts.neverStamped};
     }
     void setTitle(TitleWindowId window, const QString& title) override { windows_.setTitle(window, title); }
     void giveTitleBack(TitleWindowId window, const QString& savedTitle) override

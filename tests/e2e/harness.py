@@ -674,7 +674,7 @@ class Desktop:
 
     def screenshot(self, name):
         base = os.environ.get("HORALUME_BUILD_DIR")
-        folder = (pathlib.Path(base) if base else pathlib.Path.cwd()) / "screenshots"
+        folder = (pathlib.Path(base) if base else pathlib.Path(tempfile.gettempdir()) / "horalume") / "screenshots"
         folder.mkdir(parents=True, exist_ok=True)
         path = folder / f"{name}.png"
         self._run(["import", "-display", self.display, "-window", "root", str(path)], timeout=60)

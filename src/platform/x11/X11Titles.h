@@ -1,0 +1,77 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+// Window titles as X11 stores them: the text encodings of the title properties, how a title is written so
+// no character is lost, and when a title can be handed back byte for byte. Plain functions without a
+// connection, so tests call them directly.
+namespace horalume::x11 {
+
+// One property's value as the server holds it: type atom, format (8, 16 or 32) and raw bytes.
+struct PropertyValue {
+    quint32 type = 0;
+    quint8 format = 8;
+    QByteArray bytes;
+    friend bool operator==(const PropertyValue&, const PropertyValue&) = default;
+};
+
+// The two title properties of a window; nullopt where the window lacks one.
+struct TitleProperties {
+    std::optional<PropertyValue> netWmName; // _NET_WM_NAME
+    std::optional<PropertyValue> wmName;    // WM_NAME
+    friend bool operator==(const TitleProperties&, const TitleProperties&) = default;
+};
+
+// The atoms of the text types; the values come from the server.
+struct TextAtoms {
+    quint32 string = 31; // predefined STRING
+    quint32 utf8String = 0;
+    quint32 compoundText = 0;
+};
+
+// What we keep about a window whose title we wrote: its properties before our first write and what our
+// last write put there.
+struct TitleRecord {
+    TitleProperties original;
+    TitleProperties lastWritten;
+};
+
+// True when STRING (ISO 8859-1, with tab and newline as its only control characters) holds the text.
+bool FitsLatin1(const QString& text);
+
+// COMPOUND_TEXT as clients write it: ISO 8859-1 unless an escape sequence switches; UTF-8 runs between
+// ESC % G and ESC % @ are decoded; characters of other sets become U+FFFD.
+QString DecodeCompoundText(const QByteArray& bytes);
+
+// The text of one title property, by its type. UTF8_STRING as UTF-8, STRING as Latin-1, COMPOUND_TEXT
+// as above; any other 8-bit type is read as Latin-1.
+QString DecodeTitleProperty(const PropertyValue& value, const TextAtoms& atoms);
+
+// The title a window shows: _NET_WM_NAME when present, else WM_NAME. When we wrote both and only
+// WM_NAME has changed since, the application has retitled itself through the older property alone (our
+// _NET_WM_NAME would hide that), so WM_NAME is the title then.
+QString EffectiveTitle(const TitleProperties& current, const TitleRecord* record, const TextAtoms& atoms);
+
+// The properties a write of `title` puts on a window: _NET_WM_NAME as UTF8_STRING, WM_NAME as STRING when
+// the title fits Latin-1, else as UTF8_STRING.
+TitleProperties EncodeTitle(const QString& title, const TextAtoms& atoms);
+
+// The class part (second string) of a WM_CLASS value "instance\0class\0"; empty when missing.
+QString ClassFromWmClass(const QByteArray& bytes);
+
+enum class GiveBack {
+    Nothing,         // the window already shows what it should
+    RestoreOriginal, // put the properties back exactly as they were before our first write
+    WriteSaved,      // write the saved title like any title
+};
+
+// How to give a window its title back. The original is restored exactly while the properties are still
+// what our last write put there and the saved title is the original's title; a window that already
+// shows the saved title (and whose original we do not hold or already restored) is left alone.
+GiveBack DecideGiveBack(const TitleRecord* record, const TitleProperties& current, const QString& savedTitle,
+                        const TextAtoms& atoms);
+
+} // namespace horalume::x11

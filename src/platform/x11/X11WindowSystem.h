@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/WindowSystem.h"
+
+#include <memory>
+
+namespace horalume {
+
+// Foreign windows through the X protocol (libxcb) on a connection of its own. Requests that belong
+// together are sent at once and their replies collected afterwards, so the title clock's tick costs two
+// round trips. X errors come back as values: a vanished window reads as 0 or empty and is never written;
+// nothing is printed. Once the server is gone every call returns at once.
+class X11WindowSystem final : public WindowSystem {
+public:
+    // Connects to the display named by DISPLAY; nullptr when none can be opened.
+    static std::unique_ptr<X11WindowSystem> connect();
+    ~X11WindowSystem() override;
+
+    WindowId activeWindow() override;
+    QString className(WindowId window) override;
+    bool isNeverStampedKind(WindowId window) override;
+    QString title(WindowId window) override;
+    WindowFacts facts(WindowId window) override;
+    void setTitle(WindowId window, const QString& title) override;
+    void giveTitleBack(WindowId window, const QString& savedTitle) override;
+    WindowId windowUnderPointer() override;
+    QPoint cursorPosition() override;
+    void setCursorPosition(const QPoint& position) override;
+    void activate(WindowId window) override;
+    bool isConnected() const override;
+
+    // Times a call had to wait for the server while it held requests the server had not yet answered:
+    // the round trips made so far (replies to requests sent together count once).
+    quint64 roundTrips() const;
+    // Windows whose original title is being kept for a give-back.
+    int keptTitleCount() const;
+
+private:
+    struct Impl;
+    explicit X11WindowSystem(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d_;
+};
+
+// The window system of an X11 session; nullptr when no display can be opened.
+std::unique_ptr<WindowSystem> CreateX11WindowSystem();
+
+} // namespace horalume

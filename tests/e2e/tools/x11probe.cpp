@@ -1,0 +1,190 @@
+// Drives the X11 window system from the command line, for the end-to-end tests.
+//
+//   x11probe <command> [arguments]      one command
+//   x11probe -                          commands from standard input, one a line, fields separated by tabs,
+//                                       one answer line each (so kept titles live across commands)
+//
+// Commands: active | class ID | title ID | facts ID | kind ID | settitle ID TEXT | giveback ID SAVED |
+//           under-pointer | cursor | warp X Y | activate ID | connected | roundtrips | kept |
+//           gone-test ID | tick-bench ID N
+// Answers are UTF-8; a backslash, tab or newline in a text is written as \\, \t or \n.
+#include "platform/x11/X11WindowSystem.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using horalume::WindowId;
+using horalume::X11WindowSystem;
+
+namespace {
+
+QString Escaped(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text;
+}
+
+WindowId ParseId(const QString& text, bool* ok)
+{
+    return text.startsWith(QLatin1String("0x")) ? text.mid(2).toUInt(ok, 16) : text.toUInt(ok, 10);
+}
+
+// Every operation on a window that no longer exists: reads are 0 or empty, writes change nothing, and
+// nothing is kept about it.
+QString GoneTest(X11WindowSystem& windows, WindowId window)
+{
+    QStringList faults;
+    if (!windows.className(window).isEmpty())
+        faults << QStringLiteral("class");
+    if (!windows.title(window).isEmpty())
+        faults << QStringLiteral("title");
+    if (windows.isNeverStampedKind(window))
+        faults << QStringLiteral("kind");
+    const horalume::WindowFacts facts = windows.facts(window);
+    if (!facts.className.isEmpty() || !facts.title.isEmpty() || facts.neverStamped)
+        faults << QStringLiteral("facts");
+    windows.setTitle(window, QStringLiteral("written to a window that is gone"));
+    windows.giveTitleBack(window, QStringLiteral("given back to a window that is gone"));
+    windows.activate(window);
+    if (!windows.title(window).isEmpty())
+        faults << QStringLiteral("title after writes");
+    if (windows.keptTitleCount() != 0)
+        faults << QStringLiteral("kept %1").arg(windows.keptTitleCount());
+    if (!windows.isConnected())
+        faults << QStringLiteral("disconnected");
+    return faults.isEmpty() ? QStringLiteral("gone ok") : QStringLiteral("gone FAIL ") + faults.join(u',');
+}
+
+// The title clock's tick, n times: active window, its facts, the new title. Reports the round trips and
+// the time per tick, then gives the title back.
+QString TickBench(X11WindowSystem& windows, WindowId window, int ticks)
+{
+    const QString base = windows.facts(window).title;
+    const quint64 before = windows.roundTrips();
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < ticks; ++i) {
+        const WindowId active = windows.activeWindow();
+        const horalume::WindowFacts facts = windows.facts(window);
+        Q_UNUSED(active);
+        Q_UNUSED(facts);
+        windows.setTitle(window, base + QStringLiteral("   %1").arg(i % 60, 2, 10, QLatin1Char('0')));
+    }
+    const qint64 nanoseconds = timer.nsecsElapsed();
+    const quint64 trips = windows.roundTrips() - before;
+    windows.giveTitleBack(window, base);
+    return QStringLiteral("roundtrips_per_tick=%1 us_per_tick=%2")
+        .arg(double(trips) / ticks, 0, 'f', 2)
+        .arg(double(nanoseconds) / 1000.0 / ticks, 0, 'f', 1);
+}
+
+// Runs one command; false with a message for a command it does not know or bad arguments.
+bool Run(X11WindowSystem& windows, const QStringList& words, QString* answer)
+{
+    if (words.isEmpty()) {
+        *answer = QStringLiteral("usage: empty command");
+        return false;
+    }
+    const QString& command = words[0];
+    const auto id = [&](int index, WindowId* window) {
+        bool ok = false;
+        if (words.size() > index)
+            *window = ParseId(words[index], &ok);
+        return ok;
+    };
+    WindowId window = 0;
+    if (command == QLatin1String("active")) {
+        *answer = QString::number(windows.activeWindow());
+    } else if (command == QLatin1String("class") && id(1, &window)) {
+        *answer = Escaped(windows.className(window));
+    } else if (command == QLatin1String("title") && id(1, &window)) {
+        *answer = Escaped(windows.title(window));
+    } else if (command == QLatin1String("facts") && id(1, &window)) {
+        const horalume::WindowFacts facts = windows.facts(window);
+        *answer = Escaped(facts.className) + u'\t' + Escaped(facts.title) + u'\t'
+            + QString::number(facts.neverStamped ? 1 : 0);
+    } else if (command == QLatin1String("kind") && id(1, &window)) {
+        *answer = windows.isNeverStampedKind(window) ? QStringLiteral("never") : QStringLiteral("normal");
+    } else if (command == QLatin1String("settitle") && id(1, &window) && words.size() == 3) {
+        windows.setTitle(window, words[2]);
+        *answer = QStringLiteral("ok");
+    } else if (command == QLatin1String("giveback") && id(1, &window) && words.size() == 3) {
+        windows.giveTitleBack(window, words[2]);
+        *answer = QStringLiteral("ok");
+    } else if (command == QLatin1String("under-pointer")) {
+        *answer = QString::number(windows.windowUnderPointer());
+    } else if (command == QLatin1String("cursor")) {
+        const QPoint p = windows.cursorPosition();
+        *answer = QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
+    } else if (command == QLatin1String("warp") && words.size() == 3) {
+        windows.setCursorPosition(QPoint(words[1].toInt(), words[2].toInt()));
+        *answer = QStringLiteral("ok");
+    } else if (command == QLatin1String("activate") && id(1, &window)) {
+        windows.activate(window);
+        *answer = QStringLiteral("ok");
+    } else if (command == QLatin1String("connected")) {
+        *answer = windows.isConnected() ? QStringLiteral("1") : QStringLiteral("0");
+    } else if (command == QLatin1String("roundtrips")) {
+        *answer = QString::number(windows.roundTrips());
+    } else if (command == QLatin1String("kept")) {
+        *answer = QString::number(windows.keptTitleCount());
+    } else if (command == QLatin1String("gone-test") && id(1, &window)) {
+        *answer = GoneTest(windows, window);
+    } else if (command == QLatin1String("tick-bench") && id(1, &window) && words.size() == 3
+               && words[2].toInt() > 0) {
+        *answer = TickBench(windows, window, words[2].toInt());
+    } else {
+        *answer = QStringLiteral("usage: unknown command or bad arguments: ") + words.join(u' ');
+        return false;
+    }
+    return true;
+}
+
+void Answer(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.isEmpty()) {
+        std::fputs("usage: x11probe <command> [arguments] | x11probe -\n", stderr);
+        return 2;
+    }
+    std::unique_ptr<X11WindowSystem> windows = X11WindowSystem::connect();
+    if (!windows) {
+        std::fputs("x11probe: cannot open the X display\n", stderr);
+        return 3;
+    }
+    QString answer;
+    if (arguments.size() == 1 && arguments[0] == QLatin1String("-")) {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            const QStringList words = QString::fromUtf8(line.data(), qsizetype(line.size())).split(u'\t');
+            Run(*windows, words, &answer);
+            Answer(answer);
+        }
+        return 0;
+    }
+    if (!Run(*windows, arguments, &answer)) {
+        std::fputs(answer.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 2;
+    }
+    Answer(answer);
+    return 0;
+}
