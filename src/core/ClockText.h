@@ -39,6 +39,9 @@ struct ClockInstant {
 
 // Composes the clock text of one tick into state.ClockText (three blanks, date and/or time, then the
 // optional pieces in their fixed order) and updates the other pieces of state.
+// The second clock is shown only when this tick formatted the local time ("DateTime" 2 to 4) and that
+// text reads back as a time (a time format without hours and minutes does not); an offset that does not
+// read as a whole number counts as 0. The user's regional settings are QLocale().
 void ComposeClockText(const ClockSettings& settings, const PersonalStrings& strings, const ClockInstant& now,
                       const QLocale& locale, ClockTextState& state);
 
