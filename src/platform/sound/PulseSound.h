@@ -27,8 +27,8 @@ constexpr int kPulseAnswerTimeoutMs = 1500;
 int CountPulseSinks(int timeoutMs);
 
 // A mono sine tone of `frequency` Hz, `milliseconds` long at `rate` frames per second, with a soft
-// second partial and raised-cosine edges so that it neither clicks in nor out. `peak` is the largest
-// absolute amplitude, 0..1 of full scale.
+// second partial and raised-cosine edges so that it neither clicks in nor out. No sample is louder than
+// `peak` (0..1 of full scale; values outside are held to that range).
 std::vector<qint16> SynthesizeTone(double frequency, int milliseconds, int rate, double peak);
 
 // The built-in sounds, as 16-bit mono frames at kBuiltInRate.
