@@ -1,5 +1,7 @@
 #pragma once
+#include "AboutWindows.h"
 #include "AlarmCaptions.h"
+#include "CalendarWindow.h"
 #include "TrayMenu.h"
 #include "TrayMessages.h"
 #include "WindowOpenFlags.h"
@@ -17,8 +19,6 @@ namespace horalume {
 class Shell;
 class SystemInfo;
 struct ClockSettings;
-class frmAbout;
-class frmCalendar;
 
 // What the tray needs from the main form. The main form owns the clock, the alarms and the dialogs that
 // are not the tray's own; the tray only forwards the user's commands to it.

@@ -12,8 +12,9 @@ void WindowOpenFlags::setOpen(Flag flag, QWidget* window)
     } else {
         entry.windows.removeAll(window);
         entry.windows.append(window);
-        connect(window, &QObject::destroyed, this, [this, flag] {
-            prune(flag);
+        // A widget announces its destruction before its guarded pointers read null, so drop it by address.
+        connect(window, &QObject::destroyed, this, [this, flag](QObject* gone) {
+            m_entries[flag].windows.removeIf([gone](const QPointer<QWidget>& w) { return w.isNull() || w.data() == gone; });
             report(flag);
         });
     }

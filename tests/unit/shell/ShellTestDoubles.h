@@ -1,0 +1,59 @@
+#pragma once
+// Test doubles of the tray's two seams: the main form (TrayMenuHost) and the screen (TrayScreen).
+#include "core/ClockSettings.h"
+#include "shell/TrayShell.h"
+
+#include <QMenu>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+namespace horalume {
+
+class FakeTrayHost final : public TrayMenuHost {
+public:
+    bool running = true;
+    int toggles = 0;
+    bool calendar = true;
+    ClockSettings settings;
+    bool exitOffered = true;
+    std::array<bool, 5> switches{};
+    QStringList calls; // "prefs", "alarm <n>", "switch <n> <on>", "winexit <i>", "exit", "toggle"
+
+    void ToggleRunStop() override
+    {
+        running = !running;
+        ++toggles;
+        calls.append(QStringLiteral("toggle"));
+    }
+    bool isCalendarAvailable() const override { return calendar; }
+    const ClockSettings& clockSettings() const override { return settings; }
+    bool exitCommandsAvailable() override { return exitOffered; }
+    bool alarmOn(int alarm) const override { return switches[alarm - 1]; }
+    void setAlarmOn(int alarm, bool on) override
+    {
+        switches[alarm - 1] = on;
+        calls.append(QStringLiteral("switch %1 %2").arg(alarm).arg(on ? "on" : "off"));
+    }
+    void openPreferences() override { calls.append(QStringLiteral("prefs")); }
+    void openAlarmDialog(int alarm) override { calls.append(QStringLiteral("alarm %1").arg(alarm)); }
+    void mnuWinExitItem_Click(int index) override { calls.append(QStringLiteral("winexit %1").arg(index)); }
+    void exitProgram() override { calls.append(QStringLiteral("exit")); }
+};
+
+// Records what the tray did to the screen, naming windows by their objectName.
+class RecordingTrayScreen final : public TrayScreen {
+public:
+    QStringList log; // "cursor x,y", "raise <name>", "menu <name>", "message <text>"
+    QPoint cursor;
+    void moveCursor(const QPoint& position) override
+    {
+        cursor = position;
+        log.append(QStringLiteral("cursor %1,%2").arg(position.x()).arg(position.y()));
+    }
+    void forceForeground(QWidget* window) override { log.append(QStringLiteral("raise ") + window->objectName()); }
+    void popupMenu(QMenu* menu) override { log.append(QStringLiteral("menu ") + menu->objectName()); }
+    void showMessage(const QString& text) override { log.append(QStringLiteral("message ") + text); }
+};
+
+} // namespace horalume

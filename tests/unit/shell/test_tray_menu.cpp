@@ -1,0 +1,329 @@
+#include "ShellTestDoubles.h"
+#include "alarms/AlarmSwitches.h"
+#include "core/SettingsSchema.h"
+#include "fakes/Fakes.h"
+#include "shell/AboutWindows.h"
+#include "shell/TrayMenu.h"
+#include "shell/TrayShell.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace horalume;
+
+class TestTrayMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void itemsInOrderWithIndexNames();
+    void captionsAndKinds_data();
+    void captionsAndKinds();
+    void exitWindowsShownOnlyWhereOffered_data();
+    void exitWindowsShownOnlyWhereOffered();
+    void commandsGoToTheHost_data();
+    void commandsGoToTheHost();
+    void clickingAnActionRunsItsCommand();
+    void alarmSwitchToggledAndSavedEachTime();
+    void alarmSwitchWithRealSwitchesWritesTheStore();
+    void checkMarksFollowTheHost();
+    void helpOpensThePageInTheProgramFolder();
+    void helpMissingSaysSo();
+    void aboutOpensOnceAndRegisters();
+};
+
+void TestTrayMenu::itemsInOrderWithIndexNames()
+{
+    TrayMenu tray;
+    QMenu* menu = tray.menu();
+    QCOMPARE(menu->objectName(), QStringLiteral("mnuSysTray"));
+    const QList<QAction*> actions = menu->actions();
+    const auto& table = TrayMenuItems();
+    QCOMPARE(actions.size(), int(table.size()));
+    const QList<int> expected{1, 2, 3, 4, 5, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 70, 71, 90, 91};
+    for (int i = 0; i < actions.size(); ++i) {
+        QCOMPARE(table[i].index, expected[i]);
+        QCOMPARE(actions[i], tray.item(expected[i]));
+        QCOMPARE(actions[i]->objectName(), QStringLiteral("mnuSysTrayItem_%1").arg(expected[i]));
+    }
+    // Indexes not in the table are no items.
+    for (int unused : {0, 6, 11, 28, 69, 72, 92})
+        QVERIFY(!tray.item(unused));
+}
+
+void TestTrayMenu::captionsAndKinds_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("separator");
+    QTest::addColumn<bool>("checkable");
+    QTest::newRow("1") << 1 << "&Help Topics" << false << false;
+    QTest::newRow("2") << 2 << "" << true << false;
+    QTest::newRow("3") << 3 << "&About Horalume..." << false << false;
+    QTest::newRow("5") << 5 << "&Preferences..." << false << false;
+    QTest::newRow("10") << 10 << "" << true << false;
+    QTest::newRow("14") << 14 << "VarText" << false << false;
+    QTest::newRow("15") << 15 << "Alarm (&1) On/Off" << false << true;
+    QTest::newRow("18") << 18 << "Alarm (&2) On/Off" << false << true;
+    QTest::newRow("21") << 21 << "Alarm (&3) On/Off" << false << true;
+    QTest::newRow("24") << 24 << "Alarm (&4) On/Off" << false << true;
+    QTest::newRow("26") << 26 << "VarText" << false << false;
+    QTest::newRow("27") << 27 << "Alarm (&5) On/Off" << false << true;
+    QTest::newRow("70") << 70 << "" << true << false;
+    QTest::newRow("71") << 71 << "Exit &Windows" << false << false;
+    QTest::newRow("90") << 90 << "" << true << false;
+    QTest::newRow("91") << 91 << "&Exit" << false << false;
+}
+
+void TestTrayMenu::captionsAndKinds()
+{
+    QFETCH(int, index);
+    QFETCH(QString, caption);
+    QFETCH(bool, separator);
+    QFETCH(bool, checkable);
+    TrayMenu tray;
+    QAction* action = tray.item(index);
+    QVERIFY(action);
+    QCOMPARE(action->isSeparator(), separator);
+    QCOMPARE(action->isCheckable(), checkable);
+    if (!separator)
+        QCOMPARE(action->text(), caption);
+    if (checkable)
+        QVERIFY(!action->isChecked());
+}
+
+void TestTrayMenu::exitWindowsShownOnlyWhereOffered_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("offered") << true;
+    QTest::newRow("not offered") << false;
+}
+
+void TestTrayMenu::exitWindowsShownOnlyWhereOffered()
+{
+    QFETCH(bool, offered);
+    FakeTrayHost host;
+    host.exitOffered = offered;
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    QCOMPARE(tray.trayMenu().item(70)->isVisible(), offered);
+    QCOMPARE(tray.trayMenu().item(71)->isVisible(), offered);
+    // Everything else is always there.
+    QVERIFY(tray.trayMenu().item(90)->isVisible());
+    QVERIFY(tray.trayMenu().item(91)->isVisible());
+
+    // The submenu holds the three commands, which go to the host by their own index.
+    QMenu* sub = tray.trayMenu().item(71)->menu();
+    QVERIFY(sub);
+    QCOMPARE(sub->actions().size(), 3);
+    const QStringList captions{"&ShutDown", "&ReBoot", "&LogOff"};
+    for (int i = 1; i <= 3; ++i) {
+        QAction* action = tray.trayMenu().winExitItem(i);
+        QCOMPARE(action->objectName(), QStringLiteral("mnuWinExitItem_%1").arg(i));
+        QCOMPARE(action->text(), captions[i - 1]);
+        action->trigger();
+    }
+    QCOMPARE(host.calls, QStringList({"winexit 1", "winexit 2", "winexit 3"}));
+}
+
+void TestTrayMenu::commandsGoToTheHost_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("preferences") << 5 << QStringList{"prefs"};
+    QTest::newRow("alarm 1") << 14 << QStringList{"alarm 1"};
+    QTest::newRow("alarm 2") << 17 << QStringList{"alarm 2"};
+    QTest::newRow("alarm 3") << 20 << QStringList{"alarm 3"};
+    QTest::newRow("alarm 4") << 23 << QStringList{"alarm 4"};
+    QTest::newRow("alarm 5") << 26 << QStringList{"alarm 5"};
+    QTest::newRow("switch 1") << 15 << QStringList{"switch 1 on"};
+    QTest::newRow("switch 5") << 27 << QStringList{"switch 5 on"};
+    QTest::newRow("exit") << 91 << QStringList{"exit"};
+    QTest::newRow("separator") << 16 << QStringList{};
+    QTest::newRow("submenu parent") << 71 << QStringList{};
+    QTest::newRow("unused index") << 42 << QStringList{};
+}
+
+void TestTrayMenu::commandsGoToTheHost()
+{
+    QFETCH(int, index);
+    QFETCH(QStringList, calls);
+    FakeTrayHost host;
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.mnuSysTrayItem_Click(index);
+    QCOMPARE(host.calls, calls);
+    // No command touches the clock.
+    QCOMPARE(host.toggles, 0);
+    QVERIFY(screen.log.isEmpty());
+}
+
+void TestTrayMenu::clickingAnActionRunsItsCommand()
+{
+    FakeTrayHost host;
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.trayMenu().item(23)->trigger();
+    tray.trayMenu().item(5)->trigger();
+    tray.trayMenu().item(91)->trigger();
+    QCOMPARE(host.calls, QStringList({"alarm 4", "prefs", "exit"}));
+}
+
+void TestTrayMenu::alarmSwitchToggledAndSavedEachTime()
+{
+    FakeTrayHost host;
+    host.switches = {false, false, true, false, false};
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    QAction* item = tray.trayMenu().item(21);
+    QVERIFY(item->isChecked());
+
+    item->trigger();
+    QVERIFY(!item->isChecked());
+    QVERIFY(!host.switches[2]);
+    item->trigger();
+    QVERIFY(item->isChecked());
+    QVERIFY(host.switches[2]);
+    // Saved on each toggle, the other alarms untouched.
+    QCOMPARE(host.calls, QStringList({"switch 3 off", "switch 3 on"}));
+    QCOMPARE(host.switches, (std::array<bool, 5>{false, false, true, false, false}));
+}
+
+namespace {
+// The main form's binding of the menu to the shared alarm switches, as the program does it.
+class SwitchBackedHost final : public TrayMenuHost {
+public:
+    explicit SwitchBackedHost(AlarmSwitches& switches) : m_switches(switches) {}
+    void ToggleRunStop() override {}
+    bool isCalendarAvailable() const override { return true; }
+    const ClockSettings& clockSettings() const override { return m_settings; }
+    bool exitCommandsAvailable() override { return false; }
+    bool alarmOn(int alarm) const override { return m_switches.isOn(alarm); }
+    void setAlarmOn(int alarm, bool on) override { m_switches.setOn(alarm, on, true); }
+    void openPreferences() override {}
+    void openAlarmDialog(int) override {}
+    void mnuWinExitItem_Click(int) override {}
+    void exitProgram() override {}
+
+private:
+    AlarmSwitches& m_switches;
+    ClockSettings m_settings;
+};
+} // namespace
+
+void TestTrayMenu::alarmSwitchWithRealSwitchesWritesTheStore()
+{
+    AlarmSwitches switches;
+    SwitchBackedHost host(switches);
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    QObject::connect(&switches, &AlarmSwitches::changed, &tray, &TrayShell::refreshAlarmChecks);
+
+    const SettingKey key = AlarmKeys::Key(AlarmKeys::Field::Switch, 3);
+    tray.trayMenu().item(21)->trigger();
+    QCOMPARE(ReadText(key), QStringLiteral("True"));
+    QVERIFY(switches.isOn(3));
+    tray.trayMenu().item(21)->trigger();
+    QCOMPARE(ReadText(key), QStringLiteral("False"));
+    QVERIFY(!switches.isOn(3));
+
+    // A switch set elsewhere (the alarm dialog, the popup) shows in the menu.
+    switches.setOn(2, true, false);
+    QVERIFY(tray.trayMenu().item(18)->isChecked());
+    switches.setOn(2, false, false);
+    QVERIFY(!tray.trayMenu().item(18)->isChecked());
+}
+
+void TestTrayMenu::checkMarksFollowTheHost()
+{
+    FakeTrayHost host;
+    host.switches = {true, false, false, false, true};
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    QVERIFY(tray.trayMenu().item(15)->isChecked());
+    QVERIFY(!tray.trayMenu().item(18)->isChecked());
+    QVERIFY(tray.trayMenu().item(27)->isChecked());
+    host.switches = {false, true, false, false, false};
+    tray.refreshAlarmChecks();
+    QVERIFY(!tray.trayMenu().item(15)->isChecked());
+    QVERIFY(tray.trayMenu().item(18)->isChecked());
+    QVERIFY(!tray.trayMenu().item(27)->isChecked());
+}
+
+void TestTrayMenu::helpOpensThePageInTheProgramFolder()
+{
+    QTemporaryDir folder;
+    QFile page(folder.path() + "/horlum.html");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html></html>");
+    page.close();
+    FakeTrayHost host;
+    FakeShell shell;
+    FakeSystemInfo system;
+    system.folder = folder.path();
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.mnuSysTrayItem_Click(1);
+    QCOMPARE(shell.documents, QStringList{folder.path() + "/horlum.html"});
+    QVERIFY(screen.log.isEmpty());
+    QVERIFY(host.calls.isEmpty());
+    QCOMPARE(HelpTopicAddress(folder.path(), "Preferences"),
+             QUrl::fromLocalFile(folder.path() + "/horlum.html").toString() + "#Preferences");
+}
+
+void TestTrayMenu::helpMissingSaysSo()
+{
+    QTemporaryDir folder;
+    FakeTrayHost host;
+    FakeShell shell;
+    FakeSystemInfo system;
+    system.folder = folder.path();
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.mnuSysTrayItem_Click(1);
+    QVERIFY(shell.documents.isEmpty());
+    QCOMPARE(screen.log.size(), 1);
+    QVERIFY(screen.log[0].startsWith("message "));
+    QVERIFY(screen.log[0].contains(QDir::toNativeSeparators(folder.path() + "/horlum.html")));
+}
+
+void TestTrayMenu::aboutOpensOnceAndRegisters()
+{
+    FakeTrayHost host;
+    FakeShell shell;
+    FakeSystemInfo system;
+    system.local = QDateTime(QDate(2031, 3, 4), QTime(8, 0));
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.mnuSysTrayItem_Click(3);
+    frmAbout* about = tray.about();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QVERIFY(tray.openFlags().isOpen(WindowOpenFlags::frmAboutOpen));
+    QCOMPARE(about->findChild<QLabel*>("LabelCopyright")->text(), NoticeText(QDate(2031, 3, 4)));
+    // A second command shows the same box again.
+    tray.mnuSysTrayItem_Click(3);
+    QCOMPARE(tray.about(), about);
+    QCOMPARE(screen.log, QStringList{"raise frmAbout"});
+    about->close();
+    QVERIFY(!tray.openFlags().isOpen(WindowOpenFlags::frmAboutOpen));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!tray.about());
+}
+
+QTEST_MAIN(TestTrayMenu)
+#include "test_tray_menu.moc"
