@@ -16,8 +16,7 @@ bool EntryFileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    // stat() rather than QFileInfo: QFileInfo counts devices and FIFOs as files, and its path cleaning
-    // would accept "file/" for "file".
+    // One stat() of the name as given: it follows links, expands nothing, and a hidden name is a name.
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
