@@ -35,7 +35,8 @@ LOGIND_PATH = "/org/freedesktop/login1"
 SCREEN = "1280x800x24"
 
 # icewm settings for tests: the taskbar with its system tray, and nothing that moves or ticks by itself
-# (no clock, no load meters), so screenshots only show what the test put there.
+# (no clock, no load meters), so screenshots only show what the test put there. Titles fall back to a CJK
+# font for characters DejaVu lacks.
 ICEWM_PREFERENCES = """\
 ShowTaskBar=1
 TaskBarEnableSystemTray=1
@@ -48,6 +49,9 @@ TaskBarShowMailboxStatus=0
 TaskBarShowAPMStatus=0
 ShowAddressBar=0
 ShowPopupsAbovePointer=0
+TitleFontNameXft="DejaVu Sans:size=12,WenQuanYi Micro Hei:size=12"
+NormalTaskBarFontNameXft="DejaVu Sans:size=12,WenQuanYi Micro Hei:size=12"
+ActiveTaskBarFontNameXft="DejaVu Sans:size=12:bold,WenQuanYi Micro Hei:size=12:bold"
 """
 
 # A system bus that lets everyone own and call everything: only the test's own processes can reach it.
@@ -142,6 +146,25 @@ class _X11:
         lib.XSetErrorHandler.restype = ctypes.c_void_p
         lib.XSetErrorHandler.argtypes = [handler_type]
         lib.XSetErrorHandler(self._handler)
+
+    def set_atom_list(self, window, name, atom_names):
+        """Sets a property of type ATOM holding several atoms (xprop -set writes only one)."""
+        lib = self._lib
+        lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        display = lib.XOpenDisplay(self._display_name)
+        if not display:
+            raise RuntimeError(f"cannot open X display {self._display_name.decode()}")
+        try:
+            values = (ctypes.c_long * len(atom_names))(
+                *[lib.XInternAtom(display, n.encode(), 0) for n in atom_names])
+            xa_atom, prop_mode_replace = 4, 0
+            lib.XChangeProperty(display, window, lib.XInternAtom(display, name.encode(), 0), xa_atom, 32,
+                                prop_mode_replace, ctypes.cast(values, ctypes.c_void_p), len(atom_names))
+            lib.XSync(display, 0)
+        finally:
+            lib.XCloseDisplay(display)
 
     def selection_owner(self, selection):
         # A connection per query: Xlib ends the process when a connection it holds loses its server, and
@@ -493,6 +516,14 @@ class Desktop:
         self._processes = [(n, p) for n, p in self._processes if p is not popen]
         return popen.returncode
 
+    def process(self, name):
+        """The running process this desktop started under `name` ("Xvfb", "icewm", "pulseaudio", a program's
+        name ...), the latest one when there are several; None when there is none."""
+        for started, popen in reversed(self._processes):
+            if started == name:
+                return popen
+        return None
+
     def write_settings(self, section, values, application="Horalume"):
         path = pathlib.Path(self.env["XDG_CONFIG_HOME"]) / application / f"{application}.ini"
         path.parent.mkdir(parents=True, exist_ok=True)
@@ -668,6 +699,10 @@ class Desktop:
                                int(m.group(4)), int(m.group(5))))
             stack.append((indent, name))
         return icons
+
+    def set_atom_property(self, window_id, name, atom_names):
+        """Gives a window a property of type ATOM with the atoms named, e.g. a _NET_WM_WINDOW_TYPE list."""
+        self._x.set_atom_list(int(window_id), name, list(atom_names))
 
     def tray_available(self):
         return self._x is not None and self._x.selection_owner("_NET_SYSTEM_TRAY_S0") != 0

@@ -378,6 +378,11 @@ int X11WindowSystem::keptTitleCount() const
     return static_cast<int>(d_->kept.size());
 }
 
+bool X11WindowSystem::keepsTitleOf(WindowId window) const
+{
+    return d_->kept.find(window) != d_->kept.end();
+}
+
 WindowId X11WindowSystem::activeWindow()
 {
     if (!d_->alive())

@@ -31,8 +31,9 @@ public:
     // Times a call had to wait for the server while it held requests the server had not yet answered:
     // the round trips made so far (replies to requests sent together count once).
     quint64 roundTrips() const;
-    // Windows whose original title is being kept for a give-back.
+    // Windows whose original title is being kept for a give-back, and whether one of them is `window`.
     int keptTitleCount() const;
+    bool keepsTitleOf(WindowId window) const;
 
 private:
     struct Impl;

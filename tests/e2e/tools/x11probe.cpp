@@ -36,7 +36,7 @@ WindowId ParseId(const QString& text, bool* ok)
 }
 
 // Every operation on a window that no longer exists: reads are 0 or empty, writes change nothing, and
-// nothing is kept about it.
+// nothing stays kept about it (not even what an earlier write kept).
 QString GoneTest(X11WindowSystem& windows, WindowId window)
 {
     QStringList faults;
@@ -54,8 +54,8 @@ QString GoneTest(X11WindowSystem& windows, WindowId window)
     windows.activate(window);
     if (!windows.title(window).isEmpty())
         faults << QStringLiteral("title after writes");
-    if (windows.keptTitleCount() != 0)
-        faults << QStringLiteral("kept %1").arg(windows.keptTitleCount());
+    if (windows.keepsTitleOf(window))
+        faults << QStringLiteral("kept");
     if (!windows.isConnected())
         faults << QStringLiteral("disconnected");
     return faults.isEmpty() ? QStringLiteral("gone ok") : QStringLiteral("gone FAIL ") + faults.join(u',');

@@ -1,0 +1,225 @@
+"""The X11 window system against real windows: xterm under icewm on a private Xvfb, driven through
+x11probe and checked with xprop, xdotool and icewm's own view of the title."""
+
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from harness import Desktop  # noqa: E402
+
+PROBE = os.environ.get("HORALUME_X11PROBE", "")
+UNICODE_TITLE = "Grüße – 時計 ✓"
+
+passed = 0
+failed = []
+
+
+def check(condition, message):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failed.append(message)
+        print("FAIL:", message, file=sys.stderr)
+    return condition
+
+
+class Probe:
+    """x11probe reading commands from a pipe, so what it keeps about a window lives across commands."""
+
+    def __init__(self, desktop):
+        self.stderr_path = desktop.tmp / f"x11probe-{time.monotonic_ns()}.err"
+        self._stderr = open(self.stderr_path, "wb")
+        self.popen = subprocess.Popen([PROBE, "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=self._stderr, env=desktop.env, text=True, encoding="utf-8")
+
+    def ask(self, *words):
+        self.popen.stdin.write("\t".join(str(w) for w in words) + "\n")
+        self.popen.stdin.flush()
+        line = self.popen.stdout.readline()
+        if not line:
+            raise AssertionError(f"x11probe ended while asked {words}: {self.stderr()}")
+        return line.rstrip("\n")
+
+    def stderr(self):
+        self._stderr.flush()
+        return self.stderr_path.read_text(errors="replace")
+
+    def close(self):
+        self.popen.stdin.close()
+        code = self.popen.wait(timeout=10)
+        self._stderr.close()
+        return code
+
+
+def xprop_titles(d, window):
+    """xprop's own rendering of both title properties, for before/after comparisons."""
+    return d.run(["xprop", "-id", window, "WM_NAME", "_NET_WM_NAME"]).stdout
+
+
+def probe_once(d, *words):
+    return d.run([PROBE, *map(str, words)], check=False)
+
+
+if not PROBE or not pathlib.Path(PROBE).exists():
+    print(f"x11probe not found (HORALUME_X11PROBE={PROBE!r}); build the target x11probe", file=sys.stderr)
+    sys.exit(1)
+
+with Desktop(wm=True) as d:
+    probe = Probe(d)
+
+    # --- active window and class ------------------------------------------------------------------------
+    plain, a = d.start_xterm("Horalume plain")
+    d.activate(a)
+    check(probe.ask("active") == str(a), f"active window is the xterm {a}: {probe.ask('active')}")
+    check(probe.ask("class", a) == "XTerm", f"class of xterm: {probe.ask('class', a)!r}")
+    check(probe.ask("facts", a) == "XTerm\tHoralume plain\t0", f"facts of xterm: {probe.ask('facts', a)!r}")
+    check(probe.ask("kind", a) == "normal", "a plain xterm may be stamped")
+    # xterm keeps a Latin-1 title in WM_NAME alone
+    check(d.property(a, "WM_NAME") == ("STRING", b"Horalume plain") and d.property(a, "_NET_WM_NAME") is None,
+          f"xterm sets only WM_NAME: {d.property(a, 'WM_NAME')} {d.property(a, '_NET_WM_NAME')}")
+
+    # --- a title beyond Latin-1 is written, read back and shown ------------------------------------------
+    before = xprop_titles(d, a)
+    check(probe.ask("settitle", a, UNICODE_TITLE) == "ok", "settitle answered")
+    check(probe.ask("title", a) == UNICODE_TITLE, f"probe reads the title back: {probe.ask('title', a)!r}")
+    check(d.title(a) == UNICODE_TITLE, f"xprop reads the title back: {d.title(a)!r}")
+    check(d.property(a, "_NET_WM_NAME") == ("UTF8_STRING", UNICODE_TITLE.encode()), "_NET_WM_NAME is UTF-8")
+    check(d.property(a, "WM_NAME") == ("UTF8_STRING", UNICODE_TITLE.encode()),
+          "WM_NAME is UTF8_STRING when Latin-1 cannot hold the title")
+    shown = d.wait_for(lambda: (d.property(a, "_NET_WM_VISIBLE_NAME") or ("", b""))[1].decode() == UNICODE_TITLE,
+                       timeout=5, what="icewm to show the new title")
+    check(shown, "icewm shows the title (its _NET_WM_VISIBLE_NAME)")
+    d.screenshot("x11-title-unicode")
+
+    check(probe.ask("settitle", a, "Grüße   12:00") == "ok", "second write")
+    check(d.property(a, "WM_NAME") == ("STRING", "Grüße   12:00".encode("latin-1")),
+          f"WM_NAME is STRING when Latin-1 holds the title: {d.property(a, 'WM_NAME')}")
+    check(d.title(a) == "Grüße   12:00", f"Latin-1 title read back by xprop: {d.title(a)!r}")
+
+    # --- the title is given back byte for byte, the absent _NET_WM_NAME deleted again ---------------------
+    check(probe.ask("giveback", a, "Horalume plain") == "ok", "giveback answered")
+    check(xprop_titles(d, a) == before, f"original title properties restored:\n{before}\n{xprop_titles(d, a)}")
+    check(d.property(a, "_NET_WM_NAME") is None, "the _NET_WM_NAME we added is gone again")
+    check(probe.ask("kept") == "0", "nothing is kept after the give-back")
+    check(probe.ask("giveback", a, "Horalume plain") == "ok" and xprop_titles(d, a) == before,
+          "a repeated give-back leaves the original as it is")
+
+    # --- COMPOUND_TEXT: read, and restored exactly --------------------------------------------------------
+    compound, b = d.start_xterm("Harness Ünïcode ✓")
+    original_b = d.property(b, "WM_NAME")
+    check(original_b is not None and original_b[0] == "COMPOUND_TEXT", f"xterm's WM_NAME type: {original_b}")
+    check(probe.ask("title", b) == "Harness Ünïcode ✓", f"COMPOUND_TEXT title decoded: {probe.ask('title', b)!r}")
+    before_b = xprop_titles(d, b)
+    probe.ask("settitle", b, "Harness Ünïcode ✓   12:00")
+    check(d.title(b) == "Harness Ünïcode ✓   12:00", "stamped title over COMPOUND_TEXT")
+    probe.ask("giveback", b, "Harness Ünïcode ✓")
+    check(d.property(b, "WM_NAME") == original_b and xprop_titles(d, b) == before_b,
+          f"COMPOUND_TEXT restored byte for byte: {d.property(b, 'WM_NAME')}")
+
+    # --- a window with both properties: both restored -----------------------------------------------------
+    both, c = d.start_xterm("Both plain")
+    d.run(["xprop", "-id", c, "-f", "_NET_WM_NAME", "8u", "-set", "_NET_WM_NAME", "Both ✓"])
+    d.wait_for(lambda: d.property(c, "_NET_WM_NAME") is not None, what="_NET_WM_NAME set on the third xterm")
+    check(probe.ask("title", c) == "Both ✓", "_NET_WM_NAME is read before WM_NAME")
+    before_c = xprop_titles(d, c)
+    probe.ask("settitle", c, "Both ✓   12:00")
+    probe.ask("giveback", c, "Both ✓")
+    check(xprop_titles(d, c) == before_c, f"both properties restored:\n{before_c}\n{xprop_titles(d, c)}")
+
+    # --- the saved title is written when the application has retitled itself meanwhile ------------------
+    d.activate(a)
+    probe.ask("settitle", a, "Horalume plain   12:00")
+    d.type_text(a, "printf '\\033]2;Changed by app\\007'\n")
+    d.wait_for(lambda: d.property(a, "WM_NAME") == ("STRING", b"Changed by app"), timeout=10,
+               what="xterm to retitle itself")
+    check(probe.ask("title", a) == "Changed by app",
+          f"the application's own new title is read past our _NET_WM_NAME: {probe.ask('title', a)!r}")
+    probe.ask("giveback", a, "Horalume plain")
+    check(d.title(a) == "Horalume plain" and d.property(a, "WM_NAME") == ("STRING", b"Horalume plain"),
+          f"the saved title is written over the application's: {d.title(a)!r}")
+    check(d.property(a, "_NET_WM_VISIBLE_NAME") is None
+          or d.property(a, "_NET_WM_VISIBLE_NAME")[1].decode() != "", "icewm still names the window")
+
+    # --- panels, desktops and dialogs are never stamped ---------------------------------------------------
+    dialog, e = d.start_xterm("Pretend dialog")
+    d.run(["xprop", "-id", e, "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set", "_NET_WM_WINDOW_TYPE",
+           "_NET_WM_WINDOW_TYPE_DIALOG"])
+    d.wait_for(lambda: probe.ask("kind", e) == "never", what="the dialog type to be seen")
+    check(probe.ask("facts", e).endswith("\t1"), "facts report the dialog as never stamped")
+    d.set_atom_property(e, "_NET_WM_WINDOW_TYPE", ["_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DOCK"])
+    check(probe.ask("kind", e) == "never", "a dock type among several is found")
+    d.set_atom_property(e, "_NET_WM_WINDOW_TYPE", ["_NET_WM_WINDOW_TYPE_DESKTOP"])
+    check(probe.ask("kind", e) == "never", "a desktop is never stamped")
+    d.run(["xprop", "-id", e, "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set", "_NET_WM_WINDOW_TYPE",
+           "_NET_WM_WINDOW_TYPE_UTILITY"])
+    check(probe.ask("kind", e) == "normal", "a utility window may be stamped")
+
+    # --- the window under the pointer is the client, not icewm's frame -----------------------------------
+    d.activate(a)
+    x, y, w, h = d.window_geometry(a)
+    d.move_pointer(x + w // 2, y + h // 2)
+    check(probe.ask("under-pointer") == str(a), f"client area gives the client: {probe.ask('under-pointer')}")
+    d.move_pointer(x + w // 2, y - 8)  # icewm's title bar, drawn in its frame
+    frame_child = d.run(["xdotool", "getmouselocation", "--shell"]).stdout
+    check(probe.ask("under-pointer") == str(a),
+          f"the title bar gives the client: {probe.ask('under-pointer')} ({frame_child.split()})")
+    d.move_pointer(1270, 700)
+    check(probe.ask("under-pointer") == "0", f"the bare desktop gives 0: {probe.ask('under-pointer')}")
+    check(probe.ask("warp", 321, 234) == "ok", "warp answered")
+    check(d.pointer() == (321, 234), f"the pointer moved: {d.pointer()}")
+    check(probe.ask("cursor") == "321 234", f"cursor position read: {probe.ask('cursor')}")
+
+    # --- raising a window through the window manager ------------------------------------------------------
+    d.activate(b)
+    probe.ask("activate", a)
+    d.wait_for(lambda: d.active_window() == a, what="icewm to activate the xterm on request")
+    check(probe.ask("active") == str(a), "the activated xterm is active")
+
+    # --- a closed window: empty answers, nothing printed, nothing kept -------------------------------------
+    gone, g = d.start_xterm("Soon gone")
+    probe.ask("settitle", g, "Soon gone   12:00")
+    check(probe.ask("kept") != "0", "the window's original is kept while stamped")
+    d.stop_program(gone)
+    d.wait_for(lambda: g not in d.find_windows(), what="the xterm to close")
+    check(probe.ask("gone-test", g) == "gone ok", f"every call on the closed window: {probe.ask('gone-test', g)}")
+    for words in (("gone-test", g), ("title", g), ("class", g), ("facts", g), ("kind", g)):
+        r = probe_once(d, *words)
+        check(r.returncode == 0 and r.stderr == "", f"x11probe {words}: exit {r.returncode}, stderr {r.stderr!r}")
+    r = probe_once(d, "facts", g)
+    check(r.stdout == "\t\t0\n", f"facts of a closed window are empty: {r.stdout!r}")
+    r = probe_once(d, "gone-test", g)
+    check(r.stdout.strip() == "gone ok", f"one-shot gone-test: {r.stdout!r}")
+
+    # --- the title clock's tick: two round trips --------------------------------------------------------
+    bench = probe.ask("tick-bench", a, 300)
+    m = re.match(r"roundtrips_per_tick=([\d.]+) us_per_tick=([\d.]+)", bench)
+    check(m is not None, f"tick-bench answered: {bench!r}")
+    if m:
+        check(float(m.group(1)) <= 2.0, f"at most two round trips per tick: {bench}")
+        print(f"tick (activeWindow + facts + setTitle) on Xvfb: {bench}")
+    check(d.title(a) == "Horalume plain", f"the bench gave the title back: {d.title(a)!r}")
+    check(probe.stderr() == "", f"x11probe printed nothing on stderr: {probe.stderr()!r}")
+
+    # --- the X server goes away: every call returns at once -------------------------------------------------
+    check(probe.ask("connected") == "1", "connected while the server runs")
+    d.stop_program(d.process("Xvfb"))
+    started = time.monotonic()
+    answers = [probe.ask("active"), probe.ask("facts", a), probe.ask("settitle", a, "x"),
+               probe.ask("giveback", a, "y"), probe.ask("under-pointer"), probe.ask("connected")]
+    elapsed = time.monotonic() - started
+    check(answers == ["0", "\t\t0", "ok", "ok", "0", "0"], f"answers without a server: {answers}")
+    check(elapsed < 1.0, f"answers without a server come at once ({elapsed:.3f} s)")
+    check(probe.close() == 0, "x11probe ends normally")
+
+# Without any display at all the factory gives nothing, and the probe says so.
+r = subprocess.run([PROBE, "active"], env={"PATH": os.environ.get("PATH", ""), "DISPLAY": ""},
+                   capture_output=True, text=True, timeout=20)
+check(r.returncode == 3 and "cannot open" in r.stderr, f"no display: exit {r.returncode} {r.stderr!r}")
+
+print(f"{passed} passed, {len(failed)} failed")
+sys.exit(1 if failed else 0)
