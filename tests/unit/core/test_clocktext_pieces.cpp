@@ -376,6 +376,9 @@ void TestClockTextPieces::internetTime_data()
     QTest::newRow("S=864 form 1") << en << 864 << 1 << "@010";
     QTest::newRow("S=864 form 2") << en << 864 << 2 << "@010.0";
     QTest::newRow("S=864 form 2 de") << de << 864 << 2 << "@010,0";
+    QTest::newRow("S=432 one-digit whole beat") << en << 432 << 1 << "@005";
+    QTest::newRow("S=432 one-digit whole beat form 2") << de << 432 << 2 << "@005,0";
+    QTest::newRow("S=43200 half the day") << en << 43200 << 2 << "@500.0";
     QTest::newRow("S=8640 form 1") << en << 8640 << 1 << "@100";
     QTest::newRow("S=8640 form 2") << en << 8640 << 2 << "@100.0";
     QTest::newRow("cut not rounded form 1") << en << 65661 << 1 << "@759";
