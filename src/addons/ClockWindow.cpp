@@ -31,6 +31,7 @@ ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDial
     , dialogs_(dialogs)
     , translucent_(translucent)
     , label_(new QLabel(this))
+    , timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(config.title);
@@ -48,10 +49,10 @@ ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDial
     label_->installEventFilter(this);
     setLabelFont(DesignFont);
 
-    timer_.setObjectName(QStringLiteral("Timer1"));
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &ClockWindow::tick);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, &ClockWindow::tick);
 }
 
 ClockWindow::~ClockWindow()
@@ -75,7 +76,7 @@ void ClockWindow::load()
     }
     setTextColourValue(ReadColour(config_.key(AddOnKeys::Field::FontColor)));
     showClock();
-    timer_.start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
+    timer_->start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
 }
 
 void ClockWindow::sizeClockWindow()
@@ -112,7 +113,7 @@ void ClockWindow::showClockText()
 void ClockWindow::tick()
 {
     showClockText();
-    timer_.start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
+    timer_->start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
 }
 
 LabelFont ClockWindow::labelFont() const
@@ -157,7 +158,7 @@ void ClockWindow::unload()
     if (unloading_)
         return;
     unloading_ = true;
-    timer_.stop();
+    timer_->stop();
     unloadInvisibleForm();
     // The About and owner windows go with the clock.
     const auto windows = QApplication::topLevelWidgets();

@@ -42,7 +42,7 @@ public:
     const AddOnConfig& config() const { return config_; }
     const ClockFormats& formats() const { return formats_; }
     QLabel* label() const { return label_; }
-    QTimer* timer() { return &timer_; }
+    QTimer* timer() const { return timer_; }
     const ClockWindowLayout& layout() const { return layout_; }
 
     LabelFont labelFont() const;
@@ -83,7 +83,7 @@ private:
     AddOnDialogs& dialogs_;
     bool translucent_;
     QLabel* label_;
-    QTimer timer_;
+    QTimer* timer_;
     ClockFormats formats_;
     ClockWindowLayout layout_;
     qint32 textColour_ = AddOnKeys::DefaultFontColor;

@@ -1,0 +1,565 @@
+// The desktop clock window and its popup menu, offscreen: start-up from the store, the tick, the menu's
+// check marks, dialogs, positions and the keys they write.
+#include "Fakes.h"
+#include "addons/AddOnDialogs.h"
+#include "addons/ClockWindow.h"
+#include "addons/InvisibleForm.h"
+#include "shell/AboutWindows.h"
+#include "core/ClockText.h"
+#include "core/SettingsSchema.h"
+#include "core/SettingsStore.h"
+#include "platform/desktop/SystemColours.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace horalume;
+using Field = AddOnKeys::Field;
+
+Q_DECLARE_METATYPE(horalume::AddOn)
+
+namespace {
+
+class FakeDialogs final : public AddOnDialogs {
+public:
+    std::optional<LabelFont> fontAnswer;
+    std::optional<QColor> colourAnswer;
+    QList<LabelFont> fontAsked;
+    QList<QColor> colourAsked;
+    std::optional<LabelFont> chooseFont(const LabelFont& initial) override
+    {
+        fontAsked << initial;
+        return fontAnswer;
+    }
+    std::optional<QColor> chooseColour(const QColor& initial) override
+    {
+        colourAsked << initial;
+        return colourAnswer;
+    }
+};
+
+const QString Absent = QStringLiteral("<absent>");
+
+QString stored(const QString& key)
+{
+    return ReadSetting(ApplicationName, Sections::AddOns, key, Absent);
+}
+
+void store(const QString& section, const QString& key, const QString& value)
+{
+    WriteSetting(ApplicationName, section, key, value);
+}
+
+QSize screenPixels()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+// Where the window must be for a position, from its layout in twips.
+QPoint expectedPlace(const ClockWindow& window, const QString& position)
+{
+    const QSize screen = screenPixels();
+    const TwipPoint point = PlaceClockWindow(position, window.config().defaultPosition,
+                                             {PixelsToTwips(screen.width()), PixelsToTwips(screen.height())},
+                                             {window.layout().windowWidth, window.layout().windowHeight});
+    return {TwipsToPixels(point.left), TwipsToPixels(point.top)};
+}
+
+QList<QAction*> checkedPositions(InvisibleForm* form)
+{
+    QList<QAction*> checked;
+    for (const ClockPosition& position : ClockPositions()) {
+        if (form->positionItem(position.menuIndex)->isChecked())
+            checked << form->positionItem(position.menuIndex);
+    }
+    return checked;
+}
+
+void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestAddOnWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void freshStart();
+    void startupReadsTheFormats_data();
+    void startupReadsTheFormats();
+    void unreadableColourFallsBack();
+    void fontKeysSkippedOneByOne();
+    void unknownDateStyleShowsNothing();
+    void tickRenewsTextButNotSize();
+    void unknownPositionCentresAndTicksNothing();
+
+    void rightReleaseOnLabelOpensMenu();
+    void menuItems();
+    void positionItem_data();
+    void positionItem();
+    void closingMenuWithoutChoiceKeepsForm();
+    void inertItemsDoNothing();
+    void fontDialogCancelStillWritesKeys();
+    void fontDialogChoiceResizesAndKeepsMargin();
+    void fontSizeWrittenInUserNumberFormat();
+    void colourDialogCancelWritesReference();
+    void colourDialogChoice();
+    void aboutAndExit();
+    void closedByWindowManager();
+
+private:
+    ClockWindow& start(AddOn addOn = AddOn::Twinface, const QLocale& locale = QLocale("en_US"));
+    void openMenu();
+
+    FakeSystemInfo clock_;
+    FakeDialogs dialogs_;
+    std::unique_ptr<ClockWindow> window_;
+};
+
+void TestAddOnWindow::init()
+{
+    QFile::remove(SettingsFilePath(ApplicationName));
+    clock_.local = QDateTime(QDate(2024, 3, 5), QTime(9, 5, 3, 250));
+    dialogs_ = FakeDialogs();
+}
+
+void TestAddOnWindow::cleanup()
+{
+    window_.reset();
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        w->close();
+        delete w;
+    }
+    processDeferredDeletes();
+}
+
+ClockWindow& TestAddOnWindow::start(AddOn addOn, const QLocale& locale)
+{
+    window_ = std::make_unique<ClockWindow>(AddOnConfiguration(addOn), clock_, dialogs_, false);
+    window_->setLocale(locale);
+    window_->load();
+    return *window_;
+}
+
+void TestAddOnWindow::openMenu()
+{
+    QTest::mouseClick(window_->label(), Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(window_->invisibleForm());
+}
+
+void TestAddOnWindow::freshStart()
+{
+    ClockWindow& w = start();
+    QCOMPARE(w.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Twinface"));
+    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+    QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnBottomHint));
+    QVERIFY(w.isVisible());
+
+    QLabel* label = w.findChild<QLabel*>(QStringLiteral("BigDateTime"));
+    QCOMPARE(label, w.label());
+    QCOMPARE(label->text(), QStringLiteral("3/5/24 09:05:03"));
+    QCOMPARE(w.formats().timeFormat, QStringLiteral("hh:mm:ss"));
+    QCOMPARE(w.labelFont(), (LabelFont{QStringLiteral("Verdana"), 36, true, false}));
+    QCOMPARE(w.textColourValue(), AddOnKeys::DefaultFontColor);
+    QCOMPARE(label->palette().color(QPalette::WindowText), QGuiApplication::palette().color(QPalette::Highlight));
+    QVERIFY(w.autoFillBackground());
+    QCOMPARE(w.palette().color(QPalette::Window), SystemColour(SystemColourIndex::Desktop, QGuiApplication::palette()));
+
+    // Sized around the sample "3/5/24 22:59:00" in the label's font.
+    QLabel sample(QStringLiteral("3/5/24 22:59:00"));
+    sample.setFont(label->font());
+    const QSize text = sample.sizeHint();
+    QCOMPARE(w.layout().labelWidth, PixelsToTwips(text.width()) + 100);
+    QCOMPARE(w.layout().labelHeight, PixelsToTwips(text.height()));
+    QCOMPARE(label->geometry(), QRect(7, 7, TwipsToPixels(w.layout().labelWidth), text.height()));
+    QCOMPARE(w.size(), QSize(TwipsToPixels(w.layout().labelWidth + 210), text.height() + 14));
+
+    QCOMPARE(w.currentPosition(), QStringLiteral("Middle/Centered"));
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Middle/Centered")));
+    QCOMPARE(w.pos().x(), TwipsToPixels(PixelsToTwips(screenPixels().width()) / 2 - w.layout().windowWidth / 2));
+    QCOMPARE(w.pos().y(), TwipsToPixels(PixelsToTwips(screenPixels().height()) / 2 - w.layout().windowHeight / 2));
+
+    QTimer* timer = w.findChild<QTimer*>(QStringLiteral("Timer1"));
+    QCOMPARE(timer, w.timer());
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 755); // to 09:05:04.005
+
+    // Start-up reads; only the menu writes.
+    QCOMPARE(stored(QStringLiteral("TF_Position")), Absent);
+    QCOMPARE(stored(QStringLiteral("TF_FontColor")), Absent);
+}
+
+void TestAddOnWindow::startupReadsTheFormats_data()
+{
+    QTest::addColumn<AddOn>("addOn");
+    QTest::addColumn<QStringList>("settings"); // FormDate, FormTime, FormTimeAddSec, FormTimeAddDes
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::newRow("long date, 12-hour clock") << AddOn::Twinface << QStringList{"2", "1", "0", "1"}
+                                              << "Tuesday, March 5, 2024 9:05 AM" << "h:mm AMPM";
+    QTest::newRow("one-digit hour with seconds") << AddOn::Twinface << QStringList{"1", "1", "1", "0"}
+                                                 << "3/5/24 9:05:03" << "h:mm:ss";
+    // Older main programs stored FormTime 3 to 6; the clocks take them as they are.
+    QTest::newRow("legacy FormTime is not mapped") << AddOn::Horaface << QStringList{"1", "4", "1", "0"} << ""
+                                                   << ":ss";
+    QTest::newRow("FormDate not a number") << AddOn::Twinface << QStringList{"abc", "1", "1", "0"}
+                                           << "3/5/24 9:05:03" << "h:mm:ss";
+    QTest::newRow("FormTime not a number") << AddOn::Twinface << QStringList{"2", "two", "1", "0"}
+                                           << "Tuesday, March 5, 2024 09:05:03" << "hh:mm:ss";
+    QTest::newRow("FormTimeAddSec not a number") << AddOn::Horaface << QStringList{"1", "1", "?", "0"}
+                                                 << "9:05:03" << "h:mm:ss";
+    QTest::newRow("FormTimeAddDes not a number") << AddOn::Horaface << QStringList{"1", "2", "0", "x1"}
+                                                 << "09:05" << "hh:mm";
+    QTest::newRow("all four empty") << AddOn::Twinface << QStringList{"", "", "", ""} << "3/5/24 09:05:03"
+                                    << "hh:mm:ss";
+    QTest::newRow("Horaface reads no FormDate") << AddOn::Horaface << QStringList{"9", "2", "1", "0"} << "09:05:03"
+                                                << "hh:mm:ss";
+    QTest::newRow("Calface reads only FormDate") << AddOn::Calface << QStringList{"2", "1", "0", "1"}
+                                                 << "Tuesday, March 5, 2024" << "";
+}
+
+void TestAddOnWindow::startupReadsTheFormats()
+{
+    QFETCH(AddOn, addOn);
+    QFETCH(QStringList, settings);
+    QFETCH(QString, timeFormat);
+    const QStringList keys{"FormDate", "FormTime", "FormTimeAddSec", "FormTimeAddDes"};
+    for (int i = 0; i < keys.size(); ++i)
+        store(Sections::Settings, keys[i], settings[i]);
+    ClockWindow& w = start(addOn);
+    QCOMPARE(w.formats().timeFormat, timeFormat);
+    QFETCH(QString, text);
+    if (text.isEmpty())
+        text = FormatTimeOfDay(QTime(9, 5, 3), timeFormat, QLocale("en_US"));
+    QCOMPARE(w.label()->text(), text);
+}
+
+void TestAddOnWindow::unreadableColourFallsBack()
+{
+    store(Sections::AddOns, QStringLiteral("TF_FontColor"), QStringLiteral("red"));
+    QCOMPARE(start().textColourValue(), AddOnKeys::DefaultFontColor);
+    window_.reset();
+    store(Sections::AddOns, QStringLiteral("TF_FontColor"), QStringLiteral("16711680")); // 0x00FF0000
+    ClockWindow& w = start();
+    QCOMPARE(w.textColourValue(), qint32(0x00FF0000));
+    QCOMPARE(w.label()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}
+
+void TestAddOnWindow::fontKeysSkippedOneByOne()
+{
+    store(Sections::AddOns, QStringLiteral("TF_FontName"), QStringLiteral("DejaVu Serif"));
+    store(Sections::AddOns, QStringLiteral("TF_FontSize"), QStringLiteral("huge"));
+    store(Sections::AddOns, QStringLiteral("TF_FontBold"), QStringLiteral("False"));
+    store(Sections::AddOns, QStringLiteral("TF_FontItalic"), QStringLiteral("perhaps"));
+    ClockWindow& w = start();
+    QCOMPARE(w.labelFont(), (LabelFont{QStringLiteral("DejaVu Serif"), 36, false, false}));
+    QCOMPARE(w.label()->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w.label()->font().pointSizeF(), 36.0);
+}
+
+void TestAddOnWindow::unknownDateStyleShowsNothing()
+{
+    store(Sections::Settings, QStringLiteral("FormDate"), QStringLiteral("3"));
+    ClockWindow& w = start();
+    QCOMPARE(w.label()->text(), QString());
+    QCOMPARE(w.layout().labelWidth, 100.0 + PixelsToTwips(w.label()->sizeHint().width()));
+    w.tick();
+    QCOMPARE(w.label()->text(), QString());
+}
+
+void TestAddOnWindow::tickRenewsTextButNotSize()
+{
+    store(Sections::Settings, QStringLiteral("FormDate"), QStringLiteral("2"));
+    ClockWindow& w = start();
+    const QRect geometry = w.geometry();
+    const QRect labelGeometry = w.label()->geometry();
+    clock_.local = QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 2));
+    w.tick();
+    QCOMPARE(w.label()->text(), QStringLiteral("Tuesday, March 5, 2024 23:59:59"));
+    QCOMPARE(w.timer()->interval(), 1003);
+    QVERIFY(w.timer()->isActive());
+    // After midnight the date is longer than the sample's: the window stays as it is.
+    clock_.local = QDateTime(QDate(2024, 3, 6), QTime(0, 0, 0, 4));
+    w.tick();
+    QCOMPARE(w.label()->text(), QStringLiteral("Wednesday, March 6, 2024 00:00:00"));
+    QCOMPARE(w.geometry(), geometry);
+    QCOMPARE(w.label()->geometry(), labelGeometry);
+}
+
+void TestAddOnWindow::unknownPositionCentresAndTicksNothing()
+{
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("middle/left"));
+    ClockWindow& w = start();
+    QCOMPARE(w.currentPosition(), QStringLiteral("middle/left"));
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Middle/Centered")));
+    openMenu();
+    QVERIFY(checkedPositions(w.invisibleForm()).isEmpty());
+    // Choosing one stores a valid name.
+    w.invisibleForm()->positionItem(8)->trigger();
+    QCOMPARE(stored(QStringLiteral("TF_Position")), QStringLiteral("Middle/Left"));
+    QCOMPARE(w.pos(), QPoint(7, expectedPlace(w, QStringLiteral("Middle/Left")).y()));
+}
+
+void TestAddOnWindow::rightReleaseOnLabelOpensMenu()
+{
+    ClockWindow& w = start();
+    QVERIFY(!w.invisibleForm());
+    // Other buttons, and the border around the label, do nothing.
+    QTest::mouseClick(w.label(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w.label(), Qt::MiddleButton, {}, QPoint(5, 5));
+    QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(2, 2));
+    QVERIFY(!w.invisibleForm());
+    QTest::mouseClick(w.label(), Qt::RightButton, {}, QPoint(5, 5));
+    InvisibleForm* form = w.invisibleForm();
+    QVERIFY(form);
+    QCOMPARE(form->objectName(), QStringLiteral("frmInvisible"));
+    QMenu* menu = w.findChild<QMenu*>(QStringLiteral("mnuPopUp"));
+    QCOMPARE(menu, form->popUpMenu());
+    QVERIFY(menu->isVisible());
+    menu->close();
+}
+
+void TestAddOnWindow::menuItems()
+{
+    store(Sections::AddOns, QStringLiteral("HF_Position"), QStringLiteral("Bottom/Centered"));
+    ClockWindow& w = start(AddOn::Horaface);
+    openMenu();
+    InvisibleForm* form = w.invisibleForm();
+    const QList<QAction*> actions = form->popUpMenu()->actions();
+    QCOMPARE(actions.size(), 7);
+    for (int index = 1; index <= 7; ++index)
+        QCOMPARE(actions[index - 1], form->popUpItem(index));
+    QCOMPARE(form->popUpItem(1)->text(), QStringLiteral("&About Horaface..."));
+    QVERIFY(form->popUpItem(2)->isSeparator());
+    QCOMPARE(form->popUpItem(3)->text(), QStringLiteral("Change &Font"));
+    QCOMPARE(form->popUpItem(4)->text(), QStringLiteral("Change Font-&Color"));
+    QCOMPARE(form->popUpItem(5)->text(), QStringLiteral("&Position"));
+    QVERIFY(form->popUpItem(5)->menu());
+    QVERIFY(form->popUpItem(6)->isSeparator());
+    QCOMPARE(form->popUpItem(7)->text(), QStringLiteral("&Exit"));
+
+    const QList<QAction*> positions = form->popUpItem(5)->menu()->actions();
+    QCOMPARE(positions.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(positions[i], form->positionItem(2 * (i + 1)));
+        QCOMPARE(positions[i]->text(), ClockPositions()[i].name);
+        QCOMPARE(positions[i]->objectName(), QStringLiteral("mnuPositionItem"));
+    }
+    QCOMPARE(checkedPositions(form), QList<QAction*>{form->positionItem(16)});
+}
+
+void TestAddOnWindow::positionItem_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Top/Left") << "" << 2 << "Top/Left";
+    QTest::newRow("Top/Right") << "" << 6 << "Top/Right";
+    QTest::newRow("Bottom/Centered") << "Top/Left" << 16 << "Bottom/Centered";
+    QTest::newRow("Bottom/Right") << "" << 18 << "Bottom/Right";
+    QTest::newRow("the current one again") << "Middle/Right" << 12 << "Middle/Right";
+}
+
+void TestAddOnWindow::positionItem()
+{
+    QFETCH(QString, before);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    if (!before.isEmpty())
+        store(Sections::AddOns, QStringLiteral("TF_Position"), before);
+    ClockWindow& w = start();
+    const QSize size = w.size();
+    openMenu();
+    w.invisibleForm()->positionItem(index)->trigger();
+    QCOMPARE(stored(QStringLiteral("TF_Position")), name);
+    QCOMPARE(w.currentPosition(), name);
+    QCOMPARE(w.pos(), expectedPlace(w, name));
+    QCOMPARE(w.size(), size);
+    QVERIFY(w.isVisible());
+    // The holder is unloaded; the next menu is a fresh one with the new position ticked only.
+    QVERIFY(!w.invisibleForm());
+    processDeferredDeletes();
+    QVERIFY(!w.findChild<InvisibleForm*>());
+    openMenu();
+    QCOMPARE(checkedPositions(w.invisibleForm()), QList<QAction*>{w.invisibleForm()->positionItem(index)});
+
+    if (name == QLatin1String("Top/Right")) {
+        // The window's right edge sits 100 twips from the screen's.
+        QCOMPARE(w.pos().y(), 23);
+        QCOMPARE(w.pos().x(), TwipsToPixels(PixelsToTwips(screenPixels().width()) - w.layout().windowWidth - 100));
+    }
+}
+
+void TestAddOnWindow::closingMenuWithoutChoiceKeepsForm()
+{
+    ClockWindow& w = start();
+    openMenu();
+    InvisibleForm* form = w.invisibleForm();
+    form->popUpMenu()->close();
+    openMenu();
+    QCOMPARE(w.invisibleForm(), form);
+    QCOMPARE(checkedPositions(form), QList<QAction*>{form->positionItem(10)});
+}
+
+void TestAddOnWindow::inertItemsDoNothing()
+{
+    ClockWindow& w = start();
+    openMenu();
+    InvisibleForm* form = w.invisibleForm();
+    for (int index : {2, 5, 6, 0, 8}) {
+        form->mnuPopUpItem_Click(index);
+        QCOMPARE(w.invisibleForm(), form);
+    }
+    form->mnuPositionItem_Click(3); // not a position
+    QCOMPARE(w.invisibleForm(), form);
+    QVERIFY(dialogs_.fontAsked.isEmpty());
+    QVERIFY(dialogs_.colourAsked.isEmpty());
+    QCOMPARE(stored(QStringLiteral("TF_Position")), Absent);
+    QVERIFY(w.isVisible());
+}
+
+void TestAddOnWindow::fontDialogCancelStillWritesKeys()
+{
+    ClockWindow& w = start();
+    const QRect geometry = w.geometry();
+    openMenu();
+    w.invisibleForm()->popUpItem(3)->trigger();
+    QCOMPARE(dialogs_.fontAsked.size(), 1);
+    QCOMPARE(dialogs_.fontAsked.first(), (LabelFont{QStringLiteral("Verdana"), 36, true, false}));
+    QCOMPARE(stored(QStringLiteral("TF_FontName")), QStringLiteral("Verdana"));
+    QCOMPARE(stored(QStringLiteral("TF_FontSize")), QStringLiteral("36"));
+    QCOMPARE(stored(QStringLiteral("TF_FontBold")), QStringLiteral("True"));
+    QCOMPARE(stored(QStringLiteral("TF_FontItalic")), QStringLiteral("False"));
+    QCOMPARE(w.geometry(), geometry);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.invisibleForm());
+}
+
+void TestAddOnWindow::fontDialogChoiceResizesAndKeepsMargin()
+{
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
+    ClockWindow& w = start();
+    const QSize before = w.size();
+    dialogs_.fontAnswer = LabelFont{QStringLiteral("DejaVu Sans"), 48, false, true};
+    openMenu();
+    w.invisibleForm()->popUpItem(3)->trigger();
+    QCOMPARE(w.labelFont(), *dialogs_.fontAnswer);
+    QCOMPARE(stored(QStringLiteral("TF_FontName")), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(stored(QStringLiteral("TF_FontSize")), QStringLiteral("48"));
+    QCOMPARE(stored(QStringLiteral("TF_FontBold")), QStringLiteral("False"));
+    QCOMPARE(stored(QStringLiteral("TF_FontItalic")), QStringLiteral("True"));
+    QVERIFY(w.width() > before.width());
+    QVERIFY(w.height() > before.height());
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
+    QCOMPARE(w.label()->text(), QStringLiteral("3/5/24 09:05:03"));
+    QVERIFY(w.isVisible());
+
+    // The next start reads back what was written.
+    window_.reset();
+    QCOMPARE(start().labelFont(), *dialogs_.fontAnswer);
+}
+
+void TestAddOnWindow::fontSizeWrittenInUserNumberFormat()
+{
+    ClockWindow& w = start(AddOn::Calface, QLocale("de_DE"));
+    dialogs_.fontAnswer = LabelFont{QStringLiteral("Verdana"), 10.5, true, false};
+    openMenu();
+    w.invisibleForm()->popUpItem(3)->trigger();
+    QCOMPARE(stored(QStringLiteral("CF_FontSize")), QStringLiteral("10,5"));
+    window_.reset();
+    QCOMPARE(start(AddOn::Calface, QLocale("de_DE")).labelFont().pointSize, 10.5);
+}
+
+void TestAddOnWindow::colourDialogCancelWritesReference()
+{
+    ClockWindow& w = start();
+    const QRect geometry = w.geometry();
+    openMenu();
+    w.invisibleForm()->popUpItem(4)->trigger();
+    QCOMPARE(dialogs_.colourAsked, QList<QColor>{QGuiApplication::palette().color(QPalette::Highlight)});
+    QCOMPARE(stored(QStringLiteral("TF_FontColor")), QStringLiteral("-2147483635"));
+    QCOMPARE(w.textColourValue(), AddOnKeys::DefaultFontColor);
+    QCOMPARE(w.geometry(), geometry);
+    QVERIFY(!w.invisibleForm());
+    // Read back unchanged at the next start.
+    window_.reset();
+    QCOMPARE(start().textColourValue(), AddOnKeys::DefaultFontColor);
+}
+
+void TestAddOnWindow::colourDialogChoice()
+{
+    ClockWindow& w = start();
+    const QRect geometry = w.geometry();
+    dialogs_.colourAnswer = QColor(255, 0, 0);
+    openMenu();
+    w.invisibleForm()->popUpItem(4)->trigger();
+    QCOMPARE(stored(QStringLiteral("TF_FontColor")), QStringLiteral("255"));
+    QCOMPARE(w.textColourValue(), qint32(255));
+    QCOMPARE(w.label()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(w.geometry(), geometry);
+
+    dialogs_.colourAnswer = QColor(0x12, 0x34, 0x56);
+    openMenu();
+    w.invisibleForm()->popUpItem(4)->trigger();
+    QCOMPARE(dialogs_.colourAsked.last(), QColor(255, 0, 0));
+    QCOMPARE(stored(QStringLiteral("TF_FontColor")), QString::number(0x00563412));
+}
+
+void TestAddOnWindow::aboutAndExit()
+{
+    ClockWindow& w = start();
+    QSignalSpy unloaded(&w, &ClockWindow::unloaded);
+    openMenu();
+    w.invisibleForm()->popUpItem(1)->trigger();
+    QVERIFY(!w.invisibleForm());
+    QWidget* about = w.aboutBox();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->objectName(), QStringLiteral("frmAbout"));
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Twinface"));
+    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("LabelName"))->text(), QStringLiteral("Twinface for Windows v1.14"));
+    // A second About shows the same box.
+    openMenu();
+    w.invisibleForm()->popUpItem(1)->trigger();
+    QCOMPARE(w.aboutBox(), about);
+    QVERIFY(w.isVisible());
+    QCOMPARE(unloaded.count(), 0);
+
+    // Exit closes the About box too and ends the add-on.
+    openMenu();
+    w.invisibleForm()->popUpItem(7)->trigger();
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.timer()->isActive());
+    processDeferredDeletes();
+    QVERIFY(!w.aboutBox() || !w.aboutBox()->isVisible());
+    QVERIFY(!w.findChild<InvisibleForm*>());
+}
+
+void TestAddOnWindow::closedByWindowManager()
+{
+    ClockWindow& w = start();
+    QSignalSpy unloaded(&w, &ClockWindow::unloaded);
+    w.close();
+    QCOMPARE(unloaded.count(), 1);
+    w.unload(); // a second request changes nothing
+    QCOMPARE(unloaded.count(), 1);
+}
+
+QTEST_MAIN(TestAddOnWindow)
+
+#include "test_addon_window.moc"
