@@ -1,0 +1,123 @@
+// Cost of one alarm timer tick when nothing is due: five alarms switched on for other times, chimes on
+// with quarter hours, at a moment that is no chime moment. The platform is replaced by do-nothing
+// stand-ins, so the figure is the checker's own work (budget: 5 microseconds, no file or display access).
+//
+//   bench_alarmtick --benchmark_min_time=1
+#include "alarms/AlarmChecker.h"
+#include "alarms/AlarmService.h"
+#include "alarms/AlarmSwitches.h"
+#include "core/ClockSettings.h"
+#include "platform/SessionControl.h"
+#include "platform/Shell.h"
+#include "platform/Sound.h"
+#include "platform/SystemInfo.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+using namespace horalume;
+
+namespace {
+
+class QuietSound final : public Sound {
+public:
+    int plays = 0;
+    int deviceCount() override { return 1; }
+    void playBlocking(const QString&) override { ++plays; }
+    void beep() override { ++plays; }
+};
+
+class QuietShell final : public Shell {
+public:
+    bool openAddress(const QString&) override { return true; }
+    bool openDocument(const QString&) override { return true; }
+    bool startProgram(const QString&, const QStringList&, const QString&) override { return true; }
+};
+
+class QuietSession final : public SessionControl {
+public:
+    bool exitCommandsAvailable() override { return true; }
+    bool logOff() override { return true; }
+    bool reboot() override { return true; }
+    bool powerOff() override { return true; }
+};
+
+// A clock standing at 12:34:56.250 on a Monday.
+class StillClock final : public SystemInfo {
+public:
+    QDateTime now{QDate(2024, 1, 8), QTime(12, 34, 56, 250)};
+    int sleeps = 0;
+    QDateTime currentLocalDateTime() override { return now; }
+    QDateTime currentUtcDateTime() override { return now.toUTC(); }
+    void sleep(int) override { ++sleeps; }
+    QString programFolder() override { return QStringLiteral("/nonexistent"); }
+};
+
+struct Scene {
+    QuietSound sound;
+    QuietShell shell;
+    QuietSession session;
+    StillClock clock;
+    ClockSettings settings;
+    AlarmTable table;
+    AlarmSwitches switches;
+
+    Scene()
+    {
+        settings.Sound = 1;
+        settings.SoundTime = 3;
+        for (int n = 1; n <= 5; ++n) {
+            AlarmRecord& r = table.Record(n);
+            r.AlarmTimeH = QStringLiteral("0%1").arg(n);
+            r.AlarmTimeM = QStringLiteral("30");
+            r.RebuildTimeText();
+            r.AlarmFile = QStringLiteral("/nonexistent/alarm.wav");
+            switches.setOn(n, true, false);
+        }
+    }
+};
+
+void BM_AlarmCheckerTick(benchmark::State& state)
+{
+    Scene s;
+    int refreshes = 0;
+    AlarmChecker checker(s.table, s.switches, s.sound, s.shell, s.session, s.clock, 1,
+                         [&]() -> const ClockSettings& { return s.settings; },
+                         AlarmChecker::Hooks{{}, {}, [&] { ++refreshes; }});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(checker.tick());
+    if (s.sound.plays != 0 || s.clock.sleeps != 0 || refreshes != int(state.iterations()))
+        state.SkipWithError("something was due");
+}
+BENCHMARK(BM_AlarmCheckerTick);
+
+// The same tick through the service, as the timer calls it (one tray refresh signal per tick).
+void BM_AlarmServiceTick(benchmark::State& state)
+{
+    Scene s;
+    AlarmService service(s.sound, s.shell, s.session, s.clock, 1, s.settings);
+    for (int n = 1; n <= 5; ++n) {
+        service.record(n) = s.table.Record(n);
+        service.switches().setOn(n, true, false);
+    }
+    int refreshes = 0;
+    QObject::connect(&service, &AlarmService::trayRefresh, [&] { ++refreshes; });
+    for (auto _ : state)
+        service.tick();
+    if (s.sound.plays != 0 || s.clock.sleeps != 0 || refreshes != int(state.iterations()))
+        state.SkipWithError("something was due");
+}
+BENCHMARK(BM_AlarmServiceTick);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
