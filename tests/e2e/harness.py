@@ -579,6 +579,8 @@ class Desktop:
             self._fail_if_dead(popen, "xterm")
             r = self._run(["xdotool", "search", "--onlyvisible", "--pid", str(popen.pid)], check=False)
             ids = [int(x) for x in r.stdout.split()]
+            if not self.wm:  # nobody sets WM_STATE: mapped is all there is
+                return ids[0] if ids else None
             managed = [w for w in ids if "Normal" in self._run(["xprop", "-id", str(w), "WM_STATE"],
                                                                 check=False).stdout]
             return managed[0] if managed else None
@@ -586,6 +588,10 @@ class Desktop:
         return popen, window
 
     def activate(self, window_id):
+        """Activates through the window manager; without one, gives the window the input focus."""
+        if not self.wm:
+            self._run(["xdotool", "windowraise", str(window_id), "windowfocus", "--sync", str(window_id)])
+            return
         self._run(["xdotool", "windowactivate", "--sync", str(window_id)])
         self.wait_for(lambda: self.active_window() == int(window_id), timeout=5,
                       what=f"window {window_id} to become active")
@@ -596,6 +602,7 @@ class Desktop:
         return int(m.group(1), 16) if m else 0
 
     def active_window(self):
+        """_NET_ACTIVE_WINDOW of the root window; 0 when none (always without a window manager)."""
         return self._root_property_window("_NET_ACTIVE_WINDOW")
 
     def property(self, window_id, name):

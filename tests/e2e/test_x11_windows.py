@@ -216,6 +216,25 @@ with Desktop(wm=True) as d:
     check(elapsed < 1.0, f"answers without a server come at once ({elapsed:.3f} s)")
     check(probe.close() == 0, "x11probe ends normally")
 
+# Without a window manager: the input focus names the active window, and activating gives the focus.
+with Desktop(wm=False) as d:
+    probe = Probe(d)
+    first, f = d.start_xterm("First without wm")
+    second, s = d.start_xterm("Second without wm")
+    check(d.property(f, "WM_STATE") is None, "no window manager sets WM_STATE")
+    check(probe.ask("active") == "0", f"the server's initial focus (PointerRoot) gives 0: {probe.ask('active')}")
+    d.run(["xdotool", "windowfocus", "--sync", f])
+    check(probe.ask("active") == str(f), f"the focused xterm is active: {probe.ask('active')} (want {f})")
+    check(probe.ask("facts", f) == "XTerm\tFirst without wm\t0", f"facts without wm: {probe.ask('facts', f)!r}")
+    probe.ask("activate", s)
+    d.wait_for(lambda: probe.ask("active") == str(s), what="the focus to move to the second xterm")
+    check(True, "activate without a window manager gives the focus")
+    x, y, w, h = d.window_geometry(s)
+    d.move_pointer(x + w // 2, y + h // 2)
+    check(probe.ask("under-pointer") == str(s), f"the top-level under the pointer: {probe.ask('under-pointer')}")
+    check(probe.stderr() == "", f"x11probe printed nothing on stderr: {probe.stderr()!r}")
+    check(probe.close() == 0, "x11probe ends normally")
+
 # Without any display at all the factory gives nothing, and the probe says so.
 r = subprocess.run([PROBE, "active"], env={"PATH": os.environ.get("PATH", ""), "DISPLAY": ""},
                    capture_output=True, text=True, timeout=20)

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -61,14 +62,16 @@ QString GoneTest(X11WindowSystem& windows, WindowId window)
     return faults.isEmpty() ? QStringLiteral("gone ok") : QStringLiteral("gone FAIL ") + faults.join(u',');
 }
 
-// The title clock's tick, n times: active window, its facts, the new title. Reports the round trips and
-// the time per tick, then gives the title back.
+// The title clock's tick, n times: active window, its facts, the new title. Reports the round trips, the
+// time per tick (waiting for the server included) and the processor time this process spent, then gives
+// the title back.
 QString TickBench(X11WindowSystem& windows, WindowId window, int ticks)
 {
     const QString base = windows.facts(window).title;
     const quint64 before = windows.roundTrips();
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpuBefore = std::clock();
     for (int i = 0; i < ticks; ++i) {
         const WindowId active = windows.activeWindow();
         const horalume::WindowFacts facts = windows.facts(window);
@@ -77,11 +80,13 @@ QString TickBench(X11WindowSystem& windows, WindowId window, int ticks)
         windows.setTitle(window, base + QStringLiteral("   %1").arg(i % 60, 2, 10, QLatin1Char('0')));
     }
     const qint64 nanoseconds = timer.nsecsElapsed();
+    const double cpuMicroseconds = double(std::clock() - cpuBefore) * 1e6 / CLOCKS_PER_SEC;
     const quint64 trips = windows.roundTrips() - before;
     windows.giveTitleBack(window, base);
-    return QStringLiteral("roundtrips_per_tick=%1 us_per_tick=%2")
+    return QStringLiteral("roundtrips_per_tick=%1 us_per_tick=%2 cpu_us_per_tick=%3")
         .arg(double(trips) / ticks, 0, 'f', 2)
-        .arg(double(nanoseconds) / 1000.0 / ticks, 0, 'f', 1);
+        .arg(double(nanoseconds) / 1000.0 / ticks, 0, 'f', 1)
+        .arg(cpuMicroseconds / ticks, 0, 'f', 1);
 }
 
 // Runs one command; false with a message for a command it does not know or bad arguments.
