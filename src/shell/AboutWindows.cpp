@@ -7,6 +7,7 @@
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +42,17 @@ void MakeBlue(QLabel* label)
     label->setPalette(palette);
 }
 
+// Shrinks a label's font until its text fits the width the layout gives it (never below 7 pixels).
+void FitText(QLabel* label, int width)
+{
+    QFont font = label->font();
+    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (size > 7 && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
+        font.setPixelSize(--size);
+    }
+    label->setFont(font);
+}
+
 QLabel* MakeLabel(QWidget* parent, bool clickable, const char* name, const QString& text, const QRect& twips,
                   Qt::Alignment alignment)
 {
@@ -49,6 +61,7 @@ QLabel* MakeLabel(QWidget* parent, bool clickable, const char* name, const QStri
     label->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
+    FitText(label, label->width());
     return label;
 }
 
@@ -127,17 +140,22 @@ QImage OwnerPicture()
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLine(centre, centre + QPointF(9, -9));
         // The maker's details.
+        // Drawn without smoothing: the picture has two colours only, and grey edges would break the letters.
         QFont font = QApplication::font();
+        font.setStyleStrategy(QFont::NoAntialias);
         font.setPixelSize(11);
         font.setBold(true);
         painter.setFont(font);
+        while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(ProjectInfo::MakerName) > 54)
+            font.setPixelSize(font.pixelSize() - 1);
+        painter.setFont(font);
         painter.drawText(QRect(42, 8, 55, 14), Qt::AlignLeft | Qt::AlignVCenter, ProjectInfo::MakerName);
         font.setBold(false);
-        font.setPixelSize(8);
+        font.setPixelSize(9);
         painter.setFont(font);
-        painter.drawText(QRect(42, 24, 55, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("desktop"));
-        painter.drawText(QRect(42, 34, 55, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("clock suite"));
-        painter.drawText(QRect(42, 46, 55, 10), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(42, 23, 55, 11), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("desktop"));
+        painter.drawText(QRect(42, 34, 55, 11), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("time suite"));
+        painter.drawText(QRect(42, 46, 55, 11), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::number(ProjectInfo::FirstNoticeYear));
     }
     return canvas.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
@@ -202,13 +220,17 @@ frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Icon"));
     icon->setGeometry(Twips(210, 210, 480, 480));
-    const QIcon programIcon = config.icon.isNull() ? QApplication::windowIcon() : config.icon;
+    QIcon programIcon = config.icon.isNull() ? QApplication::windowIcon() : config.icon;
+    if (programIcon.isNull())
+        programIcon = TrayIcon::RunningIcon();
     icon->setPixmap(programIcon.pixmap(icon->size()));
 
     MakeLabel(this, false, "LabelName", config.versionText, {840, 210, 2850, 225}, Qt::AlignRight);
     QLabel* link = MakeLabel(this, main, "LabelLink", ProjectInfo::WebPage, {840, 450, 2850, 225}, Qt::AlignRight);
     MakeLabel(this, false, "LabelCopyright", NoticeText(today), {210, 840 + shift, 2850, 225}, Qt::AlignLeft);
     QLabel* mail = MakeLabel(this, main, "LabelMail", MakerMailText(), {210, 1080 + shift, 2910, 225}, Qt::AlignLeft);
+    // The mail line sizes itself to its text but must stay clear of the OK button beside it.
+    FitText(mail, m_ok->geometry().left() - mail->geometry().left() - 2);
     mail->adjustSize();
     mail->setFixedHeight(Twips(225));
 

@@ -1,0 +1,261 @@
+#include "fakes/Fakes.h"
+#include "shell/AboutWindows.h"
+#include "shell/ProjectInfo.h"
+#include "shell/ShellGeometry.h"
+#include "shell/WindowOpenFlags.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+
+using namespace horalume;
+using F = WindowOpenFlags;
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void noticeEndsInTheCurrentYear_data();
+    void noticeEndsInTheCurrentYear();
+    void mainBoxContents();
+    void capitalMOpensTheOwnerWindow_data();
+    void capitalMOpensTheOwnerWindow();
+    void clickingThePictureClosesOnlyTheOwner();
+    void closingTheAboutBoxClearsItsFlag_data();
+    void closingTheAboutBoxClearsItsFlag();
+    void linksOpenBrowserAndMail();
+    void addOnBoxes_data();
+    void addOnBoxes();
+    void ownerPictureIsTheMakersOwn();
+    void boxesAreCentred();
+};
+
+void TestAbout::noticeEndsInTheCurrentYear_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("2027") << QDate(2027, 6, 1) << "Horalume 2026-2027";
+    QTest::newRow("new year's eve") << QDate(2030, 12, 31) << "Horalume 2026-2030";
+    QTest::newRow("after new year") << QDate(2031, 1, 1) << "Horalume 2026-2031";
+    QTest::newRow("first year alone") << QDate(2026, 12, 13) << "Horalume 2026";
+}
+
+void TestAbout::noticeEndsInTheCurrentYear()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, ending);
+    const QString notice = NoticeText(today);
+    QVERIFY2(notice.endsWith(ending), qPrintable(notice));
+    QVERIFY(notice.startsWith(QStringLiteral("Copyright \u00A9 ")));
+
+    FakeShell shell;
+    frmAbout about(MainAboutConfig(), today, &shell, nullptr);
+    QCOMPARE(about.findChild<QLabel*>("LabelCopyright")->text(), notice);
+}
+
+void TestAbout::mainBoxContents()
+{
+    FakeShell shell;
+    WindowOpenFlags flags;
+    auto* about = ShowAbout(MainAboutConfig(), QDate(2028, 2, 29), &shell, &flags);
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Horalume"));
+    QCOMPARE(about->findChild<QLabel*>("LabelName")->text(), QStringLiteral("Horalume for Windows v2.07"));
+    QCOMPARE(about->findChild<QLabel*>("LabelLink")->text(), ProjectInfo::WebPage);
+    QCOMPARE(about->findChild<QLabel*>("LabelMail")->text(),
+             ProjectInfo::MakerName + " <" + ProjectInfo::MailAddress + ">");
+    QVERIFY(!about->findChild<QLabel*>("LabelHint"));
+    QVERIFY(!about->findChild<QLabel*>("Icon")->pixmap().isNull());
+    QCOMPARE(about->size(), Twips(3900, 1470));
+    auto* ok = about->findChild<QPushButton*>("OK");
+    QCOMPARE(ok->text(), QStringLiteral("&OK"));
+    QVERIFY(ok->isDefault());
+    // The addresses are blue with a pointing hand.
+    for (const char* name : {"LabelLink", "LabelMail"}) {
+        auto* label = about->findChild<QLabel*>(name);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+    }
+    QVERIFY(flags.isOpen(F::frmAboutOpen));
+    QCOMPARE(flags.window(F::frmAboutOpen), about);
+    delete about;
+    QVERIFY(!flags.anyOpen());
+}
+
+void TestAbout::capitalMOpensTheOwnerWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("capital M") << int(Qt::Key_M) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("small m") << int(Qt::Key_M) << int(Qt::NoModifier) << false;
+    QTest::newRow("capital N") << int(Qt::Key_N) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("blank") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+}
+
+void TestAbout::capitalMOpensTheOwnerWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, opens);
+    FakeShell shell;
+    WindowOpenFlags flags;
+    frmAbout* about = ShowAbout(MainAboutConfig(), QDate(2027, 1, 1), &shell, &flags);
+    QPointer<frmAbout> guard(about);
+    auto* ok = about->findChild<QPushButton*>("OK");
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ")
+        : (modifiers & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QApplication::sendEvent(ok, &press);
+    QCOMPARE(bool(about->owner()), opens);
+    QCOMPARE(flags.isOpen(F::frmOwnerOpen), opens);
+    // The key never closes the About box.
+    QVERIFY(guard && about->isVisible());
+    if (opens) {
+        frmOwner* owner = about->owner();
+        QVERIFY(owner->isVisible());
+        QCOMPARE(owner->windowTitle(), QStringLiteral("Horalume"));
+        QVERIFY(owner->isModal());
+        QCOMPARE(owner->size(), Twips(1695, 1170));
+        // A second M shows the same window.
+        QApplication::sendEvent(ok, &press);
+        QCOMPARE(about->owner(), owner);
+    }
+    delete about;
+    QVERIFY(!flags.anyOpen());
+}
+
+void TestAbout::clickingThePictureClosesOnlyTheOwner()
+{
+    FakeShell shell;
+    WindowOpenFlags flags;
+    frmAbout* about = ShowAbout(MainAboutConfig(), QDate(2027, 1, 1), &shell, &flags);
+    about->showOwner();
+    QPointer<frmOwner> owner = about->owner();
+    auto* picture = owner->findChild<QLabel*>("Image1");
+    QVERIFY(picture);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QVERIFY(!flags.isOpen(F::frmOwnerOpen));
+    QVERIFY(flags.isOpen(F::frmAboutOpen));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!owner);
+    QVERIFY(about->isVisible());
+    delete about;
+}
+
+void TestAbout::closingTheAboutBoxClearsItsFlag_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK clicked") << "ok";
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close box") << "close";
+}
+
+void TestAbout::closingTheAboutBoxClearsItsFlag()
+{
+    QFETCH(QString, how);
+    FakeShell shell;
+    WindowOpenFlags flags;
+    QPointer<frmAbout> about = ShowAbout(MainAboutConfig(), QDate(2027, 1, 1), &shell, &flags);
+    auto* ok = about->findChild<QPushButton*>("OK");
+    if (how == "ok")
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else if (how == "enter")
+        QTest::keyClick(ok, Qt::Key_Return);
+    else if (how == "escape")
+        QTest::keyClick(ok, Qt::Key_Escape);
+    else
+        about->close();
+    QVERIFY(!flags.isOpen(F::frmAboutOpen));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!about);
+}
+
+void TestAbout::linksOpenBrowserAndMail()
+{
+    FakeShell shell;
+    frmAbout* about = ShowAbout(MainAboutConfig(), QDate(2027, 1, 1), &shell, nullptr);
+    QTest::mouseClick(about->findChild<QLabel*>("LabelLink"), Qt::LeftButton);
+    QTest::mouseClick(about->findChild<QLabel*>("LabelMail"), Qt::LeftButton);
+    // The notice and name lines are not links.
+    QTest::mouseClick(about->findChild<QLabel*>("LabelCopyright"), Qt::LeftButton);
+    QTest::mouseClick(about->findChild<QLabel*>("LabelName"), Qt::LeftButton);
+    QCOMPARE(shell.addresses, QStringList({"https://horalume.example.org",
+                                           "mailto:Horalume <horalume@example.org>"}));
+    QCOMPARE(MakerMailTarget(), QStringLiteral("mailto:Horalume <horalume@example.org>"));
+    delete about;
+}
+
+void TestAbout::addOnBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QRect>("hint");
+    QTest::newRow("Twinface") << "Twinface" << "Twinface for Windows v1.14" << Twips(105, 735, 3690, 225);
+    QTest::newRow("Horaface") << "Horaface" << "Horaface for Windows v1.34" << Twips(210, 735, 3480, 225);
+    QTest::newRow("Calface") << "Calface" << "Calface for Windows v1.24" << Twips(210, 735, 3480, 225);
+}
+
+void TestAbout::addOnBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, version);
+    QFETCH(QRect, hint);
+    FakeShell shell;
+    WindowOpenFlags flags;
+    // Even handed a shell and the flags, an add-on's box opens nothing and keeps no flag.
+    frmAbout* about = ShowAbout(AddOnAboutConfig(name), QDate(2029, 7, 7), &shell, &flags);
+    QCOMPARE(about->windowTitle(), "About " + name);
+    QCOMPARE(about->size(), Twips(3900, 1680));
+    QCOMPARE(about->findChild<QLabel*>("LabelName")->text(), version);
+    auto* hintLabel = about->findChild<QLabel*>("LabelHint");
+    QCOMPARE(hintLabel->text(), "--- " + name + " is an AddOn for Horalume ---");
+    QCOMPARE(hintLabel->geometry(), hint);
+    QCOMPARE(hintLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(about->findChild<QPushButton*>("OK")->geometry().topLeft(), Twips(3150, 1050, 1, 1).topLeft());
+    QCOMPARE(about->findChild<QLabel*>("LabelCopyright")->geometry().topLeft(), Twips(210, 1050, 1, 1).topLeft());
+    QCOMPARE(about->findChild<QLabel*>("LabelMail")->geometry().topLeft(), Twips(210, 1290, 1, 1).topLeft());
+    QVERIFY(about->findChild<QLabel*>("LabelCopyright")->text().endsWith("Horalume 2026-2029"));
+    auto* link = about->findChild<QLabel*>("LabelLink");
+    QVERIFY(link->palette().color(QPalette::WindowText) != QColor(0, 0, 255));
+    QVERIFY(link->cursor().shape() != Qt::PointingHandCursor);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QTest::mouseClick(about->findChild<QLabel*>("LabelMail"), Qt::LeftButton);
+    QVERIFY(shell.addresses.isEmpty());
+    QVERIFY(!flags.anyOpen());
+    about->showOwner();
+    QCOMPARE(about->owner()->windowTitle(), name);
+    QVERIFY(!flags.anyOpen());
+    delete about;
+}
+
+void TestAbout::ownerPictureIsTheMakersOwn()
+{
+    const QImage picture = OwnerPicture();
+    QCOMPARE(picture.size(), QSize(99, 64));
+    QCOMPARE(picture.format(), QImage::Format_Mono);
+    // Something is drawn on it, and not everything.
+    int black = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                ++black;
+    QVERIFY(black > 200);
+    QVERIFY(black < 99 * 64 / 2);
+}
+
+void TestAbout::boxesAreCentred()
+{
+    FakeShell shell;
+    frmAbout* about = ShowAbout(MainAboutConfig(), QDate(2027, 1, 1), &shell, nullptr);
+    const QPoint middle = about->screen()->geometry().center();
+    // Centred on the whole screen, give or take the window frame the window manager adds.
+    auto near = [&](QWidget* w) { return (w->frameGeometry().center() - middle).manhattanLength() <= 24; };
+    QVERIFY(near(about));
+    about->showOwner();
+    QVERIFY(near(about->owner()));
+    delete about;
+}
+
+QTEST_MAIN(TestAbout)
+#include "test_about.moc"
