@@ -203,6 +203,16 @@ with Desktop(wm=True) as d:
         check(float(m.group(1)) <= 2.0, f"at most two round trips per tick: {bench}")
         print(f"tick (activeWindow + facts + setTitle) on Xvfb: {bench}")
     check(d.title(a) == "Horalume plain", f"the bench gave the title back: {d.title(a)!r}")
+    # The clock's other ticks: the stamped window changes (b's COMPOUND_TEXT title is given back each
+    # second tick), and nothing may be stamped while the last stamped window gets its title back.
+    before_b = xprop_titles(d, b)
+    for name, words in (("switching", ("switch-bench", a, b, 200)), ("giving back", ("giveback-bench", b, 200))):
+        bench = probe.ask(*words)
+        m = re.match(r"roundtrips_per_tick=([\d.]+) ", bench)
+        check(m is not None and float(m.group(1)) <= 2.0, f"at most two round trips per tick, {name}: {bench}")
+        print(f"tick {name}: {bench}")
+    check(d.title(a) == "Horalume plain" and xprop_titles(d, b) == before_b,
+          f"titles given back exactly after the benches: {d.title(a)!r}\n{before_b}\n{xprop_titles(d, b)}")
     check(probe.stderr() == "", f"x11probe printed nothing on stderr: {probe.stderr()!r}")
 
     # --- the X server goes away: every call returns at once -------------------------------------------------

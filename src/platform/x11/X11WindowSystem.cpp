@@ -23,8 +23,11 @@ namespace {
 constexpr uint32_t kTitleLongs = 2048;
 constexpr uint32_t kClassLongs = 256;
 constexpr uint32_t kWindowTypeLongs = 32;
-// The title read by facts() or title() serves as the original for a first write that follows at once.
+// A title read this recently stands for the window's current title: as the original kept before a first
+// write, or as the state a give-back decides on. The clock's calls within one tick are microseconds apart.
 constexpr auto kReadFreshFor = std::chrono::milliseconds(250);
+// Title reads remembered: the window read last and the window whose title we last wrote or gave back.
+constexpr size_t kRememberedReads = 2;
 // Windows whose original title is kept; the clock stamps one at a time, so a few are plenty.
 constexpr size_t kMaxKeptTitles = 16;
 // Depth and breadth of the search for the client window inside a window manager's frame.
@@ -85,7 +88,10 @@ struct X11WindowSystem::Impl {
         TitleProperties properties;
         std::chrono::steady_clock::time_point at;
     };
-    std::optional<LastRead> lastRead;
+    std::vector<LastRead> lastReads; // newest last
+    // The window whose title we last wrote or gave back. facts() reads its title along with the facts it
+    // was asked for, so the write or give-back that follows in the same tick needs no exchange of its own.
+    WindowId watched = 0;
 
     xcb_connection_t* c() const { return connection.get(); }
     bool alive() const { return connection && xcb_connection_has_error(connection.get()) == 0; }
@@ -172,8 +178,39 @@ struct X11WindowSystem::Impl {
         TitleProperties properties;
         properties.netWmName = std::move(net.value);
         properties.wmName = std::move(wm.value);
-        lastRead = LastRead{window, properties, std::chrono::steady_clock::now()};
+        remember(window, properties);
         return properties;
+    }
+
+    void remember(WindowId window, const TitleProperties& properties)
+    {
+        dropRead(window);
+        if (lastReads.size() >= kRememberedReads)
+            lastReads.erase(lastReads.begin());
+        lastReads.push_back(LastRead{window, properties, std::chrono::steady_clock::now()});
+    }
+
+    void dropRead(WindowId window)
+    {
+        std::erase_if(lastReads, [window](const LastRead& read) { return read.window == window; });
+    }
+
+    std::optional<TitleProperties> freshRead(WindowId window) const
+    {
+        const auto now = std::chrono::steady_clock::now();
+        for (const LastRead& read : lastReads) {
+            if (read.window == window && now - read.at < kReadFreshFor)
+                return read.properties;
+        }
+        return std::nullopt;
+    }
+
+    // The window's title properties as they are now: a fresh read when there is one, else from the server.
+    std::optional<TitleProperties> currentTitle(WindowId window)
+    {
+        if (std::optional<TitleProperties> fresh = freshRead(window))
+            return fresh;
+        return takeTitle(window, requestTitle(window));
     }
 
     const TitleRecord* recordOf(WindowId window) const
@@ -190,8 +227,9 @@ struct X11WindowSystem::Impl {
     void forget(WindowId window)
     {
         kept.erase(window);
-        if (lastRead && lastRead->window == window)
-            lastRead.reset();
+        dropRead(window);
+        if (watched == window)
+            watched = 0;
     }
 
     bool isNeverStampedType(const PropertyRead& read) const
@@ -228,8 +266,7 @@ struct X11WindowSystem::Impl {
         writeProperty(window, atoms[NetWmName], properties.netWmName);
         writeProperty(window, XCB_ATOM_WM_NAME, properties.wmName);
         xcb_flush(c());
-        if (lastRead && lastRead->window == window)
-            lastRead.reset();
+        dropRead(window);
     }
 
     void keep(WindowId window, const TitleProperties& original)
@@ -448,10 +485,14 @@ WindowFacts X11WindowSystem::facts(WindowId window)
     const xcb_get_property_cookie_t type =
         d_->requestProperty(window, d_->atoms[NetWmWindowType], kWindowTypeLongs, XCB_ATOM_ATOM);
     const Impl::TitleCookies titleCookies = d_->requestTitle(window);
+    const WindowId watched = d_->watched != window ? d_->watched : 0;
+    const Impl::TitleCookies watchedCookies = watched ? d_->requestTitle(watched) : Impl::TitleCookies{};
 
     const PropertyRead classRead = d_->takeProperty(wmClass);
     const PropertyRead typeRead = d_->takeProperty(type);
     const std::optional<TitleProperties> properties = d_->takeTitle(window, titleCookies);
+    if (watched && !d_->takeTitle(watched, watchedCookies))
+        d_->forget(watched);
     if (classRead.windowGone || typeRead.windowGone || !properties) {
         d_->forget(window);
         return {};
@@ -470,23 +511,17 @@ void X11WindowSystem::setTitle(WindowId window, const QString& title)
     d_->dropQueuedErrors();
     if (d_->kept.find(window) == d_->kept.end()) {
         // Keep the properties as they are before our first write, so they can be given back exactly.
-        TitleProperties original;
-        const auto now = std::chrono::steady_clock::now();
-        if (d_->lastRead && d_->lastRead->window == window && now - d_->lastRead->at < kReadFreshFor) {
-            original = d_->lastRead->properties;
-        } else {
-            const std::optional<TitleProperties> read = d_->takeTitle(window, d_->requestTitle(window));
-            if (!read) {
-                d_->forget(window);
-                return;
-            }
-            original = *read;
+        const std::optional<TitleProperties> original = d_->currentTitle(window);
+        if (!original) {
+            d_->forget(window);
+            return;
         }
-        d_->keep(window, original);
+        d_->keep(window, *original);
     }
     const TitleProperties written = EncodeTitle(title, d_->textAtoms);
     d_->writeTitle(window, written);
     d_->kept[window].record.lastWritten = written;
+    d_->watched = window;
 }
 
 void X11WindowSystem::giveTitleBack(WindowId window, const QString& savedTitle)
@@ -494,7 +529,7 @@ void X11WindowSystem::giveTitleBack(WindowId window, const QString& savedTitle)
     if (!d_->alive() || window == 0)
         return;
     d_->dropQueuedErrors();
-    const std::optional<TitleProperties> current = d_->takeTitle(window, d_->requestTitle(window));
+    const std::optional<TitleProperties> current = d_->currentTitle(window);
     if (!current) {
         d_->forget(window);
         return;
@@ -510,8 +545,10 @@ void X11WindowSystem::giveTitleBack(WindowId window, const QString& savedTitle)
         d_->writeTitle(window, EncodeTitle(savedTitle, d_->textAtoms));
         break;
     }
-    // Given back: what we kept is no longer needed; a later write keeps the title of that moment.
+    // Given back: what we kept is no longer needed; a later write keeps the title of that moment. The
+    // clock repeats the give-back while no other window is stamped, so the window stays watched.
     d_->forget(window);
+    d_->watched = window;
 }
 
 WindowId X11WindowSystem::windowUnderPointer()

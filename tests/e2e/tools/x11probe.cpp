@@ -6,7 +6,7 @@
 //
 // Commands: active | class ID | title ID | facts ID | kind ID | settitle ID TEXT | giveback ID SAVED |
 //           under-pointer | cursor | warp X Y | activate ID | connected | roundtrips | kept |
-//           gone-test ID | tick-bench ID N
+//           gone-test ID | tick-bench ID N | switch-bench ID1 ID2 N | giveback-bench ID N
 // Answers are UTF-8; a backslash, tab or newline in a text is written as \\, \t or \n.
 #include "platform/x11/X11WindowSystem.h"
 
@@ -62,6 +62,18 @@ QString GoneTest(X11WindowSystem& windows, WindowId window)
     return faults.isEmpty() ? QStringLiteral("gone ok") : QStringLiteral("gone FAIL ") + faults.join(u',');
 }
 
+// Round trips, time and processor time per tick since the counts given.
+QString Report(X11WindowSystem& windows, quint64 tripsBefore, const QElapsedTimer& timer, std::clock_t cpuBefore,
+               int ticks)
+{
+    const qint64 nanoseconds = timer.nsecsElapsed();
+    const double cpuMicroseconds = double(std::clock() - cpuBefore) * 1e6 / CLOCKS_PER_SEC;
+    return QStringLiteral("roundtrips_per_tick=%1 us_per_tick=%2 cpu_us_per_tick=%3")
+        .arg(double(windows.roundTrips() - tripsBefore) / ticks, 0, 'f', 2)
+        .arg(double(nanoseconds) / 1000.0 / ticks, 0, 'f', 1)
+        .arg(cpuMicroseconds / ticks, 0, 'f', 1);
+}
+
 // The title clock's tick, n times: active window, its facts, the new title. Reports the round trips, the
 // time per tick (waiting for the server included) and the processor time this process spent, then gives
 // the title back.
@@ -79,14 +91,53 @@ QString TickBench(X11WindowSystem& windows, WindowId window, int ticks)
         Q_UNUSED(facts);
         windows.setTitle(window, base + QStringLiteral("   %1").arg(i % 60, 2, 10, QLatin1Char('0')));
     }
-    const qint64 nanoseconds = timer.nsecsElapsed();
-    const double cpuMicroseconds = double(std::clock() - cpuBefore) * 1e6 / CLOCKS_PER_SEC;
-    const quint64 trips = windows.roundTrips() - before;
+    const QString report = Report(windows, before, timer, cpuBefore, ticks);
     windows.giveTitleBack(window, base);
-    return QStringLiteral("roundtrips_per_tick=%1 us_per_tick=%2 cpu_us_per_tick=%3")
-        .arg(double(trips) / ticks, 0, 'f', 2)
-        .arg(double(nanoseconds) / 1000.0 / ticks, 0, 'f', 1)
-        .arg(cpuMicroseconds / ticks, 0, 'f', 1);
+    return report;
+}
+
+// Ticks of the title clock in its other states, n times, reported like TickBench:
+// - switching: the stamped window changes at every tick between `first` and `second` (read the new one,
+//   give the old one its title back, stamp the new one);
+// - giving back: no window may be stamped, so the last stamped one gets its title back at every tick.
+QString SwitchBench(X11WindowSystem& windows, WindowId first, WindowId second, int ticks)
+{
+    const QString firstTitle = windows.title(first);
+    const QString secondTitle = windows.title(second);
+    windows.setTitle(first, firstTitle + QStringLiteral("   00"));
+    const quint64 before = windows.roundTrips();
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpuBefore = std::clock();
+    for (int i = 1; i <= ticks; ++i) {
+        const bool toSecond = i % 2 == 1;
+        const WindowId now = toSecond ? second : first;
+        const WindowId previous = toSecond ? first : second;
+        windows.activeWindow();
+        const horalume::WindowFacts facts = windows.facts(now);
+        windows.giveTitleBack(previous, toSecond ? firstTitle : secondTitle);
+        windows.setTitle(now, facts.title + QStringLiteral("   %1").arg(i % 60, 2, 10, QLatin1Char('0')));
+    }
+    const QString report = Report(windows, before, timer, cpuBefore, ticks);
+    windows.giveTitleBack(first, firstTitle);
+    windows.giveTitleBack(second, secondTitle);
+    return report;
+}
+
+QString GiveBackBench(X11WindowSystem& windows, WindowId window, int ticks)
+{
+    const QString saved = windows.title(window);
+    windows.setTitle(window, saved + QStringLiteral("   00"));
+    const quint64 before = windows.roundTrips();
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpuBefore = std::clock();
+    for (int i = 0; i < ticks; ++i) {
+        const WindowId active = windows.activeWindow();
+        windows.facts(active);
+        windows.giveTitleBack(window, saved);
+    }
+    return Report(windows, before, timer, cpuBefore, ticks);
 }
 
 // Runs one command; false with a message for a command it does not know or bad arguments.
@@ -144,6 +195,17 @@ bool Run(X11WindowSystem& windows, const QStringList& words, QString* answer)
     } else if (command == QLatin1String("tick-bench") && id(1, &window) && words.size() == 3
                && words[2].toInt() > 0) {
         *answer = TickBench(windows, window, words[2].toInt());
+    } else if (command == QLatin1String("switch-bench") && id(1, &window) && words.size() == 4
+               && words[3].toInt() > 0) {
+        WindowId second = 0;
+        if (!id(2, &second)) {
+            *answer = QStringLiteral("usage: switch-bench ID1 ID2 N");
+            return false;
+        }
+        *answer = SwitchBench(windows, window, second, words[3].toInt());
+    } else if (command == QLatin1String("giveback-bench") && id(1, &window) && words.size() == 3
+               && words[2].toInt() > 0) {
+        *answer = GiveBackBench(windows, window, words[2].toInt());
     } else {
         *answer = QStringLiteral("usage: unknown command or bad arguments: ") + words.join(u' ');
         return false;
