@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""Idle cost of a desktop clock: resident memory (VmRSS) and CPU time per minute of HorlumTF, measured
+beside `xclock -digital -update 1` in the same run on a private Xvfb with icewm, and given as ratios.
+
+    HORALUME_PROGRAM_DIR=build/programs /usr/bin/python3 bench/bench_addon_memory.py [--seconds 60]
+
+Both clocks redraw once a second. After a settling time the CPU time each process spends during the
+sampling window is read from /proc/<pid>/schedstat (nanoseconds) and scaled to one minute; the resident
+memory is VmRSS at the end of the window. A measurement, not a test: it prints figures and exits 0.
+"""
+
+import argparse
+import os
+import pathlib
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "e2e"))
+from harness import Desktop  # noqa: E402
+
+
+def cpu_ns(pid):
+    """CPU time of all the process's threads so far, in nanoseconds."""
+    total = 0
+    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
+        try:
+            total += int((task / "schedstat").read_text().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total
+
+
+def status_kib(pid, field):
+    for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith(field + ":"):
+            return int(line.split()[1])
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--seconds", type=float, default=60.0, help="sampling window (default 60)")
+    parser.add_argument("--settle", type=float, default=5.0, help="seconds to wait after start (default 5)")
+    args = parser.parse_args()
+    if not os.environ.get("HORALUME_PROGRAM_DIR"):
+        here = pathlib.Path(__file__).resolve().parent.parent
+        os.environ["HORALUME_PROGRAM_DIR"] = str(here / "build" / "programs")
+
+    with Desktop(wm=True) as d:
+        clocks = {
+            "HorlumTF": d.start_program("HorlumTF"),
+            "xclock": d.start_command(["xclock", "-digital", "-update", "1"], name="xclock"),
+        }
+        d.wait_for(lambda: d.find_windows(name="^Twinface$"), timeout=15, what="the Twinface window")
+        d.wait_for(lambda: d.find_windows(wm_class="XClock"), timeout=15, what="the xclock window")
+        time.sleep(args.settle)
+        for name, popen in clocks.items():
+            if popen.poll() is not None:
+                raise SystemExit(f"{name} ended early: {d.program_output(popen)}")
+
+        start_cpu = {name: cpu_ns(p.pid) for name, p in clocks.items()}
+        start = time.monotonic()
+        time.sleep(args.seconds)
+        elapsed = time.monotonic() - start
+        figures = {}
+        for name, p in clocks.items():
+            used_ms = (cpu_ns(p.pid) - start_cpu[name]) / 1e6
+            figures[name] = {
+                "rss_kib": status_kib(p.pid, "VmRSS"),
+                "hwm_kib": status_kib(p.pid, "VmHWM"),
+                "cpu_ms_per_min": used_ms * 60.0 / elapsed,
+            }
+
+    print(f"sampling window {elapsed:.1f} s (CPU scaled to one minute), after {args.settle:.0f} s settling")
+    print(f"{'program':<10} {'VmRSS KiB':>10} {'VmHWM KiB':>10} {'CPU ms/min':>11}")
+    for name, f in figures.items():
+        print(f"{name:<10} {f['rss_kib']:>10} {f['hwm_kib']:>10} {f['cpu_ms_per_min']:>11.1f}")
+    tf, xc = figures["HorlumTF"], figures["xclock"]
+    rss_ratio = tf["rss_kib"] / xc["rss_kib"] if xc["rss_kib"] else float("nan")
+    cpu_ratio = tf["cpu_ms_per_min"] / xc["cpu_ms_per_min"] if xc["cpu_ms_per_min"] else float("nan")
+    print(f"ratio HorlumTF / xclock: VmRSS {rss_ratio:.2f}, CPU time {cpu_ratio:.2f}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
