@@ -53,10 +53,16 @@ void Form1::Load(const QString& commandLine)
     LoadDisabledClasses(settings);
     engine_.setPairviewClass(PairviewClass);
     startAddOns();
+    alarms_ = std::make_unique<AlarmService>(services_.sound, services_.shell, services_.session, services_.system,
+                                             WaveDeviceCount, settings);
+    alarms_->setPopupIcon(TrayIcon::RunningIcon());
+    connect(alarms_.get(), &AlarmService::exitRequested, this, &Form1::Unload, Qt::QueuedConnection);
+    alarms_->load();
     CalendarAvailable = true;
     HelpFilePath = services_.system.programFolder() + QStringLiteral("/horlum.html");
 
     setClockRunning(true);
+    alarms_->start();
     const StartSwitches switches = EvaluateCommandLine(commandLine);
     if (switches.noTrayIcon)
         return;
@@ -104,6 +110,7 @@ void Form1::Unload()
     setClockRunning(false);
     engine_.GiveTitleBack();
     tray_.remove();
+    AlarmPopup::CloseAll();
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
     emit unloaded();

@@ -1,5 +1,6 @@
 #pragma once
 #include "TrayIcon.h"
+#include "alarms/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
 #include "core/Startup.h"
@@ -32,6 +33,7 @@ public:
     bool isUnloaded() const { return unloaded_; }
     TitleEngine& engine() { return engine_; }
     TrayIcon& trayIcon() { return tray_; }
+    AlarmService& alarms() { return *alarms_; }
 
     // Start-up results kept for the run.
     ClockSettings settings;
@@ -42,6 +44,7 @@ public:
     bool CalendarAvailable = true;
     QString HelpFilePath;
     QString PairviewClass;
+    QString StringsFilePath;
 
 signals:
     void unloaded();
@@ -58,6 +61,7 @@ private:
     TitleEngine engine_;
     QTimer timer1_;
     TrayIcon tray_;
+    std::unique_ptr<AlarmService> alarms_;
     bool clockRunning_ = false;
     bool unloaded_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "core/SettingsSchema.h"
+#include "core/SettingsStore.h"
 #include "shell/Form1.h"
 
 #include <QApplication>

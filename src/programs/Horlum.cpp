@@ -1,0 +1,60 @@
+// Horlum: the title-bar clock in the tray, with alarms, chimes and the calendar.
+#include "core/InstanceLock.h"
+#include "core/SettingsSchema.h"
+#include "core/SettingsStore.h"
+#include "core/Startup.h"
+#include "platform/desktop/DesktopShell.h"
+#include "platform/desktop/DesktopSystemInfo.h"
+#include "platform/desktop/TerminationSignals.h"
+#include "platform/session/LogindSession.h"
+#include "platform/sound/PulseSound.h"
+#include "platform/x11/X11WindowSystem.h"
+#include "shell/Form1.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+using namespace horalume;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ApplicationName);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    InstanceLock instance(QStringLiteral("Horlum"));
+    if (!instance.acquired()) {
+        QMessageBox::information(nullptr, QStringLiteral("Horalume"), QStringLiteral("Horalume is already running."));
+        return 0;
+    }
+
+    DesktopSystemInfo system;
+    // The program's real path: the store tells other programs where it lives.
+    const QString exePath = QFileInfo(QApplication::applicationFilePath()).canonicalFilePath();
+    if (ReadText(Keys::_ExePath) != exePath)
+        WriteText(Keys::_ExePath, exePath);
+
+    std::unique_ptr<WindowSystem> windows = CreateX11WindowSystem();
+    if (!windows) {
+        QMessageBox::warning(nullptr, QStringLiteral("Horalume"),
+                             QStringLiteral("Horalume needs an X11 display and could not open one."));
+        return 1;
+    }
+    std::unique_ptr<Sound> sound = CreatePulseSound();
+    std::unique_ptr<Shell> shell = CreateDesktopShell();
+    std::unique_ptr<SessionControl> session = CreateLogindSession();
+
+    Form1 form(PlatformServices{*windows, *sound, *shell, *session, system});
+    form.PairviewClass = PairviewClassFor(PairviewFound(
+        ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
+    form.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
+
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form, &Form1::Unload);
+    QObject::connect(&form, &Form1::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&app, &QApplication::aboutToQuit, &form, &Form1::Unload);
+
+    form.Load(CommandLineText(QApplication::arguments()));
+    return app.exec();
+}
