@@ -87,12 +87,32 @@ def depth(d, window):
     return 0
 
 
-def choose_position_by_keyboard(d, steps_down):
-    """With the popup menu open: P opens the position submenu on its first item, then Down and Return."""
-    d.key(0, ["p"])
+ITEM_HEIGHT = 22  # a menu item's height in pixels with the default style and font
+
+
+def cancel_dialog(d, title):
+    """Waits for a dialog, gives it the focus and cancels it with Escape. The key goes to the focused window
+    rather than to the dialog by id: the press closes the dialog, and a release sent to a window that is
+    gone would be an X error."""
+    dialog = d.wait_for(lambda: d.find_windows(name=f"^{title}$"), timeout=10, what=f'the dialog "{title}"')[0]
     time.sleep(0.3)
-    keys = ["Down"] * steps_down + ["Return"]
-    d.key(0, keys)
+    try:
+        d.activate(dialog)
+    except AssertionError:
+        pass  # a modal dialog usually has the focus already
+    d.key(0, ["Escape"])
+    d.wait_for(lambda: not d.find_windows(name=f"^{title}$"), timeout=5, what=f'the dialog "{title}" to close')
+
+
+def open_menu(d, wm_class, x, y):
+    """Right-clicks at x, y and returns the popup menu's window and geometry."""
+    before = set(d.find_windows(wm_class=wm_class))
+    d.click(x, y, button=3)
+    menu = d.wait_for(lambda: set(d.find_windows(wm_class=wm_class)) - before, timeout=5,
+                      what="the popup menu to open at the pointer")
+    window = next(iter(menu))
+    time.sleep(0.2)  # the menu takes keys and clicks once it has grabbed the pointer
+    return window, d.window_geometry(window)
 
 
 with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
@@ -135,17 +155,19 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
         check(d.wait_for(lambda: pixels(d, windows[title]) != before[title], timeout=3,
                          what=f"{title} to show the next second") is not None, f"{title} ticks")
 
-    # ----- the popup menu and a position ------------------------------------------------------------------
+    # ----- the popup menu and a position, chosen with the mouse ----------------------------------------------
     tw_window = windows["Twinface"]
     x, y, w, h = d.window_geometry(tw_window)
-    menus_before = set(d.find_windows(wm_class="HorlumTF"))
-    d.click(x + 20, y + h // 2, button=3)
-    menu = d.wait_for(lambda: set(d.find_windows(wm_class="HorlumTF")) - menus_before, timeout=5,
-                      what="the popup menu to open at the pointer")
-    mx, my, mw, mh = d.window_geometry(next(iter(menu)))
+    menu, (mx, my, mw, mh) = open_menu(d, "HorlumTF", x + 20, y + h // 2)
     check(near(mx, x + 20, 3) and near(my, y + h // 2, 3), f"the menu opens at the mouse: {mx},{my}")
+    # "&Position" is the item above the separator and "&Exit"; resting on it opens the submenu.
+    shown = set(d.find_windows(wm_class="HorlumTF"))
+    d.move_pointer(mx + mw // 3, my + mh - ITEM_HEIGHT - ITEM_HEIGHT // 2 - 2)
+    submenu = d.wait_for(lambda: set(d.find_windows(wm_class="HorlumTF")) - shown, timeout=5,
+                         what="the position submenu")
+    sx, sy, sw, sh = d.window_geometry(next(iter(submenu)))
     d.screenshot("addons_popup_menu")
-    choose_position_by_keyboard(d, 2)  # Top/Left, Top/Centered, Top/Right
+    d.click(sx + sw // 2, sy + sh * 2.5 / 9)  # the third of nine positions, "Top/Right"
     d.wait_for(lambda: d.read_setting("AddOns", "TF_Position") == "Top/Right", timeout=5,
                what='"TF_Position" to become "Top/Right"')
     check(d.read_setting("AddOns", "TF_Position") == "Top/Right", "Top/Right written")
@@ -157,9 +179,33 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     check(at_top_right(), f"Twinface moved to the top right: {d.window_geometry(tw_window)}")
     check("_NET_WM_STATE_SKIP_TASKBAR" in window_state(d, tw_window),
           "shown again after the move, still without a taskbar button")
-    check(not (set(d.find_windows(wm_class="HorlumTF")) - menus_before), "the menu closed")
+    d.wait_for(lambda: d.find_windows(wm_class="HorlumTF") == [tw_window], timeout=5,
+               what="the menu to close")
+    check(d.find_windows(wm_class="HorlumTF") == [tw_window], "the menu closed; one Twinface window")
     # The other keys are the menu's to write: nothing else has been written.
     check(d.read_setting("AddOns", "TF_FontName") is None, "choosing a position writes only the position")
+
+    # ----- the font and colour dialogs, cancelled: the keys are written from the label -------------------
+    x, y, w, h = d.window_geometry(tw_window)
+    open_menu(d, "HorlumTF", x + 20, y + h // 2)
+    d.key(0, ["f"])  # "Change &Font"
+    cancel_dialog(d, "Select Font")
+    def font_keys():
+        return [d.read_setting("AddOns", f"TF_Font{k}") for k in ("Name", "Size", "Bold", "Italic")]
+    d.wait_for(lambda: None not in font_keys(), timeout=5, what="the font keys after a cancelled font dialog")
+    check(font_keys() == ["Verdana", "36", "True", "False"],
+          f"a cancelled font dialog writes the label's font: {font_keys()}")
+    d.wait_for(at_top_right, timeout=5, what="Twinface placed again after the font dialog")
+    check(d.wait_for(lambda: d.find_windows(name="^Twinface$"), timeout=5, what="Twinface shown again"),
+          "Twinface shown again after the font dialog")
+
+    open_menu(d, "HorlumTF", x + 20, y + h // 2)
+    d.key(0, ["c"])  # "Change Font-&Color"
+    cancel_dialog(d, "Select Color")
+    d.wait_for(lambda: d.read_setting("AddOns", "TF_FontColor") is not None, timeout=5,
+               what="the colour key after a cancelled colour dialog")
+    check(d.read_setting("AddOns", "TF_FontColor") == "-2147483635",
+          f"a cancelled colour dialog writes the highlight reference: {d.read_setting('AddOns', 'TF_FontColor')}")
 
     # ----- restart: the position is kept -------------------------------------------------------------------
     code = d.stop_program(programs["Twinface"])
@@ -182,11 +228,10 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
         check(len(d.find_windows(name=f"^{title}$")) == 1, f"one {title} window")
         check(programs[title].poll() is None, f"the first {program} still runs")
 
-    # ----- Exit from the menu ends the program ------------------------------------------------------------
+    # ----- Exit, chosen with the right button, ends the program ------------------------------------------
     x, y, w, h = d.window_geometry(windows["Calface"])
-    d.click(x + 20, y + h // 2, button=3)
-    time.sleep(0.5)
-    d.key(0, ["Up", "Return"])  # from the top the menu wraps round to its last item, "&Exit"
+    _, (mx, my, mw, mh) = open_menu(d, "HorlumCF", x + 20, y + h // 2)
+    d.click(mx + mw // 3, my + mh - ITEM_HEIGHT // 2 - 1, button=3)  # "&Exit", the last item
     try:
         code = programs["Calface"].wait(timeout=10)
     except subprocess.TimeoutExpired:
