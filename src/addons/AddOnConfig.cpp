@@ -7,13 +7,13 @@ const std::array<AddOnConfig, 3>& AddOnConfigurations()
     static const std::array<AddOnConfig, 3> table{{
         {AddOn::Twinface, QStringLiteral("HorlumTF"), QStringLiteral("Twinface"), QStringLiteral("BigDateTime"),
          QStringLiteral("TF"), true, true, ClockContent::DateAndTime, QStringLiteral("Middle/Centered"),
-         QStringLiteral("1.14")},
+         QStringLiteral("1.14"), QStringLiteral(":/addon-icons/twinface.svg")},
         {AddOn::Horaface, QStringLiteral("HorlumHF"), QStringLiteral("Horaface"), QStringLiteral("BigTime"),
          QStringLiteral("HF"), false, true, ClockContent::Time, QStringLiteral("Middle/Left"),
-         QStringLiteral("1.34")},
+         QStringLiteral("1.34"), QStringLiteral(":/addon-icons/horaface.svg")},
         {AddOn::Calface, QStringLiteral("HorlumCF"), QStringLiteral("Calface"), QStringLiteral("BigDate"),
          QStringLiteral("CF"), true, false, ClockContent::Date, QStringLiteral("Middle/Right"),
-         QStringLiteral("1.24")},
+         QStringLiteral("1.24"), QStringLiteral(":/addon-icons/calface.svg")},
     }};
     return table;
 }

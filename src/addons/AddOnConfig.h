@@ -28,6 +28,7 @@ struct AddOnConfig {
     ClockContent content;    // clock text and sizing sample
     QString defaultPosition; // default and fallback screen position
     QString version;         // shown in the About box
+    QString icon;            // the program icon, an SVG among the program's resources
 
     // One of the add-on's six keys in section "AddOns".
     SettingKey key(AddOnKeys::Field field) const { return AddOnKeys::Key(keyCode, field, defaultPosition); }

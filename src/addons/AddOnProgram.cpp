@@ -1,6 +1,7 @@
 #include "AddOnProgram.h"
 
 #include "AddOnDialogs.h"
+#include "AddOnIcon.h"
 #include "ClockWindow.h"
 #include "platform/desktop/DesktopSystemInfo.h"
 #include "platform/desktop/DesktopWindowHints.h"
@@ -21,6 +22,9 @@ int RunAddOn(AddOn which, int argc, char** argv)
     const InstanceLock lock(config.program);
     if (!lock.acquired())
         return 0;
+
+    // The clock window and the About box take it from the application.
+    QApplication::setWindowIcon(AddOnIcon(config));
 
     DesktopSystemInfo clock;
     QtAddOnDialogs dialogs;

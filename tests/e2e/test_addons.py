@@ -207,6 +207,17 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     check(d.read_setting("AddOns", "TF_FontColor") == "-2147483635",
           f"a cancelled colour dialog writes the highlight reference: {d.read_setting('AddOns', 'TF_FontColor')}")
 
+    # ----- About: the add-on's own box, and the program icon ------------------------------------------------
+    icon = d.run(["xprop", "-id", str(tw_window), "_NET_WM_ICON"], check=False).stdout
+    check("_NET_WM_ICON(CARDINAL)" in icon, "the clock window carries the program icon")
+    open_menu(d, "HorlumTF", x + 20, y + h // 2)
+    d.key(0, ["a"])  # "&About Twinface..."
+    about = d.wait_for(lambda: d.find_windows(name="^About Twinface$"), timeout=10, what="the About box")[0]
+    time.sleep(0.5)
+    d.screenshot("addons_about")
+    check(d.find_windows(name="^Twinface$") == [tw_window], "the clock stays as it is while About is open")
+    cancel_dialog(d, "About Twinface")
+
     # ----- restart: the position is kept -------------------------------------------------------------------
     code = d.stop_program(programs["Twinface"])
     check(code == 0, f"Twinface ends cleanly on SIGTERM (exit {code})")

@@ -2,6 +2,7 @@
 // the tick schedule.
 #include "addons/AddOnClock.h"
 #include "addons/AddOnConfig.h"
+#include "addons/AddOnIcon.h"
 #include "addons/ClockGeometry.h"
 #include "addons/LabelFont.h"
 #include "core/ClockText.h"
@@ -88,6 +89,15 @@ void TestAddOnLogic::configurations()
     QCOMPARE(config.aboutCaption(), QStringLiteral("&About %1...").arg(config.title));
     // The default position is one of the nine, so the fallback really lands on it.
     QVERIFY(PositionMenuIndex(config.defaultPosition).has_value());
+    // The program icon is there and has something drawn in it.
+    const QIcon icon = AddOnIcon(config);
+    QVERIFY2(!icon.isNull(), qPrintable(config.icon));
+    const QImage image = icon.pixmap(32, 32).toImage();
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 128;
+    QVERIFY2(opaque > 200, qPrintable(QString::number(opaque)));
 }
 
 void TestAddOnLogic::configurationKeys()
