@@ -44,10 +44,18 @@ def main():
         print("HORALUME_BUILD_DIR is not set", file=sys.stderr)
         return 1
     work = pathlib.Path(tempfile.mkdtemp(prefix="horalume-install-"))
+    # cmake --install rewrites the build folder's install manifest; a real install's list is given back.
+    manifest = pathlib.Path(build) / "install_manifest.txt"
+    saved_manifest = manifest.read_bytes() if manifest.exists() else None
     try:
         prefix = work / "prefix"
         r = subprocess.run(["cmake", "--install", build, "--prefix", str(prefix)], capture_output=True, text=True,
                            timeout=120)
+        listed = set(manifest.read_text().split()) if manifest.exists() else set()
+        if saved_manifest is None:
+            manifest.unlink(missing_ok=True)
+        else:
+            manifest.write_bytes(saved_manifest)
         if r.returncode != 0:
             print(r.stdout, r.stderr, file=sys.stderr)
             print("FAIL: cmake --install failed (is everything built?)", file=sys.stderr)
@@ -61,6 +69,7 @@ def main():
             check(link.is_symlink(), f"{link} is a link")
             check(link.is_symlink() and not os.path.isabs(os.readlink(link)), f"{link} is a relative link")
             check(link.resolve() == path.resolve(), f"{link} leads to {path}")
+            check(str(link) in listed and str(path) in listed, f"{program} and its link are in the install manifest")
         for chime in CHIMES:
             check((folder / chime).is_file(), f"chime {chime} is in the program folder")
         help_page = folder / "horlum.html"
