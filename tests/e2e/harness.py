@@ -191,7 +191,7 @@ class Recording:
         self._popen = desktop._spawn(
             "parecord", ["parecord", "--raw", "--format=s16le", f"--rate={self.RATE}",
                          f"--channels={self.CHANNELS}", f"--device={SINK_NAME}.monitor", "--latency-msec=20"],
-            stdout=subprocess.PIPE, track=False)
+            stdout=subprocess.PIPE)
         self._desktop = desktop
 
     def _drain(self, until, wanted=None):
@@ -214,7 +214,7 @@ class Recording:
 
     def stop(self, limit=None):
         self._drain(time.monotonic() + 0.05)
-        self._desktop._stop_process(self._popen)
+        self._desktop.stop_program(self._popen)
         data = b"".join(self._chunks)
         if limit is not None:
             if len(data) < limit:
