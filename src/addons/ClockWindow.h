@@ -57,6 +57,7 @@ public:
     void hideClock();
     // Ends the add-on: closes the menu holder and every other window of the program, then unloaded().
     void unload();
+    bool isUnloading() const { return unloading_; }
 
     // The menu holder, loaded on first use and unloaded again by the commands that end with it.
     InvisibleForm* invisibleForm() const;

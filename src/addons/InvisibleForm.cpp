@@ -135,9 +135,20 @@ void InvisibleForm::mnuPositionItem_Click(int index)
     unload();
 }
 
+bool InvisibleForm::endedMeanwhile(const QPointer<InvisibleForm>& self)
+{
+    // The add-on can be ended (session end, kill) while a modal dialog runs its own event loop; this
+    // holder may then already be deleted, and nothing more is to be written or shown.
+    return !self || self->form1_.isUnloading();
+}
+
 void InvisibleForm::changeFont()
 {
-    if (const auto chosen = dialogs_.chooseFont(form1_.labelFont()))
+    const QPointer<InvisibleForm> self(this);
+    const auto chosen = dialogs_.chooseFont(form1_.labelFont());
+    if (endedMeanwhile(self))
+        return;
+    if (chosen)
         form1_.setLabelFont(ApplyChosenFont(form1_.labelFont(), *chosen));
     // Written from the label as it now is, after a cancel too.
     WriteFontKeys(form1_.config(), FontKeyTextsOf(form1_.labelFont(), form1_.locale()));
@@ -150,8 +161,12 @@ void InvisibleForm::changeFont()
 
 void InvisibleForm::changeFontColor()
 {
+    const QPointer<InvisibleForm> self(this);
     const QColor current = ColourFromValue(form1_.textColourValue(), QGuiApplication::palette());
-    if (const auto chosen = dialogs_.chooseColour(current); chosen && chosen->isValid())
+    const auto chosen = dialogs_.chooseColour(current);
+    if (endedMeanwhile(self))
+        return;
+    if (chosen && chosen->isValid())
         form1_.setTextColourValue(ValueFromColour(*chosen));
     // A system colour reference the user did not replace is written back as the reference.
     WriteColour(form1_.config().key(AddOnKeys::Field::FontColor), form1_.textColourValue());

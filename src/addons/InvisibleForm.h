@@ -36,6 +36,7 @@ private:
     void changeFont();
     void changeFontColor();
     void unload();
+    static bool endedMeanwhile(const QPointer<InvisibleForm>& self);
 
     ClockWindow& form1_;
     AddOnDialogs& dialogs_;

@@ -32,14 +32,19 @@ public:
     std::optional<QColor> colourAnswer;
     QList<LabelFont> fontAsked;
     QList<QColor> colourAsked;
+    std::function<void()> whileOpen; // what happens while the modal dialog runs
     std::optional<LabelFont> chooseFont(const LabelFont& initial) override
     {
         fontAsked << initial;
+        if (whileOpen)
+            whileOpen();
         return fontAnswer;
     }
     std::optional<QColor> chooseColour(const QColor& initial) override
     {
         colourAsked << initial;
+        if (whileOpen)
+            whileOpen();
         return colourAnswer;
     }
 };
@@ -116,6 +121,8 @@ private slots:
     void colourDialogChoice();
     void aboutAndExit();
     void closedByWindowManager();
+    void endedWhileDialogOpen_data();
+    void endedWhileDialogOpen();
 
 private:
     ClockWindow& start(AddOn addOn = AddOn::Twinface, const QLocale& locale = QLocale("en_US"));
@@ -558,6 +565,38 @@ void TestAddOnWindow::closedByWindowManager()
     QCOMPARE(unloaded.count(), 1);
     w.unload(); // a second request changes nothing
     QCOMPARE(unloaded.count(), 1);
+}
+
+void TestAddOnWindow::endedWhileDialogOpen_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("font dialog") << int(InvisibleForm::ChangeFont) << "TF_FontName";
+    QTest::newRow("colour dialog") << int(InvisibleForm::ChangeFontColor) << "TF_FontColor";
+}
+
+void TestAddOnWindow::endedWhileDialogOpen()
+{
+    // The session ends while the dialog's own event loop runs: the add-on unloads, the menu holder is
+    // deleted under the dialog, and the command must neither write nor show anything afterwards.
+    QFETCH(int, item);
+    ClockWindow& w = start();
+    QSignalSpy unloaded(&w, &ClockWindow::unloaded);
+    dialogs_.fontAnswer = LabelFont{QStringLiteral("Serif"), 50, false, false};
+    dialogs_.colourAnswer = QColor(255, 0, 0);
+    dialogs_.whileOpen = [&w] {
+        w.unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    openMenu();
+    w.invisibleForm()->popUpItem(item)->trigger();
+    QCOMPARE(unloaded.count(), 1);
+    QVERIFY(!w.isVisible());
+    QVERIFY(!w.findChild<InvisibleForm*>());
+    QFETCH(QString, key);
+    QCOMPARE(stored(key), Absent);
+    QCOMPARE(w.labelFont(), (LabelFont{QStringLiteral("Verdana"), 36, true, false}));
+    QCOMPARE(w.textColourValue(), AddOnKeys::DefaultFontColor);
 }
 
 QTEST_MAIN(TestAddOnWindow)
