@@ -5,6 +5,7 @@
 #include "TrayIcon.h"
 #include "WindowOpenFlags.h"
 #include "platform/Shell.h"
+#include "platform/desktop/DesktopWindowHints.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -33,6 +34,16 @@ QRect ScreenRect(QWidget* window)
 void CentreOnScreen(QWidget* window)
 {
     window->move(CentredTopLeft(ScreenRect(window), window->frameGeometry().size()));
+}
+
+// Dialogs have no taskbar button of their own; the mark must be on the window before it is mapped.
+void ShowOffTaskbar(QWidget* window)
+{
+    if (!window->isVisible()) {
+        window->winId();
+        KeepOffTaskbar(window->windowHandle());
+    }
+    window->show();
 }
 
 void MakeBlue(QLabel* label)
@@ -275,7 +286,7 @@ void frmAbout::showOwner()
         m_owner = new frmOwner(m_config, m_flags, this);
         m_owner->setWindowModality(Qt::ApplicationModal);
         CentreOnScreen(m_owner);
-        m_owner->show();
+        ShowOffTaskbar(m_owner);
     }
     m_owner->raise();
     m_owner->activateWindow();
@@ -298,7 +309,7 @@ frmAbout* ShowAbout(const AboutConfig& config, const QDate& today, Shell* shell,
 {
     auto* about = new frmAbout(config, today, shell, flags, parent);
     CentreOnScreen(about);
-    about->show();
+    ShowOffTaskbar(about);
     return about;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ShellGeometry.h"
 #include "WindowOpenFlags.h"
+#include "platform/desktop/DesktopWindowHints.h"
 
 #include <QCalendarWidget>
 #include <QGuiApplication>
@@ -108,6 +109,9 @@ frmCalendar* ShowCalendar(const QDate& today, int weekPre, WindowOpenFlags* flag
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     window->move(CentredTopLeft(screenRect, window->frameGeometry().size()));
+    // No taskbar button of its own; the mark must be on the window before it is mapped.
+    window->winId();
+    KeepOffTaskbar(window->windowHandle());
     window->show();
     return window;
 }

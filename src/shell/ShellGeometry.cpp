@@ -4,9 +4,13 @@
 
 namespace horalume {
 
+namespace {
+constexpr int ShellTwipsPerPixel = 15;
+}
+
 int Twips(int twips)
 {
-    return static_cast<int>(std::nearbyint(double(twips) / TwipsPerPixel));
+    return static_cast<int>(std::nearbyint(double(twips) / ShellTwipsPerPixel));
 }
 
 QSize Twips(int width, int height)

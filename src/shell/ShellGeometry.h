@@ -6,7 +6,6 @@
 namespace horalume {
 
 // Window layouts are given in twips; 15 twips make one logical pixel, so they scale with the screen.
-constexpr int TwipsPerPixel = 15;
 int Twips(int twips);
 QSize Twips(int width, int height);
 QRect Twips(int left, int top, int width, int height);

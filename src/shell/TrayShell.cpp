@@ -140,7 +140,6 @@ void TrayShell::openHelp()
 void TrayShell::showAbout()
 {
     if (m_about) {
-        m_about->show();
         m_screen->forceForeground(m_about);
         return;
     }

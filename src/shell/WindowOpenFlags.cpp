@@ -34,11 +34,18 @@ void WindowOpenFlags::setClosed(Flag flag, QWidget* window)
 
 void WindowOpenFlags::setClosed(Flag flag)
 {
-    m_entries[flag] = Entry{};
+    Entry& entry = m_entries[flag];
+    entry.withoutWindow = false;
+    entry.windows.clear();
     report(flag);
 }
 
-bool WindowOpenFlags::isOpen(Flag flag) const
+void WindowOpenFlags::setSource(Flag flag, std::function<QWidget*()> source)
+{
+    m_entries[flag].source = std::move(source);
+}
+
+bool WindowOpenFlags::registeredOpen(Flag flag) const
 {
     const Entry& entry = m_entries[flag];
     if (entry.withoutWindow)
@@ -47,6 +54,12 @@ bool WindowOpenFlags::isOpen(Flag flag) const
         if (window)
             return true;
     return false;
+}
+
+bool WindowOpenFlags::isOpen(Flag flag) const
+{
+    const Entry& entry = m_entries[flag];
+    return registeredOpen(flag) || (entry.source && entry.source() != nullptr);
 }
 
 bool WindowOpenFlags::anyOpen() const
@@ -63,7 +76,7 @@ QWidget* WindowOpenFlags::window(Flag flag) const
     for (auto it = entry.windows.crbegin(); it != entry.windows.crend(); ++it)
         if (*it)
             return it->data();
-    return nullptr;
+    return entry.source ? entry.source() : nullptr;
 }
 
 void WindowOpenFlags::prune(Flag flag)
@@ -73,7 +86,7 @@ void WindowOpenFlags::prune(Flag flag)
 
 void WindowOpenFlags::report(Flag flag)
 {
-    const bool now = isOpen(flag);
+    const bool now = registeredOpen(flag);
     if (now == m_reported[flag])
         return;
     m_reported[flag] = now;

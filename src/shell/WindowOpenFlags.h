@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 namespace horalume {
 
@@ -35,6 +36,10 @@ public:
     void setClosed(Flag flag, QWidget* window);
     // Clears the flag, whatever windows it held.
     void setClosed(Flag flag);
+    // For windows that keep their own record of being open (the alarm popups): the flag is also set while
+    // source gives a window, and the tray goes to that window when none is registered here. changed() is
+    // not emitted for what the source reports.
+    void setSource(Flag flag, std::function<QWidget*()> source);
 
     bool isOpen(Flag flag) const;
     bool anyOpen() const;
@@ -51,7 +56,9 @@ private:
     struct Entry {
         bool withoutWindow = false;
         QList<QPointer<QWidget>> windows;
+        std::function<QWidget*()> source;
     };
+    bool registeredOpen(Flag flag) const;
     void prune(Flag flag);
     void report(Flag flag);
 

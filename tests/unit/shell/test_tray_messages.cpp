@@ -1,4 +1,5 @@
 #include "ShellTestDoubles.h"
+#include "alarms/AlarmPopup.h"
 #include "fakes/Fakes.h"
 #include "shell/CalendarWindow.h"
 #include "shell/ShellGeometry.h"
@@ -70,6 +71,7 @@ private slots:
     void vanishedWindowIsSkippedAndItsFlagCleared();
     void flagsSharedBySeveralWindows();
     void flagValuesAndSignals();
+    void alarmPopupsCountThroughTheirOwnRecord();
     void leftClickTogglesAndRightClickOpensTheMenu();
     void doubleClickOpensCalendarAndKeepsClock_data();
     void doubleClickOpensCalendarAndKeepsClock();
@@ -232,6 +234,38 @@ void TestTrayMessages::flagValuesAndSignals()
     flags.setClosed(F::frmPrefsOpen);
     QCOMPARE(flags.value(F::frmPrefsOpen), qint16(0));
     QCOMPARE(spy.size(), 2);
+}
+
+void TestTrayMessages::alarmPopupsCountThroughTheirOwnRecord()
+{
+    FakeTrayHost host;
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.openFlags().setSource(F::frmNervOpen, [] { return AlarmPopup::Newest(); });
+    QVERIFY(!tray.openFlags().anyOpen());
+
+    auto* first = new AlarmPopup(1, nullptr, QStringLiteral("hh:mm:ss"), nullptr);
+    first->showCentred();
+    auto* second = new AlarmPopup(2, nullptr, QStringLiteral("hh:mm:ss"), nullptr);
+    second->move(first->pos() + QPoint(40, 30));
+    second->show();
+    QVERIFY(tray.openFlags().isOpen(F::frmNervOpen));
+    // Even with About open too, only the cursor moves, to the newest popup.
+    tray.showAbout();
+    tray.trayActivated(QSystemTrayIcon::Trigger);
+    QCOMPARE(host.toggles, 0);
+    QCOMPARE(screen.log.size(), 1);
+    QCOMPARE(screen.cursor, WindowCentre(second->frameGeometry()));
+
+    AlarmPopup::CloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!tray.openFlags().isOpen(F::frmNervOpen));
+    screen.log.clear();
+    tray.trayActivated(QSystemTrayIcon::Trigger);
+    QCOMPARE(screen.log, QStringList({screen.log.value(0), "raise frmAbout"}));
+    QVERIFY(screen.log[0].startsWith("cursor "));
 }
 
 void TestTrayMessages::leftClickTogglesAndRightClickOpensTheMenu()
