@@ -35,4 +35,18 @@ QString AlarmCaptionOf(const Record& alarm)
     return AlarmCaption(alarm.AlarmTimeH, alarm.AlarmTimeM, flags);
 }
 
+// The five captions straight from the five alarm records (alarm 1 first), e.g. AlarmTable::records.
+template <typename Records>
+std::array<QString, TrayAlarmCount> UpdateMenuCaptionsOf(const Records& records)
+{
+    std::array<QString, TrayAlarmCount> captions;
+    int n = 0;
+    for (const auto& record : records) {
+        if (n == TrayAlarmCount)
+            break;
+        captions[n++] = AlarmCaptionOf(record);
+    }
+    return captions;
+}
+
 } // namespace horalume

@@ -90,6 +90,18 @@ void TestAlarmCaptions::realAlarmRecordGivesTheSameCaption()
     // The caption starts with exactly the text the checker compares against.
     record.RebuildTimeText();
     QVERIFY(AlarmCaptionOf(record).startsWith(record.AlarmTimeText + "   "));
+
+    // The whole table at once, as the main form builds the menu.
+    AlarmTable table;
+    table.Record(1) = record;
+    table.Record(5).AlarmTimeH = QStringLiteral("22");
+    table.Record(5).AlarmTimeM = QStringLiteral("45");
+    table.Record(5).DayOn = {0, 0, 0, 0, 0, 0, 1};
+    const auto captions = UpdateMenuCaptionsOf(table.records);
+    QCOMPARE(captions[0], AlarmCaption("07", "30", Days{0, 1, 1, 1, 1, 1, 0}));
+    QCOMPARE(captions[1], QStringLiteral("00:00:00   S M T W T F S"));
+    QVERIFY(captions[4].startsWith("22:45:00   "));
+    QVERIFY(captions[4].endsWith("   S"));
 }
 
 void TestAlarmCaptions::menuShowsCaptionsLiterally()
