@@ -72,6 +72,14 @@ with Desktop(wm=True, pulse=True, logind=True) as d:
     d.write_settings("Clock", {"Other": "1"})
     check(d.read_setting("Clock", "Format") == "hh:mm" and d.read_setting("Clock", "Unicode") == "Grüße"
           and d.read_setting("Clock", "Other") == "1", "settings written and read back, nothing lost")
+    # QSettings would read an unquoted comma as a list and drop outer blanks: such values are quoted.
+    tricky = {"List": 'dddd, MMMM d', "Blanks": "  12:00 ", "Quote": 'say "hi" \\ back', "At": "@home"}
+    d.write_settings("Alarm 1", tricky)
+    text = d.settings_path().read_text(encoding="utf-8")
+    check('[Alarm%201]' in text and 'List="dddd, MMMM d"' in text and 'At=@@home' in text,
+          f"QSettings escaping in the file:\n{text}")
+    check(all(d.read_setting("Alarm 1", k) == v for k, v in tricky.items()),
+          f"escaped values read back: {[d.read_setting('Alarm 1', k) for k in tricky]}")
 
     # Sound: a tone played into the null sink shows up in the monitor recording; silence does not.
     silence = d.record_sink(0.5)
