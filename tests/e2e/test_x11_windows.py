@@ -131,6 +131,18 @@ with Desktop(wm=True) as d:
     probe.ask("giveback", c, "Both ✓")
     check(xprop_titles(d, c) == before_c, f"both properties restored:\n{before_c}\n{xprop_titles(d, c)}")
 
+    # --- a title longer than the first read asks for is read and restored whole ----------------------------
+    long_title = "Lang ✓ " + "0123456789" * 2000
+    d.run(["xprop", "-id", c, "-f", "_NET_WM_NAME", "8u", "-set", "_NET_WM_NAME", long_title])
+    d.wait_for(lambda: len(d.property(c, "_NET_WM_NAME")[1]) == len(long_title.encode()),
+               what="the long _NET_WM_NAME to be set")
+    check(probe.ask("title", c) == long_title, f"a {len(long_title)}-character title is read whole")
+    before_long = d.property(c, "_NET_WM_NAME")
+    probe.ask("settitle", c, long_title + "   12:00")
+    check(d.title(c) == long_title + "   12:00", "a long title is written whole")
+    probe.ask("giveback", c, long_title)
+    check(d.property(c, "_NET_WM_NAME") == before_long, "a long title is restored byte for byte")
+
     # --- the saved title is written when the application has retitled itself meanwhile ------------------
     d.activate(a)
     probe.ask("settitle", a, "Horalume plain   12:00")

@@ -20,7 +20,11 @@ public:
     bool isNeverStampedKind(WindowId window) override;
     QString title(WindowId window) override;
     WindowFacts facts(WindowId window) override;
+    // The first write to a window keeps both title properties as they were, to be given back exactly.
     void setTitle(WindowId window, const QString& title) override;
+    // Restores the kept properties when the window still carries our last write and savedTitle is their
+    // title; leaves a window alone that already shows savedTitle; otherwise writes savedTitle. Either way
+    // the kept properties are dropped: a later write keeps the title of that moment.
     void giveTitleBack(WindowId window, const QString& savedTitle) override;
     WindowId windowUnderPointer() override;
     QPoint cursorPosition() override;
