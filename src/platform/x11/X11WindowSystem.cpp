@@ -113,6 +113,17 @@ struct X11WindowSystem::Impl {
             std::free(event);
     }
 
+    // Waits for a reply; an error comes back as no reply (and is freed here rather than queued as an event).
+    template <typename Reply, typename Cookie>
+    XcbPtr<Reply> takeReply(Reply* (*replyOf)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie)
+    {
+        waiting();
+        xcb_generic_error_t* rawError = nullptr;
+        XcbPtr<Reply> reply(replyOf(c(), cookie, &rawError));
+        ErrorPtr error(rawError);
+        return error ? nullptr : std::move(reply);
+    }
+
     xcb_get_property_cookie_t requestProperty(xcb_window_t window, xcb_atom_t property, uint32_t longs,
                                               xcb_atom_t type = XCB_GET_PROPERTY_TYPE_ANY)
     {
@@ -288,8 +299,7 @@ struct X11WindowSystem::Impl {
     {
         sent();
         const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c());
-        waiting();
-        XcbPtr<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c(), cookie, nullptr));
+        XcbPtr<xcb_get_input_focus_reply_t> focus = takeReply(xcb_get_input_focus_reply, cookie);
         if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT
             || focus->focus == root) {
             return 0;
@@ -300,8 +310,7 @@ struct X11WindowSystem::Impl {
             sent();
             const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(c(), window);
             const PropertyRead stateRead = takeProperty(state);
-            waiting();
-            XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c(), treeCookie, nullptr));
+            XcbPtr<xcb_query_tree_reply_t> tree = takeReply(xcb_query_tree_reply, treeCookie);
             if (stateRead.windowGone || !tree)
                 return 0;
             if (stateRead.value)
@@ -331,8 +340,7 @@ struct X11WindowSystem::Impl {
             std::vector<xcb_window_t> next;
             for (size_t i = 0; i < level.size(); ++i) {
                 const PropertyRead state = takeProperty(states[i]);
-                waiting();
-                XcbPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c(), trees[i], nullptr));
+                XcbPtr<xcb_query_tree_reply_t> tree = takeReply(xcb_query_tree_reply, trees[i]);
                 if (found == 0 && !state.windowGone && state.value)
                     found = level[i];
                 if (tree && found == 0) {
@@ -383,8 +391,7 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::connect()
     }
     bool complete = true;
     for (size_t i = 0; i < AtomCount; ++i) {
-        impl->waiting();
-        XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(impl->c(), cookies[i], nullptr));
+        XcbPtr<xcb_intern_atom_reply_t> reply = impl->takeReply(xcb_intern_atom_reply, cookies[i]);
         if (reply)
             impl->atoms[i] = reply->atom;
         else
@@ -558,8 +565,7 @@ WindowId X11WindowSystem::windowUnderPointer()
     d_->dropQueuedErrors();
     d_->sent();
     const xcb_query_pointer_cookie_t cookie = xcb_query_pointer(d_->c(), d_->root);
-    d_->waiting();
-    XcbPtr<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(d_->c(), cookie, nullptr));
+    XcbPtr<xcb_query_pointer_reply_t> pointer = d_->takeReply(xcb_query_pointer_reply, cookie);
     if (!pointer || pointer->child == XCB_WINDOW_NONE)
         return 0;
     return d_->clientWithin(pointer->child);
@@ -572,8 +578,7 @@ QPoint X11WindowSystem::cursorPosition()
     d_->dropQueuedErrors();
     d_->sent();
     const xcb_query_pointer_cookie_t cookie = xcb_query_pointer(d_->c(), d_->root);
-    d_->waiting();
-    XcbPtr<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(d_->c(), cookie, nullptr));
+    XcbPtr<xcb_query_pointer_reply_t> pointer = d_->takeReply(xcb_query_pointer_reply, cookie);
     if (!pointer)
         return {};
     return {pointer->root_x, pointer->root_y};
