@@ -278,6 +278,9 @@ class Recording:
     def __init__(self, desktop, path):
         self._path = path
         self._chunks = []
+        # (test's monotonic time, bytes received so far) at each arrival, to place the sound in time.
+        self.arrivals = []
+        self._received = 0
         self._popen = desktop._spawn(
             "parecord", ["parecord", "--raw", "--format=s16le", f"--rate={self.RATE}",
                          f"--channels={self.CHANNELS}", f"--device={SINK_NAME}.monitor", "--latency-msec=20"],
@@ -295,6 +298,15 @@ class Recording:
                 if not data:
                     return
                 self._chunks.append(data)
+                self._received += len(data)
+                self.arrivals.append((time.monotonic(), self._received))
+
+    def first_frame_time(self):
+        """The test's monotonic time at which the recording's first frame was captured, or None before any
+        data: each arrival is at most the stream's latency after its last frame, so the earliest estimate
+        is the best. A sound found t seconds into the recording was heard at first_frame_time() + t."""
+        byte_rate = self.RATE * 2 * self.CHANNELS
+        return min((t - size / byte_rate for t, size in self.arrivals), default=None)
 
     def record_for(self, seconds):
         """Keeps exactly `seconds` of sound from the moment the stream delivers data."""

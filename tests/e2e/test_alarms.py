@@ -1,0 +1,408 @@
+"""Horlum's alarms and chimes on a real desktop, with the program's clock set by libfaketime so that each
+moment comes a few seconds after the start: two alarms in the same minute open their popups in number
+order, the first plays its wave file into a PulseAudio null sink while the program stands still, the
+popups' "Alarm enabled" box switches an alarm off or leaves it alone; the full-hour chime sounds at
+12:00:00 and not before; an alarm's exit command reaches logind and ends the program, and is ignored
+where no logind answers.
+
+Timing is read off the program itself: the xterm's stamped title shows the second the program sees, so
+the moment the fake clock reaches a given second is known on the test's own clock to within one poll."""
+
+import math
+import os
+import pathlib
+import re
+import struct
+import sys
+import threading
+import time
+import wave
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from harness import Desktop  # noqa: E402
+
+passed = 0
+failed = []
+
+FAKETIME_LIB = pathlib.Path("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
+# Monday 2 March 2026; every alarm below is on for all seven days anyway.
+FAKE_DATE = "2026-03-02"
+# Seconds between the program's start and its alarm or chime moment: room for a slow start on a loaded
+# machine, with a few stamped seconds before the moment to read the timing from.
+LEAD_SECONDS = 7
+TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
+POPUP_TITLE = "Horalume Alarm"
+STAMP_TEXT = r"   (\d\d):(\d\d):(\d\d)"
+STAMP = re.compile(STAMP_TEXT + "$")
+TONE_SECONDS = 2.5
+SILENCE = 0.01
+
+
+def measured(text):
+    print("measured:", text, flush=True)
+
+
+def check(condition, message):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failed.append(message)
+        print("FAIL:", message, file=sys.stderr)
+
+
+# ----- helpers -------------------------------------------------------------------------------------------
+
+
+def seconds_of(hhmmss):
+    h, m, s = (int(x) for x in hhmmss.split(":"))
+    return h * 3600 + m * 60 + s
+
+
+def clock_of(seconds):
+    return f"{seconds // 3600:02d}:{seconds // 60 % 60:02d}:{seconds % 60:02d}"
+
+
+def stamp_seconds(title):
+    """The second a stamped title shows, as seconds of the day; None for a title without the clock."""
+    m = STAMP.search(title)
+    return int(m.group(1)) * 3600 + int(m.group(2)) * 60 + int(m.group(3)) if m else None
+
+
+def write_tone(path, seconds=TONE_SECONDS, frequency=523.0, rate=44100):
+    """A plain sine tone, 16-bit mono, with short ramps so that it neither clicks in nor out."""
+    count = int(seconds * rate)
+    ramp = rate // 100
+    frames = bytearray()
+    for i in range(count):
+        edge = min(1.0, i / ramp, (count - 1 - i) / ramp)
+        frames += struct.pack("<h", int(0.5 * edge * 32767 * math.sin(2 * math.pi * frequency * i / rate)))
+    with wave.open(str(path), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        out.writeframes(bytes(frames))
+
+
+def audible_span(path, threshold=SILENCE):
+    """(seconds into the recording of the first and of the last sample louder than threshold), or None."""
+    with wave.open(str(path), "rb") as wav:
+        channels, rate = wav.getnchannels(), wav.getframerate()
+        data = wav.readframes(wav.getnframes())
+    samples = memoryview(data).cast("h")
+    limit = threshold * 32768
+    first = next((i for i in range(len(samples)) if abs(samples[i]) > limit), None)
+    if first is None:
+        return None
+    last = next(i for i in range(len(samples) - 1, -1, -1) if abs(samples[i]) > limit)
+    return first / channels / rate, last / channels / rate
+
+
+class BackgroundRecording:
+    """Records the null sink for `seconds` on a thread of its own, so that the test can watch the windows
+    meanwhile. join() gives the WAV path; heard_at(t) the test's time at which second t of it was heard."""
+
+    def __init__(self, d, seconds):
+        self.path = None
+        self.error = None
+        self._recording = d.start_recording()
+        self._thread = threading.Thread(target=self._run, args=(seconds,), daemon=True)
+        self._thread.start()
+
+    def _run(self, seconds):
+        try:
+            self.path = self._recording.record_for(seconds)
+        except BaseException as error:  # reported by join()
+            self.error = error
+
+    def join(self, timeout):
+        self._thread.join(timeout)
+        if self._thread.is_alive():
+            raise AssertionError("the recording did not finish")
+        if self.error:
+            raise AssertionError(f"recording failed: {self.error}")
+        return self.path
+
+    def heard_at(self, seconds_into):
+        return self._recording.first_frame_time() + seconds_into
+
+
+class Watcher:
+    """Polls the watched xterm's title and the alarm popups (their titles begin with "Horalume Alarm"; the
+    title clock stamps a popup like any other window once it is active) and keeps every change, with the
+    test's monotonic time."""
+
+    def __init__(self, d, term):
+        self.d = d
+        self.term = term
+        self.samples = []  # (time, xterm title, {popup id: title})
+        self.popup_order = []  # popup ids, first seen first
+        self.first_seen = {}  # popup id -> time
+
+    def sample(self):
+        now = time.monotonic()
+        title = self.d.title(self.term)
+        popups = {w: self.d.title(w) for w in self.d.find_windows(name="^" + POPUP_TITLE)}
+        for w in popups:
+            if w not in self.first_seen:
+                self.first_seen[w] = now
+                self.popup_order.append(w)
+        if not self.samples or self.samples[-1][1:] != (title, popups):
+            self.samples.append((now, title, popups))
+        return now, title, popups
+
+    def until(self, predicate, timeout, what):
+        deadline = time.monotonic() + timeout
+        while True:
+            sample = self.sample()
+            if predicate(*sample):
+                return sample
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out after {timeout} s waiting for {what}\n{self.timeline()}")
+            time.sleep(0.02)
+
+    def fake_origin(self, before):
+        """The test's time at which the program's clock showed 00:00:00 of its fake day, from the stamps the
+        xterm got before the fake second `before`: a stamp is written just after its second begins and seen
+        one poll later, so the earliest reading is the best."""
+        readings = []
+        previous = None
+        for t, title, _ in self.samples:
+            second = stamp_seconds(title)
+            if second is not None and second != previous and previous is not None and second < before:
+                readings.append(t - second)
+            previous = second
+        return min(readings) if readings else None
+
+    def timeline(self):
+        start = self.samples[0][0] if self.samples else 0
+        return "\n".join(f"  {t - start:7.3f}  {title!r}  {popups}" for t, title, popups in self.samples)
+
+
+def press_return(d, window):
+    """Enter as the user types it, into the activated window. (Sent to the window by its id, xdotool would
+    fail on a window that closes on the key before it has finished.)"""
+    d.activate(window)
+    d.key(0, "Return")
+
+
+def fake_clock(moment):
+    """Environment that starts the program's clock LEAD_SECONDS before `moment` (HH:MM:SS) on FAKE_DATE."""
+    start = clock_of(seconds_of(moment) - LEAD_SECONDS)
+    return {"LD_PRELOAD": str(FAKETIME_LIB), "FAKETIME": f"@{FAKE_DATE} {start}"}
+
+
+def alarm_keys(n, hh, mm, text, entry="", popup=True, execute=True, on=True):
+    keys = {f"AlarmTimeH{n}": hh, f"AlarmTimeM{n}": mm, f"Alarm{n}On": "True" if on else "False",
+            f"AlarmText{n}": text, f"AlarmText{n}_On": "1" if popup else "0",
+            f"AlarmFile{n}": entry, f"AlarmFile{n}_On": "1" if execute else "0"}
+    for day in range(1, 8):
+        keys[f"Alarm{n}_{day}_On"] = "1"
+    return keys
+
+
+def fresh_settings(d, settings, alarms):
+    path = pathlib.Path(d.env["XDG_CONFIG_HOME"]) / "Horalume" / "Horalume.ini"
+    if path.exists():
+        path.unlink()
+    d.write_settings("Settings", dict(TIME_ONLY, **settings))
+    d.write_settings("Alarms", alarms)
+    return path
+
+
+def start_watched(d, term, moment, env=None):
+    """Starts Horlum with its clock LEAD_SECONDS before `moment`, with `term` active, and waits for the
+    first stamp; returns (process, watcher)."""
+    d.activate(term)
+    horlum = d.start_program("Horlum", env=dict(fake_clock(moment), **(env or {})))
+    watcher = Watcher(d, term)
+    watcher.until(lambda t, title, p: stamp_seconds(title) is not None or horlum.poll() is not None,
+                  timeout=LEAD_SECONDS + 10, what="Horlum to stamp the xterm")
+    if horlum.poll() is not None:
+        raise AssertionError(f"Horlum ended at start ({horlum.returncode}): {d.program_output(horlum)}")
+    first = stamp_seconds(d.title(term))
+    if first >= seconds_of(moment):
+        raise AssertionError(f"Horlum came up only at {clock_of(first)}, after its moment {moment}")
+    return horlum, watcher
+
+
+def origin_or_fail(watcher, moment):
+    origin = watcher.fake_origin(seconds_of(moment))
+    if origin is None:
+        raise AssertionError(f"no stamped second seen before {moment} to read the timing from\n"
+                             f"{watcher.timeline()}")
+    return origin
+
+
+# ----- two alarms at 07:30: popups, the wave file, the program held, the "Alarm enabled" box -----------
+
+
+def alarm_popups_and_sound(d, term):
+    tone = d.tmp / "alarm tone.wav"  # a blank in the path: it is a file name, not a command line
+    write_tone(tone)
+    ini = fresh_settings(d, {}, dict(alarm_keys(1, "07", "30", "Wake up", str(tone)),
+                                     **alarm_keys(2, "07", "30", "Second alarm, no sound")))
+    horlum, w = start_watched(d, term, "07:30:00")
+    # Record from now until well after the tone and both pauses.
+    recording = BackgroundRecording(d, LEAD_SECONDS + TONE_SECONDS + 6)
+    w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 5, what="the first alarm popup")
+    origin = origin_or_fail(w, "07:30:00")
+    due = origin + seconds_of("07:30:00")
+    first = w.popup_order[0]
+    delay = w.first_seen[first] - due
+    # The reading of 07:30:00 is late by up to one poll, so a popup right on time may seem a little early.
+    measured(f"first popup {delay:+.2f} s after 07:30:00")
+    check(-0.25 <= delay <= 1.5, f"the first popup appears within 1.5 s of 07:30:00 ({delay:+.2f} s)")
+    caption = next(popups[first] for t, _, popups in w.samples if first in popups)
+    check(re.fullmatch(re.escape(POPUP_TITLE) + f"({STAMP_TEXT})?", caption) is not None,
+          f"the popup's caption is \"{POPUP_TITLE}\" ({caption!r})")
+
+    # The program stands still while the tone plays and for the pause after it: the xterm keeps its
+    # stamped second until the second alarm's popup, and the seconds missed are not made up later.
+    w.until(lambda t, title, popups: len(popups) >= 2, timeout=TONE_SECONDS + 8, what="the second popup")
+    second = w.popup_order[1]
+    gap = w.first_seen[second] - w.first_seen[first]
+    check(gap >= TONE_SECONDS + 0.8,
+          f"the second alarm's popup follows the whole tone and a one-second pause ({gap:.2f} s)")
+    changes = [t for (t, title, _), (_, previous, _) in zip(w.samples[1:], w.samples)
+               if title != previous and w.first_seen[first] < t < w.first_seen[second]]
+    marks = [w.first_seen[first], *changes, w.first_seen[second]]
+    held = max(b - a for a, b in zip(marks, marks[1:]))
+    measured(f"second popup {gap:.2f} s after the first; title held {held:.2f} s")
+    check(held >= TONE_SECONDS,
+          f"the title clock does not tick while the tone plays (held {held:.2f} s)\n{w.timeline()}")
+    # Then the clock runs again, on whichever window is active now (a popup takes the focus when it opens,
+    # and the xterm gets its title back).
+    later = seconds_of("07:30:03")
+    w.until(lambda t, title, popups: any((stamp_seconds(x) or 0) >= later for x in [title, *popups.values()]),
+            timeout=5, what="the clock to tick again")
+    seen = {stamp_seconds(x) for _, title, popups in w.samples for x in [title, *popups.values()]} - {None}
+    # 07:30:01 may still be stamped while the first popup is being shown; 07:30:02 falls in the tone.
+    check(seconds_of("07:30:02") not in seen,
+          f"the seconds missed while the program was held are not made up ({sorted(map(clock_of, seen))})")
+    d.screenshot("alarm-popup")
+
+    path = recording.join(timeout=30)
+    peak = d.peak(path)
+    span = audible_span(path)
+    check(peak > 0.3, f"the alarm's wave file reaches the sink (peak {peak:.3f})")
+    if span:
+        onset = recording.heard_at(span[0]) - due
+        measured(f"alarm tone heard {onset:+.2f} s after 07:30:00 for {span[1] - span[0]:.2f} s")
+        check(-0.1 <= onset <= 1.5, f"the wave file starts with the alarm ({onset:+.2f} s after 07:30:00)")
+    length = span[1] - span[0] if span else 0.0
+    check(abs(length - TONE_SECONDS) < 0.3, f"the whole wave file is heard, once ({length:.2f} s of {TONE_SECONDS} s)")
+
+    # The second popup (alarm 2), its box left ticked: Enter closes it and writes nothing.
+    text_before = ini.read_text()
+    press_return(d, second)
+    w.until(lambda t, title, popups: second not in popups, timeout=5, what="the second popup to close on Enter")
+    time.sleep(0.3)  # a write would come at once, in the same handler
+    check(ini.read_text() == text_before, "Enter with \"Alarm enabled\" ticked writes nothing")
+
+    # The first popup (alarm 1): clear the box with a click, then Enter: the alarm is switched off.
+    d.activate(first)
+    x, y, _, _ = d.window_geometry(first)
+    # "Alarm enabled" lies at 210, 1395 twips in the window: 14, 93 pixels; click its indicator.
+    d.click(x + 14 + 6, y + 93 + 6)
+    time.sleep(0.2)
+    d.screenshot("alarm-popup-cleared")
+    press_return(d, first)
+    w.until(lambda t, title, popups: first not in popups, timeout=5, what="the first popup to close on Enter")
+    d.wait_for(lambda: d.read_setting("Alarms", "Alarm1On") == "False", timeout=3,
+               what="Alarm1On to be written")
+    check(d.read_setting("Alarms", "Alarm1On") == "False", "clearing \"Alarm enabled\" and Enter saves Alarm1On False")
+    check(d.read_setting("Alarms", "Alarm2On") == "True", "alarm 2's switch is left alone")
+    check(horlum.poll() is None, "Horlum keeps running after its popups closed")
+    d.stop_program(horlum)
+
+
+# ----- the full-hour chime at 12:00:00 ----------------------------------------------------------------------
+
+
+def full_hour_chime(d, term):
+    fresh_settings(d, {"Sound": "1", "SoundTime": "1"}, {})
+    horlum, w = start_watched(d, term, "12:00:00")
+    recording = BackgroundRecording(d, LEAD_SECONDS + 3)
+    w.until(lambda t, title, p: (stamp_seconds(title) or 0) >= seconds_of("12:00:01"), timeout=LEAD_SECONDS + 6,
+            what="the clock to pass 12:00:00")
+    due = origin_or_fail(w, "12:00:00") + seconds_of("12:00:00")
+    path = recording.join(timeout=30)
+    listened = due - recording.heard_at(0)
+    check(listened >= 1.0, f"the recording listened before 12:00:00 ({listened:.2f} s)")
+    full = d.program_dir / "Hrl_Full.wav"
+    span = audible_span(path)
+    check(d.peak(path) > 0.1, f"the full-hour chime reaches the sink (peak {d.peak(path):.3f})")
+    if span:
+        onset = recording.heard_at(span[0]) - due
+        measured(f"chime heard {onset:+.2f} s after 12:00:00 for {span[1] - span[0]:.2f} s, "
+                 f"silence for {listened:.2f} s before")
+        check(-0.1 <= onset <= 1.0, f"the chime sounds at 12:00:00, silence before ({onset:+.2f} s)")
+    length = span[1] - span[0] if span else 0.0
+    want = audible_span(full)[1] - audible_span(full)[0]
+    check(abs(length - want) < 0.2, f"the whole chime is heard, once ({length:.2f} s of {want:.2f} s)")
+    check(horlum.poll() is None, "Horlum keeps running after the chime")
+    d.stop_program(horlum)
+
+
+# ----- exit commands as Execute entries ---------------------------------------------------------------------
+
+
+def exit_command(d, term, entry, expected_call, popup, env=None):
+    fresh_settings(d, {}, alarm_keys(1, "08", "00", "Good night", entry, popup=popup))
+    seen = len(d.logind_calls())
+    horlum, w = start_watched(d, term, "08:00:00", env=env)
+    try:
+        horlum.wait(timeout=LEAD_SECONDS + 10)
+    except Exception:
+        check(False, f"{entry}: Horlum ends by itself after the alarm\n{w.timeline()}")
+        d.stop_program(horlum)
+        return
+    check(horlum.returncode == 0, f"{entry}: Horlum ends normally ({horlum.returncode})")
+    calls = d.logind_calls()[seen:]
+    method, args = expected_call
+    check((method, args) in calls, f"{entry}: logind's {method}{tuple(args)} is called ({calls})")
+    others = {"Reboot", "PowerOff", "TerminateSession", "KillSession", "TerminateUser"} - {method}
+    check(not any(m in others for m, _ in calls), f"{entry}: no other exit operation ({calls})")
+    check(d.title(term) == "Watch", f"{entry}: the xterm has its own title back ({d.title(term)!r})")
+    check(not d.find_windows(name="^" + POPUP_TITLE), f"{entry}: no popup is left behind")
+
+
+def exit_command_without_logind(d, term):
+    fresh_settings(d, {}, alarm_keys(1, "09", "00", "Ignored", "@ShutDown", popup=False))
+    seen = len(d.logind_calls())
+    # The system bus this program is pointed at does not exist: no logind answers.
+    horlum, w = start_watched(d, term, "09:00:00",
+                              env={"DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={d.tmp / 'no-system-bus'}"})
+    w.until(lambda t, title, p: (stamp_seconds(title) or 0) >= seconds_of("09:00:02") or horlum.poll() is not None,
+            timeout=LEAD_SECONDS + 8, what="the clock to pass 09:00:01")
+    check(horlum.poll() is None, "without logind an alarm's @ShutDown is ignored: Horlum keeps running")
+    check(not d.logind_calls()[seen:], "nothing reaches the logind mock")
+    d.stop_program(horlum)
+
+
+def main():
+    if not FAKETIME_LIB.exists():
+        raise SystemExit(f"FAIL: {FAKETIME_LIB} is missing (Debian package libfaketime)")
+    with Desktop(pulse=True, logind=True) as d:
+        _, term = d.start_xterm("Watch", args=["-geometry", "60x10+40+40"])
+        for scenario, args in ((alarm_popups_and_sound, ()), (full_hour_chime, ()),
+                               (exit_command, ("@ReBoot", ("Reboot", [True]), False)),
+                               (exit_command, ("@LogOff", ("TerminateSession", ["c7"]), True,
+                                               {"XDG_SESSION_ID": "c7"})),
+                               (exit_command_without_logind, ())):
+            name = scenario.__name__ + (f" {args[0]}" if args else "")
+            started = time.monotonic()
+            try:
+                scenario(d, term, *args)
+            except AssertionError as error:
+                check(False, f"{name}: {error}")
+                horlum = d.process("Horlum")
+                if horlum is not None and horlum.poll() is None:
+                    d.stop_program(horlum)
+            print(f"{name}: {time.monotonic() - started:.1f} s")
+
+
+main()
+print(f"{passed} passed, {len(failed)} failed")
+sys.exit(1 if failed else 0)
