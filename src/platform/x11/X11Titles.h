@@ -42,8 +42,12 @@ struct TitleRecord {
 // True when STRING (ISO 8859-1, with tab and newline as its only control characters) holds the text.
 bool FitsLatin1(const QString& text);
 
-// COMPOUND_TEXT as clients write it: ISO 8859-1 unless an escape sequence switches; UTF-8 runs between
-// ESC % G and ESC % @ are decoded; characters of other sets become U+FFFD.
+// COMPOUND_TEXT as clients write it: ASCII on the left half and the ISO 8859-1 right half until escape
+// sequences designate other sets. Read are the 94-character sets ASCII and JIS X 0201 (Roman, Katakana),
+// the right halves of ISO 8859 (96 characters), the 94 x 94 sets GB 2312, JIS X 0208, JIS X 0212,
+// KS C 5601 and CNS 11643, UTF-8 between ESC % G and ESC % @, and extended segments (ESC % /) in the
+// encodings X clients name there. A character of an unknown set or one its set lacks becomes U+FFFD;
+// tab and newline are kept, other control characters dropped.
 QString DecodeCompoundText(const QByteArray& bytes);
 
 // The text of one title property, by its type. UTF8_STRING as UTF-8, STRING as Latin-1, COMPOUND_TEXT

@@ -28,6 +28,12 @@ PropertyValue XtermCompound()
     return {kCompound, 8, QByteArray("Harness \xdcn\xef" "code \x1b%G\xe2\x9c\x93\x1b%@")};
 }
 
+// The title xterm -T "Grüße – 時計 ✓" keeps in WM_NAME in a UTF-8 locale.
+QByteArray XtermCjkBytes()
+{
+    return QByteArray("Gr\xfc\xdf" "e \x1b%G\xe2\x80\x93\x1b%@ \x1b$(B;~7W\x1b(B \x1b%G\xe2\x9c\x93\x1b%@");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(horalume::x11::TitleProperties)
@@ -40,6 +46,9 @@ private slots:
     void fitsLatin1();
     void compoundText_data();
     void compoundText();
+    void compoundTextCutAnywhere_data();
+    void compoundTextCutAnywhere();
+    void compoundTextArbitraryBytes();
     void titleProperty_data();
     void titleProperty();
     void encodeKeepsEveryCharacter_data();
@@ -87,14 +96,82 @@ void TestX11Titles::compoundText_data()
     QTest::newRow("utf-8 run to the end") << QByteArray("\x1b%G\xe6\x99\x82\xe8\xa8\x88")
                                           << QStringLiteral("時計");
     QTest::newRow("explicit designations") << QByteArray("\x1b(B\x1b-Aa\xe9") << QStringLiteral("aé");
-    QTest::newRow("other right half") << QByteArray("\x1b-Ba\xb1" "b") << QStringLiteral("a\ufffdb");
+    QTest::newRow("other right half") << QByteArray("\x1b-Ba\xb1" "b") << QStringLiteral("aąb");
     QTest::newRow("two-byte set, then ascii") << QByteArray("\x1b$(B\x30\x21\x1b(Bok")
-                                              << QStringLiteral("\ufffdok");
+                                              << QStringLiteral("亜ok");
     QTest::newRow("extended utf-8 segment") << QByteArray("a\x1b%/1\x80\x88utf-8\x02\xc3\xa4" "b")
                                             << QStringLiteral("aäb");
     QTest::newRow("direction markers") << QByteArray("a\x9b" "1]b\x9b]") << QStringLiteral("ab");
     QTest::newRow("cut escape") << QByteArray("ab\x1b(") << QStringLiteral("ab");
     QTest::newRow("empty") << QByteArray() << QString();
+
+    // What xterm -T "Grüße – 時計 ✓" sets in a UTF-8 locale: the kanji as JIS X 0208 on the left half.
+    QTest::newRow("xterm cjk title") << XtermCjkBytes() << QStringLiteral("Grüße – 時計 ✓");
+
+    // Sets of 94 x 94 characters, on either half.
+    QTest::newRow("gb2312 left") << QByteArray("\x1b$(AVPND\x1b(B!") << QStringLiteral("中文!");
+    QTest::newRow("gb2312 right") << QByteArray("\x1b$)A\xd6\xd0\xce\xc4 ok") << QStringLiteral("中文 ok");
+    QTest::newRow("ks c 5601 left") << QByteArray("\x1b$(CGQ19>n\x1b(B.") << QStringLiteral("한국어.");
+    QTest::newRow("ks c 5601 right") << QByteArray("\x1b$)C\xc7\xd1\xb1\xb9\xbe\xee") << QStringLiteral("한국어");
+    QTest::newRow("jis x 0208 right") << QByteArray("\x1b$)B\xbb\xfe\xb7\xd7") << QStringLiteral("時計");
+    QTest::newRow("jis x 0208, short designation") << QByteArray("\x1b$B;~7W\x1b(B") << QStringLiteral("時計");
+    QTest::newRow("jis x 0212") << QByteArray("\x1b$)D\xb0\xa1") << QStringLiteral("丂");
+    QTest::newRow("cns 11643 planes 1 and 2") << QByteArray("\x1b$)G\xc4\xe3\x1b$)H\xa1\xa1")
+                                              << QStringLiteral("中乂");
+    QTest::newRow("gb2312 code without a character") << QByteArray("\x1b$)A\xaa\xa1\xd6\xd0")
+                                                     << QStringLiteral("\ufffd中");
+    QTest::newRow("tab, newline and space inside a two-byte run")
+        << QByteArray("\x1b$(B;~\t7W\n \x7f;~") << QStringLiteral("時\t計\n 時");
+
+    // Right halves of ISO 8859 (96 characters).
+    QTest::newRow("cyrillic") << QByteArray("\x1b-L\xbf\xe0\xd8\xd2\xd5\xe2 world") << QStringLiteral("Привет world");
+    QTest::newRow("greek") << QByteArray("\x1b-F\xc5\xeb\xeb\xe7\xed\xe9\xea\xdc") << QStringLiteral("Ελληνικά");
+    QTest::newRow("hebrew") << QByteArray("\x1b-H\xf9\xec\xe5\xed") << QStringLiteral("שלום");
+    QTest::newRow("latin-2, then latin-1 again") << QByteArray("\x1b-B\xb1\xea\x1b-A\xe9") << QStringLiteral("ąęé");
+    QTest::newRow("latin-9 euro sign") << QByteArray("\x1b-b5 \xa4") << QStringLiteral("5 €");
+    QTest::newRow("hole in a right half") << QByteArray("\x1b-F\xae!") << QStringLiteral("\ufffd!");
+    QTest::newRow("designations outlast a utf-8 run") << QByteArray("\x1b-L\xbf\x1b%G\xe2\x9c\x93\x1b%@\xbf")
+                                                      << QStringLiteral("П✓П");
+
+    // JIS X 0201.
+    QTest::newRow("katakana right") << QByteArray("\x1b)I\xb6\xc0\xb6\xc5") << QStringLiteral("ｶﾀｶﾅ");
+    QTest::newRow("katakana left") << QByteArray("\x1b(I6@6E\x1b(B!") << QStringLiteral("ｶﾀｶﾅ!");
+    QTest::newRow("beyond the katakana") << QByteArray("\x1b(I_`") << QStringLiteral("\uff9f\ufffd");
+    QTest::newRow("corners of a 94-set on the right") << QByteArray("\x1b)I\xa0\xff") << QStringLiteral("\ufffd\ufffd");
+    QTest::newRow("jis roman") << QByteArray("\x1b(J\\100~\x1b(B\\~") << QStringLiteral("¥100‾\\~");
+
+    // Extended segments name their encoding.
+    QTest::newRow("extended koi8-r segment") << QByteArray("\x1b%/1\x80\x8dkoi8-r\x02\xf0\xd2\xc9\xd7\xc5\xd4!")
+                                             << QStringLiteral("Привет!");
+    QTest::newRow("extended big5 segment") << QByteArray("\x1b%/2\x80\x8b" "big5-0\x02\xa4\xa4\xa4\xe5")
+                                           << QStringLiteral("中文");
+    QTest::newRow("extended segment, name in capitals") << QByteArray("\x1b%/1\x80\x8cISO8859-5\x02\xbf\xe0")
+                                                        << QStringLiteral("Пр");
+    QTest::newRow("extended segment of an unknown encoding") << QByteArray("a\x1b%/2\x80\x8ax-new\x02!\"#$b")
+                                                             << QStringLiteral("a\ufffd\ufffdb");
+    QTest::newRow("extended segment without a name") << QByteArray("a\x1b%/1\x80\x83xyzb") << QStringLiteral("a\ufffdb");
+
+    // Cut off or broken sequences: what is whole is kept, nothing is read beyond the end.
+    QTest::newRow("cut after ESC") << QByteArray("ab\x1b") << QStringLiteral("ab");
+    QTest::newRow("cut two-byte designation") << QByteArray("ab\x1b$(") << QStringLiteral("ab");
+    QTest::newRow("cut extended segment header") << QByteArray("ab\x1b%/1\x80") << QStringLiteral("ab");
+    QTest::newRow("cut inside an extended segment") << QByteArray("\x1b%/2\x80\x8b" "big5-0\x02\xa4\xa4\xa4")
+                                                    << QStringLiteral("中\ufffd");
+    QTest::newRow("cut two-byte character") << QByteArray("\x1b$)A\xd6\xd0\xce") << QStringLiteral("中\ufffd");
+    QTest::newRow("two-byte character broken by an escape") << QByteArray("\x1b$(B;\x1b(Bok")
+                                                           << QStringLiteral("\ufffdok");
+    QTest::newRow("two-byte character with halves on both sides") << QByteArray("\x1b$(B\x1b$)B;\xfe")
+                                                                  << QStringLiteral("\ufffd\ufffd");
+    QTest::newRow("utf-8 run cut in its end mark") << QByteArray("a\x1b%G\xe2\x9c\x93\x1b%") << QStringLiteral("a✓");
+    QTest::newRow("escape that is no sequence") << QByteArray("a\x1b\nb") << QStringLiteral("a\nb");
+
+    // Sets we do not know: one U+FFFD a character, and the text goes on after the next designation.
+    QTest::newRow("unknown 94-set") << QByteArray("\x1b(Zab\x1b(Bc") << QStringLiteral("\ufffd\ufffdc");
+    QTest::newRow("unknown 96-set") << QByteArray("\x1b-Z\xe9\xa0 a") << QStringLiteral("\ufffd\ufffd a");
+    QTest::newRow("unknown 94x94 set") << QByteArray("\x1b$(ZAB\x1b(Bc") << QStringLiteral("\ufffdc");
+    QTest::newRow("unknown 94x94 set right") << QByteArray("\x1b$)Z\xc1\xc2\xc3\xc4") << QStringLiteral("\ufffd\ufffd");
+    QTest::newRow("unknown three-byte set") << QByteArray("\x1b$(a!!!!!!\x1b(B.") << QStringLiteral("\ufffd\ufffd.");
+    QTest::newRow("designation of G3 changes nothing") << QByteArray("a\x1b$+Bb") << QStringLiteral("ab");
 }
 
 void TestX11Titles::compoundText()
@@ -102,6 +179,43 @@ void TestX11Titles::compoundText()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(DecodeCompoundText(bytes), text);
+}
+
+void TestX11Titles::compoundTextCutAnywhere_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("xterm cjk title") << XtermCjkBytes();
+    QTest::newRow("gb2312 right, latin-2") << QByteArray("\x1b$)A\xd6\xd0\xce\xc4\x1b-B\xb1 ok");
+    QTest::newRow("extended big5 segment") << QByteArray("x\x1b%/2\x80\x8b" "big5-0\x02\xa4\xa4\xa4\xe5y");
+}
+
+// A title cut off anywhere (a property read short, a client that wrote half) gives the whole title's
+// beginning, at most with U+FFFD for the character that was cut.
+void TestX11Titles::compoundTextCutAnywhere()
+{
+    QFETCH(QByteArray, bytes);
+    const QString whole = DecodeCompoundText(bytes);
+    QVERIFY(!whole.contains(QChar(0xFFFD)));
+    for (qsizetype length = 0; length <= bytes.size(); ++length) {
+        QString part = DecodeCompoundText(bytes.first(length));
+        while (part.endsWith(QChar(0xFFFD)))
+            part.chop(1);
+        QVERIFY2(whole.startsWith(part), qPrintable(QStringLiteral("cut at %1: %2").arg(length).arg(part)));
+    }
+}
+
+// Arbitrary bytes, rich in escape sequences and right-half bytes, never yield more characters than bytes.
+void TestX11Titles::compoundTextArbitraryBytes()
+{
+    static const char kAlphabet[] = "\x1b\x1b\x1b$()-%/G@ABCDJILZab!~\x02\x80\x88\x9b]1\xa0\xb1\xd6\xff\t\n";
+    QRandomGenerator random(20240229); // fixed seed: the same bytes every run
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes(random.bounded(1, 40), Qt::Uninitialized);
+        for (char& b : bytes)
+            b = random.bounded(4) == 0 ? char(random.bounded(256)) : kAlphabet[random.bounded(int(sizeof kAlphabet - 1))];
+        const QString text = DecodeCompoundText(bytes);
+        QVERIFY2(text.size() <= bytes.size(), bytes.toHex(' ').constData());
+    }
 }
 
 void TestX11Titles::titleProperty_data()
@@ -114,6 +228,7 @@ void TestX11Titles::titleProperty_data()
                           << QStringLiteral("Grüße – 時計 ✓");
     QTest::newRow("string is latin-1") << kString << 8 << QByteArray("Gr\xfc\xdf" "e") << QStringLiteral("Grüße");
     QTest::newRow("compound") << kCompound << 8 << XtermCompound().bytes << QStringLiteral("Harness Ünïcode ✓");
+    QTest::newRow("compound with kanji") << kCompound << 8 << XtermCjkBytes() << QStringLiteral("Grüße – 時計 ✓");
     QTest::newRow("unknown 8-bit type as latin-1") << quint32(999) << 8 << QByteArray("\xe9t\xe9")
                                                   << QStringLiteral("été");
     QTest::newRow("not 8-bit") << kUtf8 << 32 << QByteArray("abcd") << QString();
