@@ -59,7 +59,8 @@ void TitleEngine::Tick()
     }
     const ForegroundFacts facts = windows_.facts(ForegroundWnd);
     ForegroundClass = facts.className;
-    if (facts.neverStampedKind || !IsEligibleClass(ForegroundClass, PairviewClass, settings_.DisabledClasses)) {
+    const bool ownWindow = !OwnClass.isEmpty() && ForegroundClass == OwnClass;
+    if (facts.neverStampedKind || ownWindow || !IsEligibleClass(ForegroundClass, PairviewClass, settings_.DisabledClasses)) {
         GiveTitleBack();
         return;
     }

@@ -52,6 +52,8 @@ public:
     TitleEngine(TitleWindows& windows, const ClockSettings& settings, Composer composeClockText);
 
     void setPairviewClass(const QString& pairviewClass) { PairviewClass = pairviewClass; }
+    // The class of this program's own windows (About, calendar, alarm popups): they never carry the clock.
+    void setOwnClass(const QString& ownClass) { OwnClass = ownClass; }
 
     // One tick of the clock.
     void Tick();
@@ -66,6 +68,7 @@ public:
     QString SavedTitle;
     QString BaseTitle;
     QString PairviewClass;
+    QString OwnClass;
     QString LastWrittenTitle; // the exact text of our last write to StampedWnd
 
 private:

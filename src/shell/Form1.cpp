@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "AlarmCaptions.h"
+#include "alarms/ExitWindows.h"
 #include "core/SettingsSchema.h"
 
 #include <QApplication>
@@ -33,10 +35,6 @@ Form1::Form1(PlatformServices services, QObject* parent)
     timer1_.setSingleShot(true);
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &Form1::onTimer1);
-    connect(&tray_, &TrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            ToggleRunStop();
-    });
 }
 
 Form1::~Form1()
@@ -52,12 +50,19 @@ void Form1::Load(const QString& commandLine)
     WaveDeviceCount = services_.sound.deviceCount();
     LoadDisabledClasses(settings);
     engine_.setPairviewClass(PairviewClass);
+    // Qt names the class of every window of this program after the application.
+    engine_.setOwnClass(QCoreApplication::applicationName());
     startAddOns();
     alarms_ = std::make_unique<AlarmService>(services_.sound, services_.shell, services_.session, services_.system,
                                              WaveDeviceCount, settings);
     alarms_->setPopupIcon(TrayIcon::RunningIcon());
     connect(alarms_.get(), &AlarmService::exitRequested, this, &Form1::Unload, Qt::QueuedConnection);
     alarms_->load();
+    trayShell_ = std::make_unique<TrayShell>(*this, services_.shell, services_.system);
+    trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
+    trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
+    connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
+    connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
     CalendarAvailable = true;
     HelpFilePath = services_.system.programFolder() + QStringLiteral("/horlum.html");
 
@@ -102,6 +107,39 @@ void Form1::ToggleRunStop()
     }
 }
 
+bool Form1::exitCommandsAvailable()
+{
+    return services_.session.exitCommandsAvailable();
+}
+
+bool Form1::alarmOn(int alarm) const
+{
+    return alarms_ && alarms_->switches().isOn(alarm);
+}
+
+void Form1::setAlarmOn(int alarm, bool on)
+{
+    if (alarms_)
+        alarms_->switches().setOn(alarm, on, true);
+}
+
+// The preferences and the alarm dialog are not part of this program yet: the commands leave the clock as
+// it was and show nothing.
+void Form1::openPreferences() {}
+
+void Form1::openAlarmDialog(int alarm)
+{
+    if (alarms_)
+        alarms_->setEditedAlarm(alarm);
+}
+
+void Form1::mnuWinExitItem_Click(int index)
+{
+    if (index >= 1 && index <= 3)
+        StartExitCommand(services_.session, static_cast<ExitCommand>(index));
+    Unload();
+}
+
 void Form1::Unload()
 {
     if (unloaded_)
@@ -110,6 +148,9 @@ void Form1::Unload()
     setClockRunning(false);
     engine_.GiveTitleBack();
     tray_.remove();
+    // Exit may come from the tray menu itself: the menu goes once its command has returned.
+    if (trayShell_)
+        trayShell_.release()->deleteLater();
     AlarmPopup::CloseAll();
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();

@@ -1,5 +1,6 @@
 #pragma once
 #include "TrayIcon.h"
+#include "TrayShell.h"
 #include "alarms/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
@@ -16,7 +17,7 @@ namespace horalume {
 
 // The main program's hidden main form: it holds the settings of the run, drives the title clock once a
 // second, owns the tray icon and brings the program up and down.
-class Form1 : public QObject {
+class Form1 : public QObject, public TrayMenuHost {
     Q_OBJECT
 public:
     explicit Form1(PlatformServices services, QObject* parent = nullptr);
@@ -25,15 +26,27 @@ public:
     // The load handler: settings, add-ons, the command line and the tray icon, in that order.
     void Load(const QString& commandLine);
     // Stops a running clock (giving the title back) or starts a stopped one, and stores the new status.
-    void ToggleRunStop();
+    void ToggleRunStop() override;
     // Ends the program: titles back, tray icon removed, every window closed.
     void Unload();
+
+    // What the tray menu asks of the main form.
+    bool isCalendarAvailable() const override { return CalendarAvailable; }
+    const ClockSettings& clockSettings() const override { return settings; }
+    bool exitCommandsAvailable() override;
+    bool alarmOn(int alarm) const override;
+    void setAlarmOn(int alarm, bool on) override;
+    void openPreferences() override;
+    void openAlarmDialog(int alarm) override;
+    void mnuWinExitItem_Click(int index) override;
+    void exitProgram() override { Unload(); }
 
     bool isClockRunning() const { return clockRunning_; }
     bool isUnloaded() const { return unloaded_; }
     TitleEngine& engine() { return engine_; }
     TrayIcon& trayIcon() { return tray_; }
     AlarmService& alarms() { return *alarms_; }
+    TrayShell* trayShell() { return trayShell_.get(); }
 
     // Start-up results kept for the run.
     ClockSettings settings;
@@ -62,6 +75,7 @@ private:
     QTimer timer1_;
     TrayIcon tray_;
     std::unique_ptr<AlarmService> alarms_;
+    std::unique_ptr<TrayShell> trayShell_;
     bool clockRunning_ = false;
     bool unloaded_ = false;
 };

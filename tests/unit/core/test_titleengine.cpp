@@ -36,6 +36,7 @@ private slots:
     void emptyTitleIsTrackedButNeverWritten();
     void applicationTitleChanges_data();
     void applicationTitleChanges();
+    void ownWindowsAreNeverStamped();
     void vanishedWindowIsHarmless();
     void stopAndResumeOnSameWindow();
 };
@@ -168,6 +169,20 @@ void TestTitleEngine::applicationTitleChanges()
     f.engine.Tick();
     QCOMPARE(f.engine.SavedTitle, expectedSaved);
     QCOMPARE(f.title(1), expectedSaved + QStringLiteral("   12:00:01"));
+}
+
+void TestTitleEngine::ownWindowsAreNeverStamped()
+{
+    Fixture f;
+    f.engine.setOwnClass(QStringLiteral("Horalume"));
+    f.add(1, "XTerm", "A");
+    f.add(2, "Horalume", "About Horalume");
+    f.windows.active = 1;
+    f.engine.Tick();
+    f.windows.active = 2;
+    f.engine.Tick();
+    QCOMPARE(f.title(2), QStringLiteral("About Horalume"));
+    QCOMPARE(f.title(1), QStringLiteral("A"));
 }
 
 void TestTitleEngine::vanishedWindowIsHarmless()

@@ -1,0 +1,121 @@
+"""Horlum's tray icon and menu on a real desktop: the right click opens the menu, an alarm's on/off item
+toggles and is stored, About opens and then owns the tray's clicks, the double click opens the calendar and
+leaves the clock as it was, and Exit removes the icon and gives the stamped title back."""
+
+import pathlib
+import re
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from harness import Desktop  # noqa: E402
+
+passed = 0
+failed = []
+
+
+def check(condition, message):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failed.append(message)
+        print("FAIL:", message, file=sys.stderr)
+
+
+CLOCK = r"   \d\d:\d\d:\d\d$"
+
+
+def horlum_windows(d):
+    return set(d.find_windows(wm_class="Horalume"))
+
+
+with Desktop() as d:
+    d.write_settings("Settings", {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1"})
+    d.write_settings("Alarms", {"AlarmTimeH1": "07", "AlarmTimeM1": "30", "Alarm1_1_On": "0", "Alarm1_7_On": "0"})
+    _, term = d.start_xterm("Work", args=["-geometry", "70x12+60+60"])
+    d.activate(term)
+    horlum = d.start_program("Horlum")
+    icon = d.wait_for(lambda: d.tray_icons(), timeout=10, what="Horlum's tray icon")[0]
+    _, ix, iy, iw, ih = icon
+    cx, cy = ix + iw // 2, iy + ih // 2
+    d.wait_for(lambda: re.search(CLOCK, d.title(term)), timeout=3, what="the xterm stamped")
+    before = horlum_windows(d)
+
+    menu = set()
+
+    def open_menu():
+        # A menu that is still closing swallows the click: wait until none shows, and ask twice at most.
+        d.wait_for(lambda: not (horlum_windows(d) - before), timeout=5, what="no menu showing")
+        for attempt in range(2):
+            d.click(cx, cy, button=3)
+            try:
+                shown = d.wait_for(lambda: horlum_windows(d) - before, timeout=3 if attempt == 0 else 5,
+                                   what="the tray menu to open")
+                menu.update(shown)
+                return shown
+            except AssertionError:
+                if attempt == 1:
+                    raise
+
+    # Right click: the menu. Its alarm 1 switch toggles with its mnemonic and is stored each time.
+    open_menu()
+    shot = d.screenshot("tray-menu")
+    check(shot.exists(), "screenshot of the tray menu saved")
+    d.key(0, "1")
+    d.wait_for(lambda: d.read_setting("Alarms", "Alarm1On") == "True", timeout=5, what="Alarm1On True")
+    check(True, "choosing Alarm (1) On/Off stores True")
+    open_menu()
+    d.screenshot("tray-menu-alarm1-on")
+    d.key(0, "1")
+    d.wait_for(lambda: d.read_setting("Alarms", "Alarm1On") == "False", timeout=5, what="Alarm1On False")
+    check(True, "choosing it again stores False")
+
+    # About from the menu; while it is open a tray click brings the cursor to it instead of toggling.
+    open_menu()
+    d.key(0, "a")
+    about = d.wait_for(lambda: d.find_windows(name="^About Horalume"), timeout=5, what="the About window")[0]
+    d.screenshot("tray-about")
+    check(re.search(CLOCK, d.title(about)) is None, "the program's own About window is never stamped")
+    status_before = d.read_setting("Settings", "Status")
+    d.click(cx, cy)
+    ax, ay, aw, ah = d.window_geometry(about)
+    try:
+        # The centre of the window with its frame: within a few pixels of the client's centre.
+        d.wait_for(lambda: abs(d.pointer()[0] - (ax + aw // 2)) <= 12 and abs(d.pointer()[1] - (ay + ah // 2)) <= 16,
+                   timeout=3, what="the cursor at the About window's centre")
+        check(True, "a tray click while About is open moves the cursor to its centre")
+    except AssertionError as error:
+        check(False, str(error))
+    check(d.read_setting("Settings", "Status") == status_before, "that click does not toggle the clock")
+    d.wait_for(lambda: d.active_window() == about, timeout=5, what="About in front after the tray click")
+    d.key(0, "Escape")
+    d.wait_for(lambda: not d.find_windows(name="^About Horalume"), timeout=5, what="About to close")
+
+    # Double click: the calendar opens and the clock is left running.
+    d.activate(term)
+    d.double_click(cx, cy)
+    calendar = d.wait_for(lambda: [w for w in horlum_windows(d) - before - menu if d.title(w) == "Horalume"],
+                          timeout=5, what="the calendar window")[0]
+    d.screenshot("tray-calendar")
+    check(d.read_setting("Settings", "Status") in (None, "enabled"), "after the double click the clock still runs")
+    d.wait_for(lambda: d.active_window() == calendar, timeout=5, what="the calendar in front")
+    d.key(0, "Escape")
+    d.wait_for(lambda: calendar not in horlum_windows(d), timeout=5, what="the calendar to close")
+    d.activate(term)
+    check(bool(d.wait_for(lambda: re.search(CLOCK, d.title(term)), timeout=3, what="stamped again")),
+          "the clock stamps after the calendar closed")
+
+    # Exit: icon gone, title back, program ended.
+    open_menu()
+    d.key(0, "e")
+    try:
+        horlum.wait(timeout=10)
+        check(horlum.returncode == 0, "Exit ends the program normally")
+    except Exception as error:  # noqa: BLE001 - report any way the wait failed
+        check(False, f"Exit did not end the program: {error}")
+    check(d.title(term) == "Work", "Exit gives the stamped title back")
+    check(not d.tray_icons(), "Exit removes the tray icon")
+
+print(f"{passed} passed, {len(failed)} failed")
+sys.exit(1 if failed else 0)
