@@ -13,6 +13,9 @@ from harness import Desktop  # noqa: E402
 
 PROBE = os.environ.get("HORALUME_X11PROBE", "")
 UNICODE_TITLE = "Grüße – 時計 ✓"
+# How xterm keeps UNICODE_TITLE in WM_NAME in a UTF-8 locale: Latin-1, UTF-8 runs, and the kanji as JIS X 0208.
+XTERM_CJK_COMPOUND = (b"Gr\xfc\xdfe \x1b%G\xe2\x80\x93\x1b%@ \x1b$(B;~7W\x1b(B "
+                      b"\x1b%G\xe2\x9c\x93\x1b%@")
 
 passed = 0
 failed = []
@@ -120,6 +123,26 @@ with Desktop(wm=True) as d:
     probe.ask("giveback", b, "Harness Ünïcode ✓")
     check(d.property(b, "WM_NAME") == original_b and xprop_titles(d, b) == before_b,
           f"COMPOUND_TEXT restored byte for byte: {d.property(b, 'WM_NAME')}")
+
+    # --- COMPOUND_TEXT with kanji: xterm puts them in JIS X 0208, and every character is read --------------
+    kanji, k = d.start_xterm(UNICODE_TITLE)
+    original_k = d.property(k, "WM_NAME")
+    check(original_k == ("COMPOUND_TEXT", XTERM_CJK_COMPOUND),
+          f"xterm keeps the kanji title as JIS X 0208 in COMPOUND_TEXT: {original_k}")
+    check(d.property(k, "_NET_WM_NAME") is None, "xterm sets no _NET_WM_NAME for the kanji title")
+    check(probe.ask("title", k) == UNICODE_TITLE, f"kanji COMPOUND_TEXT title decoded: {probe.ask('title', k)!r}")
+    check(probe.ask("facts", k) == f"XTerm\t{UNICODE_TITLE}\t0", f"facts of the kanji xterm: {probe.ask('facts', k)!r}")
+    before_k = xprop_titles(d, k)
+    probe.ask("settitle", k, UNICODE_TITLE + "   12:00")
+    check(d.title(k) == UNICODE_TITLE + "   12:00"
+          and d.property(k, "_NET_WM_NAME") == ("UTF8_STRING", (UNICODE_TITLE + "   12:00").encode()),
+          f"stamped kanji title, every character kept: {d.title(k)!r}")
+    check(probe.ask("title", k) == UNICODE_TITLE + "   12:00", "the stamped kanji title read back")
+    probe.ask("giveback", k, UNICODE_TITLE)
+    check(d.property(k, "WM_NAME") == original_k and xprop_titles(d, k) == before_k,
+          f"kanji COMPOUND_TEXT restored byte for byte: {d.property(k, 'WM_NAME')}")
+    check(probe.ask("kept") == "0", "nothing is kept after the kanji title's give-back")
+    d.stop_program(kanji)
 
     # --- a window with both properties: both restored -----------------------------------------------------
     both, c = d.start_xterm("Both plain")
