@@ -173,23 +173,37 @@ void AlarmPopup::closeEvent(QCloseEvent* event)
         openPopups().removeAll(this);
 }
 
-void AlarmPopup::showCentred()
+void AlarmPopup::centre(QSize outer)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const auto centre = [&](QSize outer) {
-        if (!screen)
-            return;
-        const QRect area = screen->geometry();
-        move(area.left() + area.width() / 2 - outer.width() / 2,
-             area.top() + area.height() / 2 - outer.height() / 2);
-    };
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.left() + area.width() / 2 - outer.width() / 2, area.top() + area.height() / 2 - outer.height() / 2);
+}
+
+void AlarmPopup::showCentred()
+{
     centre(size());
     show();
-    // Once shown, the window manager's frame is known (where it already is): centre the outer window.
+    // Once shown, the window manager's frame is known where it already is: centre the outer window.
+    // Usually it is not known yet (the window manager frames a new window after it asked to be mapped),
+    // and the first move that follows the framing centres it (moveEvent).
     if (frameGeometry().size() != size())
         centre(frameGeometry().size());
+    else
+        awaitingFrame_ = true;
     raise();
     activateWindow();
+}
+
+void AlarmPopup::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (awaitingFrame_ && frameGeometry().size() != size()) {
+        awaitingFrame_ = false;
+        centre(frameGeometry().size());
+    }
 }
 
 void AlarmPopup::keyPressEvent(QKeyEvent* event)

@@ -55,9 +55,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void confirm();
+    // Places the window so that a window of outer size `outer` is centred on the primary screen.
+    void centre(QSize outer);
 
     int alarm_;
     QPointer<AlarmSwitches> switches_;
@@ -67,6 +70,8 @@ private:
     QCheckBox* checkAlarm_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QLabel* imageAlarm_ = nullptr;
+    // Shown before the window manager had framed it: centred by its inner size until the frame is known.
+    bool awaitingFrame_ = false;
 };
 
 // The alarm's time text ("07:30:00") shown in the given TimeFormat with the locale's conventions; a text

@@ -49,6 +49,7 @@ def check(condition, message):
     else:
         failed.append(message)
         print("FAIL:", message, file=sys.stderr)
+    return condition
 
 
 # ----- helpers -------------------------------------------------------------------------------------------
@@ -179,6 +180,14 @@ class Watcher:
         return "\n".join(f"  {t - start:7.3f}  {title!r}  {popups}" for t, title, popups in self.samples)
 
 
+def clear_box(d, popup):
+    """Clears a popup's "Alarm enabled" with a click on its box, at 210, 1395 twips in the window."""
+    d.activate(popup)
+    x, y, _, _ = d.window_geometry(popup)
+    d.click(x + 14 + 6, y + 93 + 6)
+    time.sleep(0.2)
+
+
 def press_return(d, window):
     """Enter as the user types it, into the activated window. (Sent to the window by its id, xdotool would
     fail on a window that closes on the key before it has finished.)"""
@@ -240,11 +249,12 @@ def origin_or_fail(watcher, moment):
 def alarm_popups_and_sound(d, term):
     tone = d.tmp / "alarm tone.wav"  # a blank in the path: it is a file name, not a command line
     write_tone(tone)
-    ini = fresh_settings(d, {}, dict(alarm_keys(1, "07", "30", "Wake up", str(tone)),
-                                     **alarm_keys(2, "07", "30", "Second alarm, no sound")))
+    ini = fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", "Wake up", str(tone)),
+                                     **alarm_keys(2, "07", "30", "Second alarm, no sound"),
+                                     **alarm_keys(3, "07", "30", "Third alarm")))
     horlum, w = start_watched(d, term, "07:30:00")
-    # Record from now until well after the tone and both pauses.
-    recording = BackgroundRecording(d, LEAD_SECONDS + TONE_SECONDS + 6)
+    # Record from now until well after the tone and the pauses.
+    recording = BackgroundRecording(d, LEAD_SECONDS + TONE_SECONDS + 7)
     w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 5, what="the first alarm popup")
     origin = origin_or_fail(w, "07:30:00")
     due = origin + seconds_of("07:30:00")
@@ -271,16 +281,32 @@ def alarm_popups_and_sound(d, term):
     measured(f"second popup {gap:.2f} s after the first; title held {held:.2f} s")
     check(held >= TONE_SECONDS,
           f"the title clock does not tick while the tone plays (held {held:.2f} s)\n{w.timeline()}")
-    # Then the clock runs again, on whichever window is active now (a popup takes the focus when it opens,
-    # and the xterm gets its title back).
-    later = seconds_of("07:30:03")
-    w.until(lambda t, title, popups: any((stamp_seconds(x) or 0) >= later for x in [title, *popups.values()]),
-            timeout=5, what="the clock to tick again")
-    seen = {stamp_seconds(x) for _, title, popups in w.samples for x in [title, *popups.values()]} - {None}
+    w.until(lambda t, title, popups: len(popups) >= 3, timeout=5, what="the third popup")
+    third = w.popup_order[2]
+    # Then the clock ticks again: the popups took the focus, so the xterm gets its own title back (the
+    # program's own windows are never stamped); where the focus stayed, a later second is stamped.
+    held_title = next(title for _, title, popups in w.samples if first in popups)
+    w.until(lambda t, title, popups: title != held_title, timeout=5, what="the clock's next tick")
+    seen = {stamp_seconds(title) for _, title, _ in w.samples} - {None}
     # 07:30:01 may still be stamped while the first popup is being shown; 07:30:02 falls in the tone.
     check(seconds_of("07:30:02") not in seen,
           f"the seconds missed while the program was held are not made up ({sorted(map(clock_of, seen))})")
     d.screenshot("alarm-popup")
+
+    # Above all windows, with a taskbar button of its own, its outer window centred on the screen.
+    props = d.run(["xprop", "-id", str(third), "_NET_WM_STATE", "_NET_FRAME_EXTENTS"]).stdout
+    check("_NET_WM_STATE_ABOVE" in props, f"the popup stays above the other windows ({props.strip()})")
+    check("_NET_WM_STATE_SKIP_TASKBAR" not in props, "the popup has a taskbar button")
+    extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)", props)
+    if check(extents is not None, f"the window manager framed the popup ({props.strip()})"):
+        left, right, top, bottom = (int(v) for v in extents.groups())
+        x, y, width, height = d.window_geometry(third)
+        screen_w, screen_h = (int(v) for v in d.screen.split("x")[:2])
+        centre = (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
+        measured(f"popup client {width}x{height} at {x},{y}; frame {left},{right},{top},{bottom}; "
+                 f"outer centre {centre}")
+        check(abs(centre[0] - screen_w / 2) <= 2 and abs(centre[1] - screen_h / 2) <= 2,
+              f"the popup's outer window is centred on the {screen_w}x{screen_h} screen (centre {centre})")
 
     path = recording.join(timeout=30)
     peak = d.peak(path)
@@ -293,6 +319,14 @@ def alarm_popups_and_sound(d, term):
     length = span[1] - span[0] if span else 0.0
     check(abs(length - TONE_SECONDS) < 0.3, f"the whole wave file is heard, once ({length:.2f} s of {TONE_SECONDS} s)")
 
+    # The third popup (alarm 3): Esc confirms like OK, so with its box cleared the alarm is switched off.
+    clear_box(d, third)
+    d.activate(third)
+    d.key(0, "Escape")
+    w.until(lambda t, title, popups: third not in popups, timeout=5, what="the third popup to close on Esc")
+    d.wait_for(lambda: d.read_setting("Alarms", "Alarm3On") == "False", timeout=3, what="Alarm3On to be written")
+    check(d.read_setting("Alarms", "Alarm3On") == "False", "clearing \"Alarm enabled\" and Esc saves Alarm3On False")
+
     # The second popup (alarm 2), its box left ticked: Enter closes it and writes nothing.
     text_before = ini.read_text()
     press_return(d, second)
@@ -301,11 +335,7 @@ def alarm_popups_and_sound(d, term):
     check(ini.read_text() == text_before, "Enter with \"Alarm enabled\" ticked writes nothing")
 
     # The first popup (alarm 1): clear the box with a click, then Enter: the alarm is switched off.
-    d.activate(first)
-    x, y, _, _ = d.window_geometry(first)
-    # "Alarm enabled" lies at 210, 1395 twips in the window: 14, 93 pixels; click its indicator.
-    d.click(x + 14 + 6, y + 93 + 6)
-    time.sleep(0.2)
+    clear_box(d, first)
     d.screenshot("alarm-popup-cleared")
     press_return(d, first)
     w.until(lambda t, title, popups: first not in popups, timeout=5, what="the first popup to close on Enter")
@@ -313,6 +343,10 @@ def alarm_popups_and_sound(d, term):
                what="Alarm1On to be written")
     check(d.read_setting("Alarms", "Alarm1On") == "False", "clearing \"Alarm enabled\" and Enter saves Alarm1On False")
     check(d.read_setting("Alarms", "Alarm2On") == "True", "alarm 2's switch is left alone")
+    check(not w.sample()[2], "no popup is left")
+    d.activate(term)
+    w.until(lambda t, title, popups: (stamp_seconds(title) or 0) >= seconds_of("07:30:05"), timeout=5,
+            what="the xterm to be stamped again")
     check(horlum.poll() is None, "Horlum keeps running after its popups closed")
     d.stop_program(horlum)
 
@@ -365,7 +399,10 @@ def exit_command(d, term, entry, expected_call, popup, env=None):
     others = {"Reboot", "PowerOff", "TerminateSession", "KillSession", "TerminateUser"} - {method}
     check(not any(m in others for m, _ in calls), f"{entry}: no other exit operation ({calls})")
     check(d.title(term) == "Watch", f"{entry}: the xterm has its own title back ({d.title(term)!r})")
-    check(not d.find_windows(name="^" + POPUP_TITLE), f"{entry}: no popup is left behind")
+    if popup:
+        check(not d.find_windows(name="^" + POPUP_TITLE), f"{entry}: no popup is left behind")
+    else:
+        check(not w.popup_order, f"{entry}: with its popup switched off the alarm shows none")
 
 
 def exit_command_without_logind(d, term):
