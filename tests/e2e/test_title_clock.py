@@ -107,10 +107,13 @@ def main_scenarios():
         # A second copy says so and ends; the first goes on.
         second = d.start_program("Horlum")
         try:
-            box = d.wait_for(lambda: [w for w in d.find_windows(name="^Horalume$")], timeout=10,
-                             what="the second copy's message")[0]
+            def message_box():
+                found = d.run(["xdotool", "search", "--onlyvisible", "--pid", str(second.pid)], check=False)
+                return [int(w) for w in found.stdout.split() if d.title(int(w)) == "Horalume"]
+            box = d.wait_for(message_box, timeout=10, what="the second copy's message")[0]
             d.screenshot("title-clock-second-copy")
-            d.key(box, "Return")
+            d.activate(box)
+            d.key(0, "Return")
             second.wait(timeout=10)
             check(second.returncode == 0, "the second copy ends after its message")
         except AssertionError as error:
