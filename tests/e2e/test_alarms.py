@@ -1,15 +1,15 @@
 """Horlum's alarms and chimes on a real desktop, with the program's clock set by libfaketime so that each
-moment comes a few seconds after the start: two alarms in the same minute open their popups in number
-order, the first plays its wave file into a PulseAudio null sink while the program stands still, the
-popups' "Alarm enabled" box switches an alarm off or leaves it alone; the full-hour chime sounds at
-12:00:00 and not before; an alarm's exit command reaches logind and ends the program, and is ignored
-where no logind answers.
+moment comes a few seconds after the start: three alarms of the same minute open their popups in number
+order (and two that are off today or switched off stay quiet); the first plays its wave file into a
+PulseAudio null sink while the program stands still; a popup is centred, kept above the other windows,
+and its "Alarm enabled" box switches its alarm off on Enter or Esc or leaves it alone; the full-hour
+chime sounds at 12:00:00 and not before; an alarm's exit command reaches logind and ends the program,
+giving the stamped title back, and is ignored where no logind answers.
 
 Timing is read off the program itself: the xterm's stamped title shows the second the program sees, so
 the moment the fake clock reaches a given second is known on the test's own clock to within one poll."""
 
 import math
-import os
 import pathlib
 import re
 import struct
@@ -201,12 +201,13 @@ def fake_clock(moment):
     return {"LD_PRELOAD": str(FAKETIME_LIB), "FAKETIME": f"@{FAKE_DATE} {start}"}
 
 
-def alarm_keys(n, hh, mm, text, entry="", popup=True, execute=True, on=True):
+def alarm_keys(n, hh, mm, text, entry="", popup=True, execute=True, on=True, days=range(1, 8)):
+    """Section "Alarms" keys of alarm n; days: the weekday numbers it is active on (1 = Sunday)."""
     keys = {f"AlarmTimeH{n}": hh, f"AlarmTimeM{n}": mm, f"Alarm{n}On": "True" if on else "False",
             f"AlarmText{n}": text, f"AlarmText{n}_On": "1" if popup else "0",
             f"AlarmFile{n}": entry, f"AlarmFile{n}_On": "1" if execute else "0"}
     for day in range(1, 8):
-        keys[f"Alarm{n}_{day}_On"] = "1"
+        keys[f"Alarm{n}_{day}_On"] = "1" if day in days else "0"
     return keys
 
 
@@ -251,7 +252,10 @@ def alarm_popups_and_sound(d, term):
     write_tone(tone)
     ini = fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", "Wake up", str(tone)),
                                      **alarm_keys(2, "07", "30", "Second alarm, no sound"),
-                                     **alarm_keys(3, "07", "30", "Third alarm")))
+                                     **alarm_keys(3, "07", "30", "Third alarm"),
+                                     # The fake day is a Monday (2): alarm 4 is for every other day.
+                                     **alarm_keys(4, "07", "30", "Not on Mondays", days=(1, 3, 4, 5, 6, 7)),
+                                     **alarm_keys(5, "07", "30", "Switched off", on=False)))
     horlum, w = start_watched(d, term, "07:30:00")
     # Record from now until well after the tone and the pauses.
     recording = BackgroundRecording(d, LEAD_SECONDS + TONE_SECONDS + 7)
@@ -343,6 +347,8 @@ def alarm_popups_and_sound(d, term):
                what="Alarm1On to be written")
     check(d.read_setting("Alarms", "Alarm1On") == "False", "clearing \"Alarm enabled\" and Enter saves Alarm1On False")
     check(d.read_setting("Alarms", "Alarm2On") == "True", "alarm 2's switch is left alone")
+    check(len(w.popup_order) == 3,
+          f"alarm 4 (not on Mondays) and alarm 5 (switched off) show no popup ({len(w.popup_order)} popups)")
     check(not w.sample()[2], "no popup is left")
     d.activate(term)
     w.until(lambda t, title, popups: (stamp_seconds(title) or 0) >= seconds_of("07:30:05"), timeout=5,
