@@ -25,7 +25,7 @@ constexpr int DesignLabelPlaceTwips = 105;
 
 ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDialogs& dialogs, bool translucent,
                          QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
     , config_(config)
     , clock_(clock)
     , dialogs_(dialogs)
@@ -38,6 +38,9 @@ ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDial
     // Must be set before the native window exists.
     if (translucent_)
         setAttribute(Qt::WA_TranslucentBackground);
+    // A clock on the desktop (started with the tray program, or placed anew) never takes the keyboard from
+    // the window the user works in: it has nothing to type into, and its menu grabs the keys itself.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     resize(TwipsToPixels(DesignWidthTwips), TwipsToPixels(DesignHeightTwips));
 
     label_->setObjectName(config.labelName);

@@ -150,7 +150,28 @@ def switch_scenarios():
         d.stop_program(horlum)
 
 
+def addon_scenario():
+    # The switched-on desktop clock starts with Horlum, from the program folder, without taking the focus.
+    with Desktop() as d:
+        d.write_settings("Settings", dict(TIME_ONLY, AddOn_Twinface="1"))
+        _, term = d.start_xterm("Keeps the focus")
+        d.activate(term)
+        horlum = d.start_program("Horlum")
+        try:
+            d.wait_for(lambda: d.find_windows(name="^Twinface"), timeout=10, what="the Twinface clock")
+            check(True, "Horlum starts the switched-on desktop clock")
+        except AssertionError as error:
+            check(False, str(error))
+        time.sleep(1.0)
+        check(d.active_window() == term, "the desktop clock does not take the focus")
+        check(wait_stamped(d, term, "Keeps the focus", "stamped beside the desktop clock"),
+              "the active window is still stamped")
+        d.stop_program(horlum)
+        check(bool(d.find_windows(name="^Twinface")), "the desktop clock keeps running after Horlum ends")
+
+
 main_scenarios()
 switch_scenarios()
+addon_scenario()
 print(f"{passed} passed, {len(failed)} failed")
 sys.exit(1 if failed else 0)
