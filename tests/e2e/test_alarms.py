@@ -1,10 +1,10 @@
 """Horlum's alarms and chimes on a real desktop, with the program's clock set by libfaketime so that each
-moment comes a few seconds after the start: three alarms of the same minute open their popups in number
-order (and two that are off today or switched off stay quiet); the first plays its wave file into a
-PulseAudio null sink while the program stands still; a popup is centred, kept above the other windows,
-and its "Alarm enabled" box switches its alarm off on Enter or Esc or leaves it alone; the full-hour
-chime sounds at 12:00:00 and not before; an alarm's exit command reaches logind and ends the program,
-giving the stamped title back, and is ignored where no logind answers.
+moment comes a few seconds after the start: four alarms of the same minute open their popups in number
+order (and one that is off today stays quiet); the first plays its wave file into a PulseAudio null
+sink while the program stands still; a popup is centred, kept above the other windows, and its "Alarm
+enabled" box switches its alarm off on Enter or Esc, not on the close box, or leaves it alone; the
+full-hour chime sounds at 12:00:00 and not before; an alarm's exit command reaches logind and ends the
+program, giving the stamped title back, and is ignored where no logind answers.
 
 Timing is read off the program itself: the xterm's stamped title shows the second the program sees, so
 the moment the fake clock reaches a given second is known on the test's own clock to within one poll."""
@@ -253,12 +253,12 @@ def alarm_popups_and_sound(d, term):
     ini = fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", "Wake up", str(tone)),
                                      **alarm_keys(2, "07", "30", "Second alarm, no sound"),
                                      **alarm_keys(3, "07", "30", "Third alarm"),
-                                     # The fake day is a Monday (2): alarm 4 is for every other day.
-                                     **alarm_keys(4, "07", "30", "Not on Mondays", days=(1, 3, 4, 5, 6, 7)),
-                                     **alarm_keys(5, "07", "30", "Switched off", on=False)))
+                                     **alarm_keys(4, "07", "30", "Fourth alarm"),
+                                     # The fake day is a Monday (2): alarm 5 is for every other day.
+                                     **alarm_keys(5, "07", "30", "Not on Mondays", days=(1, 3, 4, 5, 6, 7))))
     horlum, w = start_watched(d, term, "07:30:00")
     # Record from now until well after the tone and the pauses.
-    recording = BackgroundRecording(d, LEAD_SECONDS + TONE_SECONDS + 7)
+    recording = BackgroundRecording(d, LEAD_SECONDS + TONE_SECONDS + 8)
     w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 5, what="the first alarm popup")
     origin = origin_or_fail(w, "07:30:00")
     due = origin + seconds_of("07:30:00")
@@ -285,8 +285,8 @@ def alarm_popups_and_sound(d, term):
     measured(f"second popup {gap:.2f} s after the first; title held {held:.2f} s")
     check(held >= TONE_SECONDS,
           f"the title clock does not tick while the tone plays (held {held:.2f} s)\n{w.timeline()}")
-    w.until(lambda t, title, popups: len(popups) >= 3, timeout=5, what="the third popup")
-    third = w.popup_order[2]
+    w.until(lambda t, title, popups: len(popups) >= 4, timeout=6, what="the third and fourth popups")
+    third, fourth = w.popup_order[2:4]
     # Then the clock ticks again: the popups took the focus, so the xterm gets its own title back (the
     # program's own windows are never stamped); where the focus stayed, a later second is stamped.
     held_title = next(title for _, title, popups in w.samples if first in popups)
@@ -298,13 +298,13 @@ def alarm_popups_and_sound(d, term):
     d.screenshot("alarm-popup")
 
     # Above all windows, with a taskbar button of its own, its outer window centred on the screen.
-    props = d.run(["xprop", "-id", str(third), "_NET_WM_STATE", "_NET_FRAME_EXTENTS"]).stdout
+    props = d.run(["xprop", "-id", str(fourth), "_NET_WM_STATE", "_NET_FRAME_EXTENTS"]).stdout
     check("_NET_WM_STATE_ABOVE" in props, f"the popup stays above the other windows ({props.strip()})")
     check("_NET_WM_STATE_SKIP_TASKBAR" not in props, "the popup has a taskbar button")
     extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)", props)
     if check(extents is not None, f"the window manager framed the popup ({props.strip()})"):
         left, right, top, bottom = (int(v) for v in extents.groups())
-        x, y, width, height = d.window_geometry(third)
+        x, y, width, height = d.window_geometry(fourth)
         screen_w, screen_h = (int(v) for v in d.screen.split("x")[:2])
         centre = (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
         measured(f"popup client {width}x{height} at {x},{y}; frame {left},{right},{top},{bottom}; "
@@ -322,6 +322,16 @@ def alarm_popups_and_sound(d, term):
         check(-0.1 <= onset <= 1.5, f"the wave file starts with the alarm ({onset:+.2f} s after 07:30:00)")
     length = span[1] - span[0] if span else 0.0
     check(abs(length - TONE_SECONDS) < 0.3, f"the whole wave file is heard, once ({length:.2f} s of {TONE_SECONDS} s)")
+
+    # The fourth popup (alarm 4): its close box (the window manager's close, Alt+F4 in icewm) closes it
+    # without reading the cleared box.
+    clear_box(d, fourth)
+    text_before = ini.read_text()
+    d.activate(fourth)
+    d.key(0, "alt+F4")
+    w.until(lambda t, title, popups: fourth not in popups, timeout=5, what="the fourth popup to close")
+    time.sleep(0.3)  # a write would come at once, in the same handler
+    check(ini.read_text() == text_before, "closing a popup by its close box ignores the cleared box")
 
     # The third popup (alarm 3): Esc confirms like OK, so with its box cleared the alarm is switched off.
     clear_box(d, third)
@@ -347,8 +357,8 @@ def alarm_popups_and_sound(d, term):
                what="Alarm1On to be written")
     check(d.read_setting("Alarms", "Alarm1On") == "False", "clearing \"Alarm enabled\" and Enter saves Alarm1On False")
     check(d.read_setting("Alarms", "Alarm2On") == "True", "alarm 2's switch is left alone")
-    check(len(w.popup_order) == 3,
-          f"alarm 4 (not on Mondays) and alarm 5 (switched off) show no popup ({len(w.popup_order)} popups)")
+    check(d.read_setting("Alarms", "Alarm4On") == "True", "alarm 4's switch is left alone")
+    check(len(w.popup_order) == 4, f"alarm 5, not on Mondays, shows no popup ({len(w.popup_order)} popups)")
     check(not w.sample()[2], "no popup is left")
     d.activate(term)
     w.until(lambda t, title, popups: (stamp_seconds(title) or 0) >= seconds_of("07:30:05"), timeout=5,
