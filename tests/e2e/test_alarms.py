@@ -180,6 +180,15 @@ class Watcher:
         return "\n".join(f"  {t - start:7.3f}  {title!r}  {popups}" for t, title, popups in self.samples)
 
 
+def eventually(predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while not predicate():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
 def clear_box(d, popup):
     """Clears a popup's "Alarm enabled" with a click on its box, at 210, 1395 twips in the window."""
     d.activate(popup)
@@ -322,6 +331,18 @@ def alarm_popups_and_sound(d, term):
         check(-0.1 <= onset <= 1.5, f"the wave file starts with the alarm ({onset:+.2f} s after 07:30:00)")
     length = span[1] - span[0] if span else 0.0
     check(abs(length - TONE_SECONDS) < 0.3, f"the whole wave file is heard, once ({length:.2f} s of {TONE_SECONDS} s)")
+
+    # A click on the tray icon while popups are open only brings the pointer to the newest one; it does
+    # not stop the clock.
+    icons = d.tray_icons()
+    if check(icons, "Horlum's tray icon is docked"):
+        _, ix, iy, iw, ih = icons[0]
+        d.click(ix + iw // 2, iy + ih // 2)
+        x, y, width, height = d.window_geometry(fourth)
+        inside = lambda p: x <= p[0] < x + width and y <= p[1] < y + height  # noqa: E731
+        check(eventually(lambda: inside(d.pointer()), 5),
+              f"a tray click brings the pointer onto the newest popup ({d.pointer()}, popup at {x},{y})")
+        check(d.read_setting("Settings", "Status") is None, "the tray click does not stop the clock")
 
     # The fourth popup (alarm 4): its close box (the window manager's close, Alt+F4 in icewm) closes it
     # without reading the cleared box.
