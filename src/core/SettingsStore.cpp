@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -51,11 +52,17 @@ void WriteSetting(const QString& application, const QString& section, const QStr
                   const QString& value)
 {
     QDir().mkpath(SettingsFolder(application));
+    // Four programs write this file. QSettings merges under a lock of its own, but writers racing on that
+    // lock were seen to drop each other's keys, so every write of the suite also holds this lock from the
+    // read of the file to its replacement. A holder that died is detected by its process id.
+    QLockFile writeLock(SettingsFilePath(application) + QStringLiteral(".write-lock"));
+    writeLock.setStaleLockTime(0);
+    const bool locked = writeLock.tryLock(5000); // a hung holder must not freeze the program
     QSettings store(SettingsFilePath(application), QSettings::IniFormat);
     store.setValue(groupKey(section, key), value);
-    // sync() takes the store's lock file, re-reads what other processes wrote meanwhile and merges our
-    // one change into it.
     store.sync();
+    if (locked)
+        writeLock.unlock();
 }
 
 } // namespace horalume
