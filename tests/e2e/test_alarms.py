@@ -99,6 +99,24 @@ def audible_span(path, threshold=SILENCE):
     return first / channels / rate, last / channels / rate
 
 
+def bursts(path, threshold=SILENCE, gap=0.2):
+    """The sounds in a recording as (start, end) in seconds, sounds closer than `gap` counted as one."""
+    with wave.open(str(path), "rb") as wav:
+        channels, rate = wav.getnchannels(), wav.getframerate()
+        data = wav.readframes(wav.getnframes())
+    samples = memoryview(data).cast("h")
+    limit = threshold * 32768
+    found = []
+    for i in range(0, len(samples), channels):
+        if abs(samples[i]) > limit:
+            t = i / channels / rate
+            if found and t - found[-1][1] < gap:
+                found[-1][1] = t
+            else:
+                found.append([t, t])
+    return [tuple(b) for b in found]
+
+
 class BackgroundRecording:
     """Records the null sink for `seconds` on a thread of its own, so that the test can watch the windows
     meanwhile. join() gives the WAV path; heard_at(t) the test's time at which second t of it was heard."""
@@ -416,6 +434,44 @@ def full_hour_chime(d, term):
     d.stop_program(horlum)
 
 
+# ----- other Execute entries: a program with its parameters, a missing file, an https: address -------------
+
+
+def execute_entries(d, term):
+    out = d.tmp / "started"
+    out.mkdir()
+    program = d.tmp / "show args"
+    program.write_text(f"#!/bin/sh\npwd > '{out}/cwd'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '{out}/args'\n")
+    program.chmod(0o755)
+    parameters = 'one "two words" $HOME;touch *'
+    fresh_settings(d, {}, dict(**alarm_keys(1, "10", "00", "Program", str(program), popup=False),
+                               **alarm_keys(2, "10", "00", "Missing", str(d.tmp / "missing.wav"), popup=False),
+                               **alarm_keys(3, "10", "00", "Address", "https://example.org/", popup=False),
+                               AlarmParameter1=parameters))
+    horlum, w = start_watched(d, term, "10:00:00")
+    recording = BackgroundRecording(d, LEAD_SECONDS + 4)
+    w.until(lambda t, title, p: (stamp_seconds(title) or 0) >= seconds_of("10:00:04"), timeout=LEAD_SECONDS + 8,
+            what="the clock to pass the three alarms' pauses")
+    due = origin_or_fail(w, "10:00:00") + seconds_of("10:00:00")
+    # The program is started directly, its parameters split as typed and never handed to a shell.
+    args = eventually(lambda: (out / "args").exists(), 3) and (out / "args").read_text().splitlines()
+    check(args == ["one", "two words", "$HOME;touch", "*"], f"the program gets its parameters as typed ({args})")
+    cwd = (out / "cwd").read_text().strip() if (out / "cwd").exists() else None
+    check(cwd == "/", f"the program runs in the root folder ({cwd!r})")
+    # A missing file and an https: address (not one of the addresses opened) each give a short beep,
+    # after the first alarm's pause and one apart.
+    path = recording.join(timeout=30)
+    sounds = [(recording.heard_at(a) - due, b - a) for a, b in bursts(path)]
+    measured("sounds after 10:00:00 (start, length): " + ", ".join(f"({a:+.2f}, {b:.2f})" for a, b in sounds))
+    check(len(sounds) == 2 and all(0.03 <= length <= 0.4 for _, length in sounds),
+          f"two short beeps, for the missing file and the https: address ({sounds})")
+    if len(sounds) == 2:
+        check(0.8 <= sounds[0][0] <= 2.0 and 0.9 <= sounds[1][0] - sounds[0][0] <= 1.6,
+              f"the beeps follow the pauses of the alarms before them ({sounds})")
+    check(horlum.poll() is None, "Horlum keeps running after its Execute entries")
+    d.stop_program(horlum)
+
+
 # ----- exit commands as Execute entries ---------------------------------------------------------------------
 
 
@@ -460,7 +516,7 @@ def main():
         raise SystemExit(f"FAIL: {FAKETIME_LIB} is missing (Debian package libfaketime)")
     with Desktop(pulse=True, logind=True) as d:
         _, term = d.start_xterm("Watch", args=["-geometry", "60x10+40+40"])
-        for scenario, args in ((alarm_popups_and_sound, ()), (full_hour_chime, ()),
+        for scenario, args in ((alarm_popups_and_sound, ()), (full_hour_chime, ()), (execute_entries, ()),
                                (exit_command, ("@ReBoot", ("Reboot", [True]), False)),
                                (exit_command, ("@LogOff", ("TerminateSession", ["c7"]), True,
                                                {"XDG_SESSION_ID": "c7"})),
