@@ -3,7 +3,8 @@ moment comes a few seconds after the start: four alarms of the same minute open 
 order (and one that is off today stays quiet); the first plays its wave file into a PulseAudio null
 sink while the program stands still; a popup is centred, kept above the other windows, and its "Alarm
 enabled" box switches its alarm off on Enter or Esc, not on the close box, or leaves it alone; the
-full-hour chime sounds at 12:00:00 and not before; an alarm's exit command reaches logind and ends the
+full-hour chime sounds at 12:00:00 and not before; a program entry is started with its parameters as
+typed, a missing file or an https: entry beeps; an alarm's exit command reaches logind and ends the
 program, giving the stamped title back, and is ignored where no logind answers.
 
 Timing is read off the program itself: the xterm's stamped title shows the second the program sees, so
@@ -271,7 +272,7 @@ def origin_or_fail(watcher, moment):
     return origin
 
 
-# ----- two alarms at 07:30: popups, the wave file, the program held, the "Alarm enabled" box -----------
+# ----- alarms at 07:30: popups, the wave file, the program held, the "Alarm enabled" box ----------------
 
 
 def alarm_popups_and_sound(d, term):
