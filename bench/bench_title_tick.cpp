@@ -176,6 +176,7 @@ void BM_TitleTick(benchmark::State& state)
         return clockText.ClockText;
     });
 
+    const QString ownTitle = windows.title(g_bench.target);
     // The first tick keeps the window's own title for the give-back, which costs one exchange more than
     // the ticks that follow: it is not what runs once a second.
     engine.Tick();
@@ -192,8 +193,19 @@ void BM_TitleTick(benchmark::State& state)
     const bool stamped = engine.StampedWnd == g_bench.target && written == engine.LastWrittenTitle
         && written.endsWith(clockText.ClockText);
     engine.GiveTitleBack();
+    // Reading the title back also waits until the server has taken the give-back: a client that ends
+    // right after its last requests can lose them (the X server closes a hung-up connection without
+    // reading what is still queued on it).
+    const QString givenBack = windows.title(g_bench.target);
     if (!stamped) {
         state.SkipWithError("the window does not carry the clock text after the ticks");
+        return;
+    }
+    if (givenBack != ownTitle) {
+        std::fprintf(stderr, "bench_title_tick: after %lld ticks the window shows \"%s\" instead of \"%s\"\n",
+                     static_cast<long long>(state.iterations()), givenBack.toUtf8().constData(),
+                     ownTitle.toUtf8().constData());
+        state.SkipWithError("the window did not get its own title back");
         return;
     }
     state.counters["round_trips_per_tick"] = benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
