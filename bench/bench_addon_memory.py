@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Idle cost of a desktop clock: resident memory (VmRSS) and CPU time per minute of HorlumTF, measured
-beside `xclock -digital -update 1` in the same run on a private Xvfb with icewm, and given as ratios.
+beside reference_clock (bench/reference_clock.cpp: a bare Qt window showing the date and time) in the same
+run on a private Xvfb with icewm, and given as ratios.
 
     HORALUME_PROGRAM_DIR=build/programs /usr/bin/python3 bench/bench_addon_memory.py [--seconds 60]
 
-Both clocks redraw once a second. After a settling time the CPU time each process spends during the
+Both redraw once a second. After a settling time the CPU time each process spends during the
 sampling window is read from /proc/<pid>/schedstat (nanoseconds) and scaled to one minute; the resident
 memory is VmRSS at the end of the window. A measurement, not a test: it prints figures and exits 0.
 """
@@ -37,6 +38,15 @@ def status_kib(pid, field):
     return 0
 
 
+def reference_program():
+    """bench/reference_clock from the build folder beside the program folder."""
+    program_dir = pathlib.Path(os.environ["HORALUME_PROGRAM_DIR"])
+    path = program_dir.parent / "bench" / "reference_clock"
+    if not path.exists():
+        raise SystemExit(f"{path} is not built (ninja -C {program_dir.parent} reference_clock)")
+    return path
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seconds", type=float, default=60.0, help="sampling window (default 60)")
@@ -49,10 +59,10 @@ def main():
     with Desktop(wm=True) as d:
         clocks = {
             "HorlumTF": d.start_program("HorlumTF"),
-            "xclock": d.start_command(["xclock", "-digital", "-update", "1"], name="xclock"),
+            "reference": d.start_command([str(reference_program())], name="reference_clock"),
         }
         d.wait_for(lambda: d.find_windows(name="^Twinface$"), timeout=15, what="the Twinface window")
-        d.wait_for(lambda: d.find_windows(wm_class="XClock"), timeout=15, what="the xclock window")
+        d.wait_for(lambda: d.find_windows(name="^ReferenceClock$"), timeout=15, what="the reference window")
         time.sleep(args.settle)
         for name, popen in clocks.items():
             if popen.poll() is not None:
@@ -75,10 +85,10 @@ def main():
     print(f"{'program':<10} {'VmRSS KiB':>10} {'VmHWM KiB':>10} {'CPU ms/min':>11}")
     for name, f in figures.items():
         print(f"{name:<10} {f['rss_kib']:>10} {f['hwm_kib']:>10} {f['cpu_ms_per_min']:>11.1f}")
-    tf, xc = figures["HorlumTF"], figures["xclock"]
+    tf, xc = figures["HorlumTF"], figures["reference"]
     rss_ratio = tf["rss_kib"] / xc["rss_kib"] if xc["rss_kib"] else float("nan")
     cpu_ratio = tf["cpu_ms_per_min"] / xc["cpu_ms_per_min"] if xc["cpu_ms_per_min"] else float("nan")
-    print(f"ratio HorlumTF / xclock: VmRSS {rss_ratio:.2f}, CPU time {cpu_ratio:.2f}")
+    print(f"ratio HorlumTF / reference: VmRSS {rss_ratio:.2f}, CPU time {cpu_ratio:.2f}")
     return 0
 
 
