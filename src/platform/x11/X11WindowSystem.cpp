@@ -405,7 +405,15 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::connect()
 
 X11WindowSystem::X11WindowSystem(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
 
-X11WindowSystem::~X11WindowSystem() = default;
+X11WindowSystem::~X11WindowSystem()
+{
+    // A server can drop the last requests of a client that disconnects right after sending them, and the
+    // last request is usually the title given back on the way out: one round trip makes sure it was read.
+    if (d_ && d_->alive()) {
+        xcb_flush(d_->c());
+        free(xcb_get_input_focus_reply(d_->c(), xcb_get_input_focus(d_->c()), nullptr));
+    }
+}
 
 bool X11WindowSystem::isConnected() const
 {
