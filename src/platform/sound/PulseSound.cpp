@@ -64,27 +64,27 @@ void OnContextState(pa_context* context, void* userdata)
 // `next` fills the buffer and returns the number of frames, 0 at the end. False when no stream could be
 // opened with this sample format.
 template <typename Next>
-bool PlayFrames(const pa_sample_spec& spec, const char* streamName, Next next)
+bool PlayFrames(const pa_sample_spec& sampleFormat, const char* streamName, Next next)
 {
     pa_channel_map map;
-    pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT);
+    pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
     // Ask for a short buffer. Left to the server, a stream gets two seconds, and a sink that adapts its
     // latency to its streams (PipeWire, the null sink) then starts and ends every sound that late.
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &spec));
+    attr.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatencyUs, &sampleFormat));
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(-1);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, kClientName, PA_STREAM_PLAYBACK, nullptr, streamName, &spec,
+    pa_simple* stream = pa_simple_new(nullptr, kClientName, PA_STREAM_PLAYBACK, nullptr, streamName, &sampleFormat,
                                       &map, &attr, &error);
     if (!stream)
         return false;
-    std::vector<qint16> buffer(4096u * spec.channels);
-    const std::size_t frameBytes = sizeof(qint16) * spec.channels;
+    std::vector<qint16> buffer(4096u * sampleFormat.channels);
+    const std::size_t frameBytes = sizeof(qint16) * sampleFormat.channels;
     for (;;) {
-        const std::size_t frames = next(buffer.data(), buffer.size() / spec.channels);
+        const std::size_t frames = next(buffer.data(), buffer.size() / sampleFormat.channels);
         if (frames == 0)
             break;
         if (pa_simple_write(stream, buffer.data(), frames * frameBytes, &error) < 0)
@@ -97,9 +97,9 @@ bool PlayFrames(const pa_sample_spec& spec, const char* streamName, Next next)
 
 void PlayBuiltIn(const std::vector<qint16>& frames, const char* name)
 {
-    pa_sample_spec spec{PA_SAMPLE_S16NE, kBuiltInRate, 1};
+    pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, kBuiltInRate, 1};
     std::size_t pos = 0;
-    PlayFrames(spec, name, [&](qint16* out, std::size_t capacity) {
+    PlayFrames(sampleFormat, name, [&](qint16* out, std::size_t capacity) {
         const std::size_t n = std::min(capacity, frames.size() - pos);
         std::copy_n(frames.begin() + static_cast<std::ptrdiff_t>(pos), n, out);
         pos += n;
@@ -123,10 +123,10 @@ FileResult PlayFile(const QString& path)
         sf_close(file);
         return FileResult::Unplayable;
     }
-    pa_sample_spec spec{PA_SAMPLE_S16NE, static_cast<uint32_t>(info.samplerate),
+    pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, static_cast<uint32_t>(info.samplerate),
                         static_cast<uint8_t>(info.channels)};
     const QByteArray name = QFileInfo(path).fileName().toUtf8();
-    const bool opened = PlayFrames(spec, name.constData(), [&](qint16* out, std::size_t capacity) {
+    const bool opened = PlayFrames(sampleFormat, name.constData(), [&](qint16* out, std::size_t capacity) {
         const sf_count_t n = sf_readf_short(file, out, static_cast<sf_count_t>(capacity));
         return n > 0 ? static_cast<std::size_t>(n) : std::size_t{0};
     });
