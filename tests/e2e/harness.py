@@ -24,6 +24,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import wave
@@ -329,6 +330,31 @@ class Recording:
             out.setframerate(self.RATE)
             out.writeframes(data)
         return self._path
+
+
+class Checks:
+    """A test's checks: each failure is said on stderr as it happens, so the log shows it beside what the
+    test did around it, and the closing count decides the exit code."""
+
+    def __init__(self):
+        self.passed = 0
+        self.failed = []
+
+    def __call__(self, condition, message):
+        if condition:
+            self.passed += 1
+        else:
+            self.failed.append(message)
+            print("FAIL:", message, file=sys.stderr)
+        return condition
+
+    def report(self, passed_label="passed"):
+        """Prints the closing count and returns the exit code: 1 when anything failed."""
+        print(f"{self.passed} {passed_label}, {len(self.failed)} failed")
+        return 1 if self.failed else 0
+
+    def finish(self):
+        sys.exit(self.report())
 
 
 class Desktop:

@@ -8,22 +8,12 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 TWIPS = 15.0
 
-passed = 0
-failed = []
-
-
-def check(condition, message):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failed.append(message)
-        print("FAIL:", message, file=sys.stderr)
+check = Checks()
 
 
 def near(actual, expected, slack=1):
@@ -261,5 +251,4 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
                                      f"(depth {depth(d, hf_window)})")
     d.stop_program(owner)
 
-print(f"{passed} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+check.finish()

@@ -20,10 +20,9 @@ import time
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
-passed = 0
-failed = []
+check = Checks()
 
 FAKETIME_LIB = pathlib.Path("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
 # Monday 2 March 2026; every alarm below is on for all seven days anyway.
@@ -41,16 +40,6 @@ SILENCE = 0.01
 
 def measured(text):
     print("measured:", text, flush=True)
-
-
-def check(condition, message):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failed.append(message)
-        print("FAIL:", message, file=sys.stderr)
-    return condition
 
 
 # ----- helpers -------------------------------------------------------------------------------------------
@@ -535,5 +524,4 @@ def main():
 
 
 main()
-print(f"{passed} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+check.finish()

@@ -9,19 +9,9 @@ import sys
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
-passed = 0
-failed = []
-
-
-def check(condition, message):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failed.append(message)
-        print("FAIL:", message, file=sys.stderr)
+check = Checks()
 
 
 def write_tone(path, seconds=2.0, frequency=440.0, rate=44100, amplitude=0.5):
@@ -104,5 +94,4 @@ check(not tmp.exists(), "temp folder removed")
 for pid in started:
     check(not alive(pid), f"process {pid} stopped")
 
-print(f"{passed} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+check.finish()

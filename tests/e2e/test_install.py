@@ -13,22 +13,12 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
 PROGRAMS = ["Horlum", "HorlumHF", "HorlumCF", "HorlumTF"]
 CHIMES = ["Hrl_Full.wav", "Hrl_Qua1.wav", "Hrl_Half.wav", "Hrl_Qua2.wav"]
 
-passed = 0
-failed = []
-
-
-def check(condition, message):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failed.append(message)
-        print("FAIL:", message, file=sys.stderr)
+check = Checks()
 
 
 def read_desktop_entry(path):
@@ -111,8 +101,7 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"{passed} checks passed, {len(failed)} failed")
-    return 1 if failed else 0
+    return check.report("checks passed")
 
 
 if __name__ == "__main__":

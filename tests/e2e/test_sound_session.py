@@ -12,25 +12,15 @@ import time
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
-passed = 0
-failed = []
+check = Checks()
 
 CHIMES = ["Hrl_Full.wav", "Hrl_Qua1.wav", "Hrl_Half.wav", "Hrl_Qua2.wav"]
 LOGIND_SERVICE = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
 MANAGER = "org.freedesktop.login1.Manager"
 MOCK = "org.freedesktop.DBus.Mock"
-
-
-def check(condition, message):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failed.append(message)
-        print("FAIL:", message, file=sys.stderr)
 
 
 def probe_path():
@@ -285,5 +275,4 @@ with Desktop(wm=False) as d:
         out, wall = timed_probe(d, command, env={"XDG_SESSION_ID": "c7"})
         check(out == "false" and wall < 5.0, f"no bus: {command} gives false at once ({out}, {wall:.2f} s)")
 
-print(f"{passed} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+check.finish()

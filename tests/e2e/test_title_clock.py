@@ -8,19 +8,9 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
-passed = 0
-failed = []
-
-
-def check(condition, message):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failed.append(message)
-        print("FAIL:", message, file=sys.stderr)
+check = Checks()
 
 
 CLOCK = r"   \d\d:\d\d:\d\d"
@@ -173,5 +163,4 @@ def addon_scenario():
 main_scenarios()
 switch_scenarios()
 addon_scenario()
-print(f"{passed} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+check.finish()

@@ -7,25 +7,14 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
 TITLE = "Grüße – 時計 ✓"
 XTERM_COMPOUND = b"Gr\xfc\xdfe \x1b%G\xe2\x80\x93\x1b%@ \x1b$(B;~7W\x1b(B \x1b%G\xe2\x9c\x93\x1b%@"
 CLOCK = r"   \d\d:\d\d:\d\d"
 TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 
-passed = 0
-failed = []
-
-
-def check(condition, message):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failed.append(message)
-        print("FAIL:", message, file=sys.stderr)
-    return condition
+check = Checks()
 
 
 def stamped_title(d, window):
@@ -64,5 +53,4 @@ with Desktop() as d:
     check(d.property(window, "WM_NAME") == original, f"WM_NAME restored byte for byte: {d.property(window, 'WM_NAME')}")
     check(d.property(window, "_NET_WM_NAME") is None, "the _NET_WM_NAME the clock added is gone again")
 
-print(f"{passed} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+check.finish()

@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
 PROBE = os.environ.get("HORALUME_X11PROBE", "")
 UNICODE_TITLE = "Grüße – 時計 ✓"
@@ -17,18 +17,7 @@ UNICODE_TITLE = "Grüße – 時計 ✓"
 XTERM_CJK_COMPOUND = (b"Gr\xfc\xdfe \x1b%G\xe2\x80\x93\x1b%@ \x1b$(B;~7W\x1b(B "
                       b"\x1b%G\xe2\x9c\x93\x1b%@")
 
-passed = 0
-failed = []
-
-
-def check(condition, message):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failed.append(message)
-        print("FAIL:", message, file=sys.stderr)
-    return condition
+check = Checks()
 
 
 class Probe:
@@ -285,5 +274,4 @@ r = subprocess.run([PROBE, "active"], env={"PATH": os.environ.get("PATH", ""), "
                    capture_output=True, text=True, timeout=20)
 check(r.returncode == 3 and "cannot open" in r.stderr, f"no display: exit {r.returncode} {r.stderr!r}")
 
-print(f"{passed} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+check.finish()
