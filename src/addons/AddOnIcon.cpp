@@ -1,26 +1,12 @@
 #include "AddOnIcon.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include "shell/SvgIcon.h"
 
 namespace horalume {
 
 QIcon AddOnIcon(const AddOnConfig& config)
 {
-    QSvgRenderer renderer(config.icon);
-    if (!renderer.isValid())
-        return {};
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return IconFromSvg(config.icon);
 }
 
 } // namespace horalume

@@ -1,30 +1,8 @@
 #include "TrayIcon.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include "SvgIcon.h"
 
 namespace horalume {
-
-namespace {
-
-// Renders the SVG at the sizes trays ask for, so no image-format plugin is needed at run time.
-QIcon iconFromSvg(const QString& resource)
-{
-    QIcon icon;
-    QSvgRenderer renderer(resource);
-    for (int size : {16, 22, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-} // namespace
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
@@ -35,13 +13,13 @@ TrayIcon::~TrayIcon()
 
 QIcon TrayIcon::RunningIcon()
 {
-    static const QIcon icon = iconFromSvg(QStringLiteral(":/icons/horlum-running.svg"));
+    static const QIcon icon = IconFromSvg(QStringLiteral(":/icons/horlum-running.svg"));
     return icon;
 }
 
 QIcon TrayIcon::StoppedIcon()
 {
-    static const QIcon icon = iconFromSvg(QStringLiteral(":/icons/horlum-stopped.svg"));
+    static const QIcon icon = IconFromSvg(QStringLiteral(":/icons/horlum-stopped.svg"));
     return icon;
 }
 
