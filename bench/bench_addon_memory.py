@@ -18,24 +18,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 from harness import Desktop  # noqa: E402
-
-
-def cpu_ns(pid):
-    """CPU time of all the process's threads so far, in nanoseconds."""
-    total = 0
-    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
-        try:
-            total += int((task / "schedstat").read_text().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total
-
-
-def status_kib(pid, field):
-    for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith(field + ":"):
-            return int(line.split()[1])
-    return 0
+from procstats import cpu_ns, kib_field  # noqa: E402
 
 
 def reference_program():
@@ -76,8 +59,8 @@ def main():
         for name, p in clocks.items():
             used_ms = (cpu_ns(p.pid) - start_cpu[name]) / 1e6
             figures[name] = {
-                "rss_kib": status_kib(p.pid, "VmRSS"),
-                "hwm_kib": status_kib(p.pid, "VmHWM"),
+                "rss_kib": kib_field(f"/proc/{p.pid}/status", "VmRSS"),
+                "hwm_kib": kib_field(f"/proc/{p.pid}/status", "VmHWM"),
                 "cpu_ms_per_min": used_ms * 60.0 / elapsed,
             }
 

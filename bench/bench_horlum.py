@@ -36,27 +36,10 @@ import time
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
 from harness import Desktop  # noqa: E402
+from procstats import cpu_ns, kib_field  # noqa: E402
 
 RSS_BUDGET = 1.3
 TRIPS_BUDGET = 2.0
-
-
-def cpu_ns(pid):
-    """Processor time of all the process's threads so far, in nanoseconds."""
-    total = 0
-    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
-        try:
-            total += int((task / "schedstat").read_text().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total
-
-
-def kib_field(path, field):
-    for line in pathlib.Path(path).read_text().splitlines():
-        if line.startswith(field + ":"):
-            return int(line.split()[1])
-    return 0
 
 
 def mapped_rss(pid):
