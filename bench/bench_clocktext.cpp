@@ -1,6 +1,7 @@
 // Cost of composing one tick's clock text with every piece switched on. The title clock composes once
 // a second; the budget is 20 microseconds per composition.
 
+#include "FullClockSettings.h"
 #include "core/ClockText.h"
 
 #include <benchmark/benchmark.h>
@@ -10,35 +11,6 @@
 using namespace horalume;
 
 namespace {
-
-ClockSettings EverythingOn()
-{
-    ClockSettings s;
-    s.DateTime = 3;
-    s.FormDate = 2;
-    s.TimeFormat = BuildTimeFormat(2, 1, 1); // "hh:mm:ss AMPM"
-    s.AddSecClock = 1;
-    s.SecClockDiff_ = QStringLiteral("-");
-    s.SecClockDiffH = QStringLiteral("05");
-    s.SecClockDiffM = QStringLiteral("30");
-    s.AddGMT = 1;
-    s.GMTSuf = 2;
-    s.AddSIT = 1;
-    s.FormSIT = 2;
-    s.AddWeek = 1;
-    s.WeekIso = 2;
-    s.WeekPre = 2;
-    return s;
-}
-
-PersonalStrings LoadedStrings()
-{
-    PersonalStrings strings;
-    for (int i = 0; i < 10; ++i)
-        strings.PersStrings[std::size_t(i)] = QStringLiteral("   |   additional string %1").arg(i + 1);
-    strings.PersStringsLoaded = true;
-    return strings;
-}
 
 void ComposeEverything(benchmark::State& bench, const char* localeName)
 {

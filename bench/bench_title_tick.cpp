@@ -10,6 +10,7 @@
 // it through the window manager (or gives it the input focus when none runs) and stamps it. With
 // --use-active it stamps whatever window is active when it starts instead (bench/bench_horlum.py runs it
 // so, with an xterm in front). The window's own title is given back at the end.
+#include "FullClockSettings.h"
 #include "core/ClockText.h"
 #include "core/TitleEngine.h"
 #include "platform/WindowSystemTitleWindows.h"
@@ -30,35 +31,6 @@
 using namespace horalume;
 
 namespace {
-
-ClockSettings EverythingOn()
-{
-    ClockSettings s;
-    s.DateTime = 3;
-    s.FormDate = 2;
-    s.TimeFormat = BuildTimeFormat(2, 1, 1); // "hh:mm:ss AMPM"
-    s.AddSecClock = 1;
-    s.SecClockDiff_ = QStringLiteral("-");
-    s.SecClockDiffH = QStringLiteral("05");
-    s.SecClockDiffM = QStringLiteral("30");
-    s.AddGMT = 1;
-    s.GMTSuf = 2;
-    s.AddSIT = 1;
-    s.FormSIT = 2;
-    s.AddWeek = 1;
-    s.WeekIso = 2;
-    s.WeekPre = 2;
-    return s;
-}
-
-PersonalStrings LoadedStrings()
-{
-    PersonalStrings strings;
-    for (int i = 0; i < 10; ++i)
-        strings.PersStrings[std::size_t(i)] = QStringLiteral("   |   additional string %1").arg(i + 1);
-    strings.PersStringsLoaded = true;
-    return strings;
-}
 
 // A plain top-level window on a connection of its own, the way an ordinary application makes one.
 class TestWindow {
