@@ -145,6 +145,9 @@ void ClockWindow::setTextColourValue(qint32 value)
 
 void ClockWindow::showClock()
 {
+    setUpdatesEnabled(true);
+    if (isVisible())
+        return;
     // The taskbar hint goes on the window before the window manager sees it mapped, every time.
     create();
     KeepOffTaskbar(windowHandle());
@@ -153,7 +156,11 @@ void ClockWindow::showClock()
 
 void ClockWindow::hideClock()
 {
-    hide();
+    // Hidden while it is sized and placed means: nothing of it is drawn in between. Unmapping it would
+    // race with the window manager, which may still be withdrawing the window when it is mapped again
+    // and then leave it unmapped for good; so a shown clock stays mapped and only stops painting.
+    if (isVisible())
+        setUpdatesEnabled(false);
 }
 
 void ClockWindow::unload()

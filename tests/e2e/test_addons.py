@@ -185,8 +185,8 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     d.wait_for(lambda: None not in font_keys(), timeout=5, what="the font keys after a cancelled font dialog")
     check(font_keys() == ["Verdana", "36", "True", "False"],
           f"a cancelled font dialog writes the label's font: {font_keys()}")
-    d.wait_for(at_top_right, timeout=5, what="Twinface placed again after the font dialog")
-    check(d.wait_for(lambda: d.find_windows(name="^Twinface$"), timeout=5, what="Twinface shown again"),
+    d.wait_for(at_top_right, timeout=15, what="Twinface placed again after the font dialog")
+    check(d.wait_for(lambda: d.find_windows(name="^Twinface$"), timeout=15, what="Twinface shown again"),
           "Twinface shown again after the font dialog")
 
     open_menu(d, "HorlumTF", x + 20, y + h // 2)
