@@ -78,9 +78,9 @@ QString PairviewClassFor(bool pairviewFound)
 const std::array<AddOnProgram, 3>& AddOnPrograms()
 {
     static const std::array<AddOnProgram, 3> programs{{
-        {QStringLiteral("HorlumHF"), 0},
-        {QStringLiteral("HorlumCF"), 1},
-        {QStringLiteral("HorlumTF"), 2},
+        {QStringLiteral("HorlumHF"), &Keys::AddOn_Horaface, &ClockSettings::AddOn_Horaface},
+        {QStringLiteral("HorlumCF"), &Keys::AddOn_Calface, &ClockSettings::AddOn_Calface},
+        {QStringLiteral("HorlumTF"), &Keys::AddOn_Twinface, &ClockSettings::AddOn_Twinface},
     }};
     return programs;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "ClockSettings.h"
+#include "SettingsSchema.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -33,8 +36,9 @@ QString PairviewClassFor(bool pairviewFound);
 
 // The desktop clocks the main program starts, in their order.
 struct AddOnProgram {
-    QString program;    // executable name in the program folder
-    int switchIndex;    // 0 HorlumHF, 1 HorlumCF, 2 HorlumTF
+    QString program;                   // executable name in the program folder
+    const SettingKey* switchKey;       // "AddOn_Horaface" ...
+    qint16 ClockSettings::*switchField; // where the switch is kept for the run
 };
 const std::array<AddOnProgram, 3>& AddOnPrograms();
 

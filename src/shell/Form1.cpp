@@ -16,12 +16,6 @@ namespace {
 // late tick (the program was held) is not made up but re-armed to the following second.
 constexpr int TickOffsetMs = 15;
 
-const SettingKey& AddOnSwitchKey(int index)
-{
-    static const SettingKey* keys[] = {&Keys::AddOn_Horaface, &Keys::AddOn_Calface, &Keys::AddOn_Twinface};
-    return *keys[index];
-}
-
 } // namespace
 
 Form1::Form1(PlatformServices services, QObject* parent)
@@ -64,7 +58,7 @@ void Form1::Load(const QString& commandLine)
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
     connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
     CalendarAvailable = true;
-    HelpFilePath = services_.system.programFolder() + QStringLiteral("/horlum.html");
+    HelpFilePath = horalume::HelpFilePath(services_.system.programFolder());
 
     setClockRunning(true);
     alarms_->start();
@@ -82,9 +76,8 @@ void Form1::startAddOns()
 {
     const QString folder = services_.system.programFolder();
     for (const AddOnProgram& addOn : AddOnPrograms()) {
-        const qint16 on = ReadInteger(AddOnSwitchKey(addOn.switchIndex));
-        (addOn.switchIndex == 0 ? settings.AddOn_Horaface
-                                : addOn.switchIndex == 1 ? settings.AddOn_Calface : settings.AddOn_Twinface) = on;
+        const qint16 on = ReadInteger(*addOn.switchKey);
+        settings.*addOn.switchField = on;
         if (on != 1)
             continue;
         const QString path = FindFileIgnoringCase(folder, addOn.program);
