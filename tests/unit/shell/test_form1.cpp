@@ -44,6 +44,7 @@ private slots:
     void addOnsStartOnlyWhenSwitchedOnAndPresent();
     void unloadGivesTitleBackAndRemovesIcon();
     void destructionGivesTitleBack();
+    void additionalStringsFromStartAndAfterASave();
 };
 
 void TestForm1::startsRunningWithIcon()
@@ -136,6 +137,37 @@ void TestForm1::destructionGivesTitleBack()
     f.form->engine().Tick();
     f.form.reset();
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
+}
+
+void TestForm1::additionalStringsFromStartAndAfterASave()
+{
+    Fixture f;
+    QTemporaryDir settingsFolder;
+    f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
+    QFile file(f.form->StringsFilePath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(" - one\r\n - \r\n - three\r\n - \r\n - \r\n - \r\n - \r\n - \r\n - \r\n - ten\r\n");
+    file.close();
+    WriteInteger(Keys::PersStrgLength, 5);
+    f.form->Load(QString());
+    QVERIFY(f.form->personalStrings.PersStringsLoaded);
+
+    // One string a tick, empty ones included, each padded to eight characters, then round again.
+    const QStringList shown{" - one  ", " -      ", " - three", " -      ", " -      ", " -      ",
+                            " -      ", " -      ", " -      ", " - ten  ", " - one  "};
+    for (const QString& expected : shown) {
+        f.form->engine().Tick();
+        QVERIFY2(f.windows.windows[7].title.endsWith(expected), qPrintable(f.windows.windows[7].title));
+    }
+
+    // A save that empties the file: read again, the next tick shows the clock alone.
+    QVERIFY(file.remove());
+    WriteInteger(Keys::PersStrgLength, 0);
+    f.form->ReadPersonalStrings();
+    QVERIFY(!f.form->personalStrings.PersStringsLoaded);
+    f.form->engine().Tick();
+    QVERIFY2(!f.windows.windows[7].title.endsWith(QStringLiteral("  ")), qPrintable(f.windows.windows[7].title));
+    QVERIFY(!f.windows.windows[7].title.contains(QStringLiteral(" - one")));
 }
 
 QTEST_MAIN(TestForm1)
