@@ -1,10 +1,12 @@
 #include "Fakes.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
+#include "shell/AdditionalStringsDialog.h"
 #include "shell/Form1.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +47,7 @@ private slots:
     void unloadGivesTitleBackAndRemovesIcon();
     void destructionGivesTitleBack();
     void additionalStringsFromStartAndAfterASave();
+    void dialogSaveReadsTheStringsAgain();
 };
 
 void TestForm1::startsRunningWithIcon()
@@ -168,6 +171,31 @@ void TestForm1::additionalStringsFromStartAndAfterASave()
     f.form->engine().Tick();
     QVERIFY2(!f.windows.windows[7].title.endsWith(QStringLiteral("  ")), qPrintable(f.windows.windows[7].title));
     QVERIFY(!f.windows.windows[7].title.contains(QStringLiteral(" - one")));
+}
+
+void TestForm1::dialogSaveReadsTheStringsAgain()
+{
+    Fixture f;
+    QTemporaryDir settingsFolder;
+    f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
+    f.form->Load(QString());
+    QVERIFY(!f.form->personalStrings.PersStringsLoaded);
+
+    bool flagWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmPers*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        flagWhileOpen = f.form->trayShell()->openFlags().window(WindowOpenFlags::frmPersOpen) == dialog;
+        dialog->TxtString(2)->setText(QStringLiteral("news"));
+        dialog->OKButton_Click();
+    });
+    QVERIFY(f.form->openAdditionalStrings(nullptr));
+    QVERIFY(flagWhileOpen);
+    QVERIFY(!f.form->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPersOpen));
+    QVERIFY(f.form->personalStrings.PersStringsLoaded);
+    QCOMPARE(f.form->personalStrings.PersStrings[1], QStringLiteral(" - news"));
+    QCOMPARE(f.form->personalStrings.PersStrings[0], QStringLiteral(" -     "));
 }
 
 QTEST_MAIN(TestForm1)
