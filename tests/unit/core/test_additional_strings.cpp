@@ -2,6 +2,7 @@
 // the old file.
 
 #include "core/AdditionalStrings.h"
+#include "unit/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,18 +17,6 @@ using namespace horalume;
 namespace {
 
 const QString Decomposed = QStringLiteral("Gru\u0308\u00DFe"); // u followed by a combining diaeresis
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList Texts(std::initializer_list<const char*> given)
 {

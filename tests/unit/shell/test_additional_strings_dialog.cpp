@@ -6,6 +6,7 @@
 #include "shell/AdditionalStringsDialog.h"
 #include "shell/ShellGeometry.h"
 #include "shell/WindowOpenFlags.h"
+#include "unit/FileBytes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,18 +20,6 @@
 using namespace horalume;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // What a message box showed before it was answered.
 struct MessageSeen {

@@ -3,6 +3,7 @@
 #include "core/SettingsStore.h"
 #include "shell/AdditionalStringsDialog.h"
 #include "shell/Form1.h"
+#include "unit/FileBytes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -147,10 +148,8 @@ void TestForm1::additionalStringsFromStartAndAfterASave()
     Fixture f;
     QTemporaryDir settingsFolder;
     f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
-    QFile file(f.form->StringsFilePath);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(" - one\r\n - \r\n - three\r\n - \r\n - \r\n - \r\n - \r\n - \r\n - \r\n - ten\r\n");
-    file.close();
+    QVERIFY(WriteBytes(f.form->StringsFilePath,
+                       " - one\r\n - \r\n - three\r\n - \r\n - \r\n - \r\n - \r\n - \r\n - \r\n - ten\r\n"));
     WriteInteger(Keys::PersStrgLength, 5);
     f.form->Load(QString());
     QVERIFY(f.form->personalStrings.PersStringsLoaded);
@@ -164,7 +163,7 @@ void TestForm1::additionalStringsFromStartAndAfterASave()
     }
 
     // A save that empties the file: read again, the next tick shows the clock alone.
-    QVERIFY(file.remove());
+    QVERIFY(QFile::remove(f.form->StringsFilePath));
     WriteInteger(Keys::PersStrgLength, 0);
     f.form->ReadPersonalStrings();
     QVERIFY(!f.form->personalStrings.PersStringsLoaded);
