@@ -129,17 +129,6 @@ void Form1::openAlarmDialog(int alarm)
         alarms_->setEditedAlarm(alarm);
 }
 
-void Form1::ReadPersonalStrings()
-{
-    LoadPersonalStrings(StringsFilePath, ReadInteger(Keys::PersStrgLength), personalStrings);
-}
-
-bool Form1::openAdditionalStrings(QWidget* parent)
-{
-    return EditAdditionalStrings(parent, StringsFilePath, trayShell_ ? &trayShell_->openFlags() : nullptr,
-                                 [this] { ReadPersonalStrings(); });
-}
-
 void Form1::mnuWinExitItem_Click(int index)
 {
     if (index >= 1 && index <= 3)
@@ -195,6 +184,17 @@ QString Form1::composeClockText()
     const ClockInstant now{services_.system.currentLocalDateTime(), utc.time()};
     ComposeClockText(settings, personalStrings, now, QLocale(), clockText);
     return clockText.ClockText;
+}
+
+void Form1::ReadPersonalStrings()
+{
+    LoadPersonalStrings(StringsFilePath, ReadInteger(Keys::PersStrgLength), personalStrings);
+}
+
+bool Form1::openAdditionalStrings(QWidget* parent)
+{
+    return EditAdditionalStrings(parent, StringsFilePath, trayShell_ ? &trayShell_->openFlags() : nullptr,
+                                 [this] { ReadPersonalStrings(); });
 }
 
 } // namespace horalume
