@@ -1,7 +1,9 @@
 #include "Form1.h"
 
+#include "AdditionalStringsDialog.h"
 #include "AlarmCaptions.h"
 #include "alarms/ExitWindows.h"
+#include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
 
 #include <QApplication>
@@ -56,6 +58,7 @@ void Form1::Load(const QString& commandLine)
     trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
+    ReadPersonalStrings();
     connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
     CalendarAvailable = true;
     HelpFilePath = horalume::HelpFilePath(services_.system.programFolder());
@@ -181,6 +184,17 @@ QString Form1::composeClockText()
     const ClockInstant now{services_.system.currentLocalDateTime(), utc.time()};
     ComposeClockText(settings, personalStrings, now, QLocale(), clockText);
     return clockText.ClockText;
+}
+
+void Form1::ReadPersonalStrings()
+{
+    LoadPersonalStrings(StringsFilePath, ReadInteger(Keys::PersStrgLength), personalStrings);
+}
+
+bool Form1::openAdditionalStrings(QWidget* parent)
+{
+    return EditAdditionalStrings(parent, StringsFilePath, trayShell_ ? &trayShell_->openFlags() : nullptr,
+                                 [this] { ReadPersonalStrings(); });
 }
 
 } // namespace horalume

@@ -41,6 +41,13 @@ public:
     void mnuWinExitItem_Click(int index) override;
     void exitProgram() override { Unload(); }
 
+    // Reads the additional strings for the clock from StringsFilePath, padded by the stored
+    // "PersStrgLength"; the running clock shows them from its next tick.
+    void ReadPersonalStrings();
+    // The additional-strings dialog, modal over parent; after a save the strings are read again. True
+    // when it saved.
+    bool openAdditionalStrings(QWidget* parent);
+
     bool isClockRunning() const { return clockRunning_; }
     bool isUnloaded() const { return unloaded_; }
     TitleEngine& engine() { return engine_; }

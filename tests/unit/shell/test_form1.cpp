@@ -1,10 +1,13 @@
 #include "Fakes.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
+#include "shell/AdditionalStringsDialog.h"
 #include "shell/Form1.h"
+#include "unit/FileBytes.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -44,6 +47,8 @@ private slots:
     void addOnsStartOnlyWhenSwitchedOnAndPresent();
     void unloadGivesTitleBackAndRemovesIcon();
     void destructionGivesTitleBack();
+    void additionalStringsFromStartAndAfterASave();
+    void dialogSaveReadsTheStringsAgain();
 };
 
 void TestForm1::startsRunningWithIcon()
@@ -136,6 +141,60 @@ void TestForm1::destructionGivesTitleBack()
     f.form->engine().Tick();
     f.form.reset();
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
+}
+
+void TestForm1::additionalStringsFromStartAndAfterASave()
+{
+    Fixture f;
+    QTemporaryDir settingsFolder;
+    f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
+    QVERIFY(WriteBytes(f.form->StringsFilePath,
+                       " - one\r\n - \r\n - three\r\n - \r\n - \r\n - \r\n - \r\n - \r\n - \r\n - ten\r\n"));
+    WriteInteger(Keys::PersStrgLength, 5);
+    f.form->Load(QString());
+    QVERIFY(f.form->personalStrings.PersStringsLoaded);
+
+    // One string a tick, empty ones included, each padded to eight characters, then round again.
+    const QStringList shown{" - one  ", " -      ", " - three", " -      ", " -      ", " -      ",
+                            " -      ", " -      ", " -      ", " - ten  ", " - one  "};
+    for (const QString& expected : shown) {
+        f.form->engine().Tick();
+        QVERIFY2(f.windows.windows[7].title.endsWith(expected), qPrintable(f.windows.windows[7].title));
+    }
+
+    // A save that empties the file: read again, the next tick shows the clock alone.
+    QVERIFY(QFile::remove(f.form->StringsFilePath));
+    WriteInteger(Keys::PersStrgLength, 0);
+    f.form->ReadPersonalStrings();
+    QVERIFY(!f.form->personalStrings.PersStringsLoaded);
+    f.form->engine().Tick();
+    QVERIFY2(!f.windows.windows[7].title.endsWith(QStringLiteral("  ")), qPrintable(f.windows.windows[7].title));
+    QVERIFY(!f.windows.windows[7].title.contains(QStringLiteral(" - one")));
+}
+
+void TestForm1::dialogSaveReadsTheStringsAgain()
+{
+    Fixture f;
+    QTemporaryDir settingsFolder;
+    f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
+    f.form->Load(QString());
+    QVERIFY(!f.form->personalStrings.PersStringsLoaded);
+
+    bool flagWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmPers*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        flagWhileOpen = f.form->trayShell()->openFlags().window(WindowOpenFlags::frmPersOpen) == dialog;
+        dialog->TxtString(2)->setText(QStringLiteral("news"));
+        dialog->OKButton_Click();
+    });
+    QVERIFY(f.form->openAdditionalStrings(nullptr));
+    QVERIFY(flagWhileOpen);
+    QVERIFY(!f.form->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPersOpen));
+    QVERIFY(f.form->personalStrings.PersStringsLoaded);
+    QCOMPARE(f.form->personalStrings.PersStrings[1], QStringLiteral(" - news"));
+    QCOMPARE(f.form->personalStrings.PersStrings[0], QStringLiteral(" -     "));
 }
 
 QTEST_MAIN(TestForm1)

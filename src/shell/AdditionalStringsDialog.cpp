@@ -1,0 +1,209 @@
+#include "AdditionalStringsDialog.h"
+
+#include "ShellGeometry.h"
+#include "WindowOpenFlags.h"
+#include "core/AdditionalStrings.h"
+#include "core/SettingsSchema.h"
+#include "platform/desktop/DesktopWindowHints.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace horalume {
+
+namespace {
+
+constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+const QColor LabelBlue(0, 0, 192);
+
+// Layout in twips: the frame with ten rows of label and box, the buttons below it.
+constexpr int FrameLeft = 120, FrameTop = 60, FrameWidth = 3765, FrameHeight = 3405;
+constexpr int RowTop = 180, RowPitch = 315, RowHeight = 285;
+constexpr int LabelLeft = 150, LabelWidth = 855, BoxLeft = 1050, BoxWidth = 2565;
+constexpr int ButtonTop = 3570, ButtonWidth = 1095, ButtonHeight = 345;
+
+QPushButton* MakeButton(QDialog* parent, const char* name, const QString& text, int left)
+{
+    auto* button = new QPushButton(text, parent);
+    button->installEventFilter(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(Twips(left, ButtonTop, ButtonWidth, ButtonHeight));
+    // No button is the default, not even the first one a dialog would pick by itself; Enter on a button
+    // that has the focus still presses it (see eventFilter).
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::function<void()> saved,
+                 QWidget* parent)
+    : QDialog(parent, FixedDialogFlags), m_path(stringsFilePath), m_flags(flags), m_saved(std::move(saved))
+{
+    setObjectName(QStringLiteral("frmPers"));
+    setWindowTitle(QStringLiteral("Horalume - Additional Strings"));
+    // Rows of 19 pixels want a font that fits them.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    setFixedSize(Twips(4005, 3990));
+
+    auto* frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(Twips(FrameLeft, FrameTop, FrameWidth, FrameHeight));
+    for (int i = 0; i < AdditionalStringCount; ++i) {
+        const int top = RowTop + i * RowPitch;
+        auto* label = new QLabel(QStringLiteral("String %1:").arg(i + 1, 2, 10, QLatin1Char('0')), frame);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setGeometry(Twips(LabelLeft, top, LabelWidth, RowHeight));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, LabelBlue);
+        label->setPalette(palette);
+
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(QStringLiteral("TxtString%1").arg(i + 1));
+        box->setGeometry(Twips(BoxLeft, top, BoxWidth, RowHeight));
+        box->setMaxLength(MaxAdditionalStringLength);
+        box->installEventFilter(this);
+        label->setBuddy(box);
+        m_boxes[std::size_t(i)] = box;
+    }
+
+    // Esc presses Cancel (the dialog's reject); Enter in a box moves on and presses no button.
+    QPushButton* clearAll = MakeButton(this, "ClearAllButton", QStringLiteral("Clear &All"), FrameLeft);
+    m_ok = MakeButton(this, "OKButton", QStringLiteral("&OK"), 1575);
+    QPushButton* cancel = MakeButton(this, "CancelButton", QStringLiteral("&Cancel"), 2790);
+    connect(clearAll, &QPushButton::clicked, this, &frmPers::ClearAllButton_Click);
+    connect(m_ok, &QPushButton::clicked, this, &frmPers::OKButton_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    const StringsFileLines file = ReadStringsFile(m_path);
+    const QStringList boxTexts = DialogTextsOf(file.lines);
+    for (int i = 0; i < AdditionalStringCount; ++i)
+        m_boxes[std::size_t(i)]->setText(boxTexts.at(i));
+    m_boxes[0]->setFocus(Qt::OtherFocusReason);
+
+    connect(this, &QDialog::finished, this, [this] {
+        if (m_flags)
+            m_flags->setClosed(WindowOpenFlags::frmPersOpen, this);
+    });
+    if (m_flags)
+        m_flags->setOpen(WindowOpenFlags::frmPersOpen, this);
+}
+
+frmPers::~frmPers()
+{
+    if (m_flags)
+        m_flags->setClosed(WindowOpenFlags::frmPersOpen, this);
+}
+
+QLineEdit* frmPers::TxtString(int index) const
+{
+    if (index < 1 || index > AdditionalStringCount)
+        return nullptr;
+    return m_boxes[std::size_t(index - 1)];
+}
+
+QStringList frmPers::texts() const
+{
+    QStringList result;
+    for (const QLineEdit* box : m_boxes)
+        result.append(box->text());
+    return result;
+}
+
+void frmPers::ClearAllButton_Click()
+{
+    for (QLineEdit* box : m_boxes)
+        box->clear();
+}
+
+bool frmPers::confirmReadOnly(const QString& presentFile)
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Horalume"),
+                         QStringLiteral("The \"read-only\" file-attribute is set for:\n\"%1\".\n\n"
+                                        "Are you sure that you want to change this file?")
+                             .arg(presentFile),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}
+
+void frmPers::OKButton_Click()
+{
+    const QString present = PresentStringsFile(m_path);
+    if (!present.isEmpty() && StringsFileIsReadOnly(present)) {
+        if (!confirmReadOnly(present))
+            return;
+        // Should this fail, the save below does too and says why.
+        MakeStringsFileWritable(present);
+    }
+    const StringsFileSaveResult result = SaveStringsFile(m_path, texts());
+    if (!result.saved) {
+        QMessageBox::warning(this, QStringLiteral("Horalume"),
+                             QStringLiteral("The additional strings could not be saved to:\n\"%1\".\n\n%2")
+                                 .arg(present.isEmpty() ? m_path : present, result.error));
+        return;
+    }
+    WriteInteger(Keys::PersStrgLength, result.longestLength);
+    if (m_saved)
+        m_saved();
+    accept();
+}
+
+bool frmPers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                button->click();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // After the event, so that a mouse click that brought the focus does not undo the selection.
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const auto it = std::find(m_boxes.begin(), m_boxes.end(), box);
+            if (it + 1 != m_boxes.end())
+                (*(it + 1))->setFocus(Qt::TabFocusReason);
+            else
+                m_ok->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool EditAdditionalStrings(QWidget* parent, const QString& stringsFilePath, WindowOpenFlags* flags,
+                           const std::function<void()>& saved)
+{
+    frmPers dialog(stringsFilePath, flags, saved, parent);
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    dialog.move(CentredTopLeft(screenRect, dialog.frameGeometry().size()));
+    // No taskbar button of its own; the mark must be on the window before it is mapped.
+    dialog.winId();
+    KeepOffTaskbar(dialog.windowHandle());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace horalume

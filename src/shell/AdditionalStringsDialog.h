@@ -1,0 +1,57 @@
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace horalume {
+
+class WindowOpenFlags;
+
+// The additional-strings dialog, `frmPers`: ten boxes `TxtString(1)` ... `TxtString(10)`, "Clear &All",
+// "&OK" and "&Cancel". It loads the boxes from the strings file when it is made. OK saves the boxes to the
+// file (or deletes the file when all are empty), stores the longest length as "PersStrgLength", runs
+// `saved` and closes; a save that fails says why and keeps the dialog open with the user's edits.
+// While it exists it keeps the flag frmPersOpen (flags may be null).
+class frmPers : public QDialog {
+    Q_OBJECT
+public:
+    frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::function<void()> saved,
+            QWidget* parent = nullptr);
+    ~frmPers() override;
+
+    // Box 1 to 10.
+    QLineEdit* TxtString(int index) const;
+    QStringList texts() const;
+
+public slots:
+    void ClearAllButton_Click();
+    void OKButton_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Asks before a read-only file is changed; true on Yes.
+    bool confirmReadOnly(const QString& presentFile);
+
+    QString m_path;
+    QPointer<WindowOpenFlags> m_flags;
+    std::function<void()> m_saved;
+    std::array<QLineEdit*, 10> m_boxes{};
+    QPushButton* m_ok = nullptr;
+};
+
+// The one way in, for the preferences dialog's "&Add/Edit additional strings": shows frmPers centred on
+// the screen, without a taskbar button, modal over parent (over the whole program when parent is null),
+// and returns when it closes: true when OK saved. `saved` is called after a save, before the dialog
+// closes; the main form passes its ReadPersonalStrings there.
+bool EditAdditionalStrings(QWidget* parent, const QString& stringsFilePath, WindowOpenFlags* flags,
+                           const std::function<void()>& saved);
+
+} // namespace horalume
