@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "Form1Fixture.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "shell/ClassPicker.h"
@@ -474,23 +475,9 @@ void TestPreferences::controlsFitTheirPlaces()
 
 namespace {
 
-struct FormFixture {
-    FakeWindowSystem windows;
-    FakeSound sound;
-    FakeShell shell;
-    FakeSessionControl session;
-    FakeSystemInfo system;
-    QTemporaryDir programFolder;
-    std::unique_ptr<Form1> form;
-
-    FormFixture()
-    {
-        system.folder = programFolder.path();
-        windows.windows[7] = {QStringLiteral("XTerm"), QStringLiteral("shell"), false};
-        windows.active = 7;
-        form = std::make_unique<Form1>(PlatformServices{windows, sound, shell, session, system});
-        form->Load(QString());
-    }
+// The main form, loaded: the clock runs and the tray is there.
+struct FormFixture : Form1Fixture {
+    FormFixture() { form->Load(QString()); }
 };
 
 } // namespace
