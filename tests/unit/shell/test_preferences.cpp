@@ -140,6 +140,8 @@ private slots:
     void regionToolOfTheRunningDesktopFirst();
     void timeLocaleInUse_data();
     void timeLocaleInUse();
+    void regionalSettingsButton_data();
+    void regionalSettingsButton();
 };
 
 void TestPreferences::formatControlsFollowWhatToDisplay_data()
@@ -662,6 +664,46 @@ void TestPreferences::timeLocaleInUse()
     const QString text = RegionSettingsHelpText(locale);
     QVERIFY(text.contains(QLatin1Char('"') + name + QLatin1Char('"')));
     QVERIFY(text.contains(QStringLiteral("LC_TIME=")));
+}
+
+void TestPreferences::regionalSettingsButton_data()
+{
+    QTest::addColumn<bool>("toolInstalled");
+    QTest::newRow("GNOME's tool installed") << true;
+    QTest::newRow("no tool") << false;
+}
+
+void TestPreferences::regionalSettingsButton()
+{
+    QFETCH(bool, toolInstalled);
+    QTemporaryDir bin;
+    const QString tool = bin.filePath(QStringLiteral("gnome-control-center"));
+    if (toolInstalled) {
+        touch(tool);
+        QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    qputenv("LC_ALL", "");
+    qputenv("LC_TIME", "de_DE.UTF-8");
+    DialogFixture f;
+    f.open();
+    f.click(QStringLiteral("RegSettingsButton"));
+    qputenv("PATH", path);
+    auto* message = f.dialog->findChild<QMessageBox*>();
+    if (toolInstalled) {
+        QCOMPARE(f.shell.programs.size(), 1);
+        QCOMPARE(f.shell.programs[0].path, tool);
+        QCOMPARE(f.shell.programs[0].arguments, QStringList{QStringLiteral("region")});
+        QVERIFY(!message);
+    } else {
+        QVERIFY(f.shell.programs.isEmpty());
+        QVERIFY(message);
+        QCOMPARE(message->windowTitle(), QStringLiteral("Horalume"));
+        QVERIFY(message->text().contains(QStringLiteral("\"de_DE.UTF-8\" (from LC_TIME)")));
+    }
+    QVERIFY(f.dialog->isVisible());
 }
 
 QTEST_MAIN(TestPreferences)
