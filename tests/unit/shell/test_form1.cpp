@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace horalume;
