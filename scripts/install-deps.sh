@@ -13,7 +13,7 @@ build_packages=(
 # The private desktop that run.sh starts when there is no display, and the servers the tests start.
 run_packages=(xvfb xauth icewm imagemagick x11-utils xterm)
 test_packages=(
-  xterm xdotool
+  xterm xdotool xclip
   pulseaudio pulseaudio-utils sox
   dbus python3 python3-dbusmock python3-dbus python3-gi
   faketime libfaketime

@@ -163,4 +163,13 @@ void WriteColour(const SettingKey& key, qint32 value)
     WriteText(key, QString::number(value));
 }
 
+bool WriteTextsTogether(const SettingTexts& texts)
+{
+    QList<SettingWrite> writes;
+    writes.reserve(texts.size());
+    for (const auto& [key, value] : texts)
+        writes.append({key.section, key.name, value});
+    return WriteSettings(ApplicationName, writes);
+}
+
 } // namespace horalume

@@ -1,7 +1,9 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
+#include <utility>
 
 // Every key the suite stores, declared once as data: section, name, kind and the value a reader gets when
 // the key is absent. Readers and writers take their keys from here; no key text appears anywhere else.
@@ -107,5 +109,10 @@ void WriteText(const SettingKey& key, const QString& value);
 void WriteInteger(const SettingKey& key, int value);
 void WriteBoolean(const SettingKey& key, bool value);
 void WriteColour(const SettingKey& key, qint32 value);
+
+// Texts for several keys, stored together: true when all reached the disk, false when none did
+// (WriteSettings).
+using SettingTexts = QList<std::pair<SettingKey, QString>>;
+bool WriteTextsTogether(const SettingTexts& texts);
 
 } // namespace horalume

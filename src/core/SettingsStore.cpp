@@ -48,21 +48,72 @@ QString ReadSetting(const QString& application, const QString& section, const QS
     return value.toString();
 }
 
+namespace {
+
+// Four programs write this file. QSettings merges under a lock of its own, but writers racing on that
+// lock were seen to drop each other's keys, so every write of the suite also holds this lock from the
+// read of the file to its replacement. A holder that died is detected by its process id.
+class StoreWriteLock {
+public:
+    explicit StoreWriteLock(const QString& application)
+        : lock_(SettingsFilePath(application) + QStringLiteral(".write-lock"))
+    {
+        QDir().mkpath(SettingsFolder(application));
+        lock_.setStaleLockTime(0);
+        locked_ = lock_.tryLock(5000); // a hung holder must not freeze the program
+    }
+    ~StoreWriteLock()
+    {
+        if (locked_)
+            lock_.unlock();
+    }
+    StoreWriteLock(const StoreWriteLock&) = delete;
+    StoreWriteLock& operator=(const StoreWriteLock&) = delete;
+
+private:
+    QLockFile lock_;
+    bool locked_ = false;
+};
+
+} // namespace
+
 void WriteSetting(const QString& application, const QString& section, const QString& key,
                   const QString& value)
 {
-    QDir().mkpath(SettingsFolder(application));
-    // Four programs write this file. QSettings merges under a lock of its own, but writers racing on that
-    // lock were seen to drop each other's keys, so every write of the suite also holds this lock from the
-    // read of the file to its replacement. A holder that died is detected by its process id.
-    QLockFile writeLock(SettingsFilePath(application) + QStringLiteral(".write-lock"));
-    writeLock.setStaleLockTime(0);
-    const bool locked = writeLock.tryLock(5000); // a hung holder must not freeze the program
+    StoreWriteLock writeLock(application);
     QSettings store(SettingsFilePath(application), QSettings::IniFormat);
     store.setValue(groupKey(section, key), value);
     store.sync();
-    if (locked)
-        writeLock.unlock();
+}
+
+bool WriteSettings(const QString& application, const QList<SettingWrite>& values)
+{
+    StoreWriteLock writeLock(application);
+    QSettings store(SettingsFilePath(application), QSettings::IniFormat);
+    struct Before {
+        QString key;
+        QVariant value; // invalid when the key was absent
+    };
+    QList<Before> before;
+    for (const SettingWrite& write : values) {
+        const QString key = groupKey(write.section, write.key);
+        before.append({key, store.value(key)});
+        store.setValue(key, write.value);
+    }
+    // QSettings replaces the file in one step, so a failed sync leaves the file as it was.
+    store.sync();
+    if (store.status() == QSettings::NoError)
+        return true;
+    // QSettings keeps unsaved values in a cache shared by the whole program and writes them with the
+    // next write that succeeds, or hands them to the next read. Putting the old values back makes that
+    // later write store what was there before.
+    for (auto it = before.crbegin(); it != before.crend(); ++it) {
+        if (it->value.isValid())
+            store.setValue(it->key, it->value);
+        else
+            store.remove(it->key);
+    }
+    return false;
 }
 
 } // namespace horalume

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 namespace horalume {
@@ -13,5 +14,16 @@ QString ReadSetting(const QString& application, const QString& section, const QS
                     const QString& defaultValue);
 void WriteSetting(const QString& application, const QString& section, const QString& key,
                   const QString& value);
+
+// Several values written in one replacement of the file, for a dialog whose edits belong together.
+// True when all of them reached the disk. False when the file could not be written (a read-only file or
+// folder, a full disk): then none of them is stored, and later reads and writes of this program do not
+// see them either, so nothing half-saved turns up afterwards.
+struct SettingWrite {
+    QString section;
+    QString key;
+    QString value;
+};
+bool WriteSettings(const QString& application, const QList<SettingWrite>& values);
 
 } // namespace horalume

@@ -1,11 +1,11 @@
 #include "AboutWindows.h"
 
+#include "DialogWindows.h"
 #include "ProjectInfo.h"
 #include "ShellGeometry.h"
 #include "TrayIcon.h"
 #include "WindowOpenFlags.h"
 #include "platform/Shell.h"
-#include "platform/desktop/DesktopWindowHints.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -13,55 +13,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace horalume {
 
 namespace {
 
-constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-
 // Blue of the clickable addresses and the add-on hint (0x00FF0000 in the program's BGR colour notation).
 const QColor LinkBlue(0, 0, 255);
-
-QRect ScreenRect(QWidget* window)
-{
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
-void CentreOnScreen(QWidget* window)
-{
-    window->move(CentredTopLeft(ScreenRect(window), window->frameGeometry().size()));
-}
-
-// Dialogs have no taskbar button of their own; the mark must be on the window before it is mapped.
-void ShowOffTaskbar(QWidget* window)
-{
-    if (!window->isVisible()) {
-        window->winId();
-        KeepOffTaskbar(window->windowHandle());
-    }
-    window->show();
-}
 
 void MakeBlue(QLabel* label)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, LinkBlue);
     label->setPalette(palette);
-}
-
-// Shrinks a label's font until its text fits the width the layout gives it (never below 7 pixels).
-void FitText(QLabel* label, int width)
-{
-    QFont font = label->font();
-    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    while (size > 7 && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
-        font.setPixelSize(--size);
-    }
-    label->setFont(font);
 }
 
 QLabel* MakeLabel(QWidget* parent, bool clickable, const char* name, const QString& text, const QRect& twips,

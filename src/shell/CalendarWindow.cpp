@@ -1,13 +1,11 @@
 #include "CalendarWindow.h"
 
+#include "DialogWindows.h"
 #include "ShellGeometry.h"
 #include "WindowOpenFlags.h"
-#include "platform/desktop/DesktopWindowHints.h"
 
 #include <QCalendarWidget>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace horalume {
 
@@ -27,8 +25,7 @@ QDate StepCalendarDate(const QDate& date, CalendarStep step)
 }
 
 frmCalendar::frmCalendar(const QDate& today, int weekPre, WindowOpenFlags* flags, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, FixedDialogFlags),
       m_flags(flags)
 {
     setObjectName(QStringLiteral("frmCalendar"));
@@ -106,13 +103,8 @@ void frmCalendar::step(CalendarStep step)
 frmCalendar* ShowCalendar(const QDate& today, int weekPre, WindowOpenFlags* flags, QWidget* parent)
 {
     auto* window = new frmCalendar(today, weekPre, flags, parent);
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    window->move(CentredTopLeft(screenRect, window->frameGeometry().size()));
-    // No taskbar button of its own; the mark must be on the window before it is mapped.
-    window->winId();
-    KeepOffTaskbar(window->windowHandle());
-    window->show();
+    CentreOnScreen(window);
+    ShowOffTaskbar(window);
     return window;
 }
 

@@ -77,11 +77,17 @@ void Form1::Load(const QString& commandLine)
 
 void Form1::startAddOns()
 {
+    for (const AddOnProgram& addOn : AddOnPrograms())
+        settings.*addOn.switchField = ReadInteger(*addOn.switchKey);
+    startSwitchedOnAddOns();
+}
+
+// Start-up and the preferences' OK alike: an add-on that already runs ends itself when started again.
+void Form1::startSwitchedOnAddOns()
+{
     const QString folder = services_.system.programFolder();
     for (const AddOnProgram& addOn : AddOnPrograms()) {
-        const qint16 on = ReadInteger(*addOn.switchKey);
-        settings.*addOn.switchField = on;
-        if (on != 1)
+        if (settings.*addOn.switchField != 1)
             continue;
         const QString path = FindFileIgnoringCase(folder, addOn.program);
         if (!path.isEmpty())
@@ -119,9 +125,34 @@ void Form1::setAlarmOn(int alarm, bool on)
         alarms_->switches().setOn(alarm, on, true);
 }
 
-// The preferences and the alarm dialog are not part of this program yet: the commands leave the clock as
-// it was and show nothing.
-void Form1::openPreferences() {}
+// The clock is suspended while the preferences are open, whether it ran or not: its window gets the
+// title back and the tray says so. Closing them, however, runs it again.
+void Form1::openPreferences()
+{
+    if (preferences_) {
+        ForceForeground(preferences_);
+        return;
+    }
+    if (clockRunning_) {
+        setClockRunning(false);
+        engine_.GiveTitleBack();
+    }
+    tray_.update(TrayIcon::Image::Stopped, SuspendedTip);
+    preferences_ = ShowPreferences({settings, services_.shell, services_.system, services_.windows,
+                                    trayShell_ ? &trayShell_->openFlags() : nullptr,
+                                    [this] { startSwitchedOnAddOns(); }});
+    connect(preferences_, &PreferencesDialog::closed, this, &Form1::preferencesClosed);
+}
+
+void Form1::preferencesClosed()
+{
+    WriteText(Keys::Status, StatusEnabled);
+    // The program is ending (it closes every window): the clock stays stopped.
+    if (unloaded_)
+        return;
+    setClockRunning(true);
+    tray_.update(TrayIcon::Image::Running, RunningTip);
+}
 
 void Form1::openAlarmDialog(int alarm)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "PreferencesDialog.h"
 #include "TrayIcon.h"
 #include "TrayShell.h"
 #include "alarms/AlarmService.h"
@@ -10,6 +11,7 @@
 #include "platform/WindowSystemTitleWindows.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -54,6 +56,7 @@ public:
     TrayIcon& trayIcon() { return tray_; }
     AlarmService& alarms() { return *alarms_; }
     TrayShell* trayShell() { return trayShell_.get(); }
+    PreferencesDialog* preferences() const { return preferences_; }
 
     // Start-up results kept for the run.
     ClockSettings settings;
@@ -71,6 +74,8 @@ signals:
 
 private:
     void startAddOns();
+    void startSwitchedOnAddOns();
+    void preferencesClosed();
     void onTimer1();
     void armTimer1();
     void setClockRunning(bool running);
@@ -83,6 +88,7 @@ private:
     TrayIcon tray_;
     std::unique_ptr<AlarmService> alarms_;
     std::unique_ptr<TrayShell> trayShell_;
+    QPointer<PreferencesDialog> preferences_;
     bool clockRunning_ = false;
     bool unloaded_ = false;
 };

@@ -50,6 +50,19 @@ QString HelpTopicAddress(const QString& programFolder, const QString& topic)
     return url.toString(QUrl::FullyEncoded);
 }
 
+QString OpenHelpPage(Shell& shell, const QString& programFolder, const QString& topic)
+{
+    const QString path = HelpFilePath(programFolder);
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("The help page %1 is missing.").arg(QDir::toNativeSeparators(path));
+    const bool opened = topic.isEmpty() ? shell.openDocument(path)
+                                        : shell.openAddress(HelpTopicAddress(programFolder, topic));
+    if (!opened)
+        return QStringLiteral("The help page %1 could not be opened: no program to show it was found.")
+            .arg(QDir::toNativeSeparators(path));
+    return QString();
+}
+
 TrayShell::TrayShell(TrayMenuHost& host, Shell& shell, SystemInfo& system, TrayScreen* screen,
                      QWidget* windowParent, QObject* parent)
     : QObject(parent), m_host(host), m_shell(shell), m_system(system),
@@ -127,14 +140,9 @@ void TrayShell::mnuSysTrayItem_Click(int index)
 
 void TrayShell::openHelp()
 {
-    const QString path = HelpFilePath(m_system.programFolder());
-    if (!QFileInfo::exists(path)) {
-        m_screen->showMessage(QStringLiteral("The help page %1 is missing.").arg(QDir::toNativeSeparators(path)));
-        return;
-    }
-    if (!m_shell.openDocument(path))
-        m_screen->showMessage(QStringLiteral("The help page %1 could not be opened: no program to show it was found.")
-                                  .arg(QDir::toNativeSeparators(path)));
+    const QString failure = OpenHelpPage(m_shell, m_system.programFolder());
+    if (!failure.isEmpty())
+        m_screen->showMessage(failure);
 }
 
 void TrayShell::showAbout()

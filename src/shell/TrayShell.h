@@ -70,6 +70,9 @@ public:
 // "AlarmSettings") for the browser.
 QString HelpFilePath(const QString& programFolder);
 QString HelpTopicAddress(const QString& programFolder, const QString& topic);
+// Opens the help page, at the topic when one is named. Empty when it was handed to the desktop, else what
+// went wrong, for the user.
+QString OpenHelpPage(Shell& shell, const QString& programFolder, const QString& topic = QString());
 
 // The tray icon's menu and messages, and the windows the tray opens itself (About, calendar). The main
 // form creates one, hands its QSystemTrayIcon's activations to trayActivated and its alarm state in

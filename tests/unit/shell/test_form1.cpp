@@ -1,4 +1,4 @@
-#include "Fakes.h"
+#include "Form1Fixture.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "shell/AdditionalStringsDialog.h"
@@ -13,28 +13,7 @@
 
 using namespace horalume;
 
-namespace {
-
-struct Fixture {
-    FakeWindowSystem windows;
-    FakeSound sound;
-    FakeShell shell;
-    FakeSessionControl session;
-    FakeSystemInfo system;
-    QTemporaryDir programFolder;
-    std::unique_ptr<Form1> form;
-
-    Fixture()
-    {
-        system.folder = programFolder.path();
-        system.local = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 30, 20));
-        windows.windows[7] = {QStringLiteral("XTerm"), QStringLiteral("shell"), false};
-        windows.active = 7;
-        form = std::make_unique<Form1>(PlatformServices{windows, sound, shell, session, system});
-    }
-};
-
-} // namespace
+using Fixture = Form1Fixture;
 
 class TestForm1 : public QObject {
     Q_OBJECT

@@ -1,0 +1,30 @@
+#pragma once
+#include <QColor>
+#include <QRect>
+#include <Qt>
+
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+namespace horalume {
+
+// The program's dialogs: fixed size, a title bar with a close box only (no minimise or maximise button).
+constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// The screen the window is on (the primary screen before it has one).
+QRect ScreenRect(QWidget* window);
+void CentreOnScreen(QWidget* window);
+// Shows a dialog without a taskbar button of its own; the mark must be on the window before it is mapped.
+void ShowOffTaskbar(QWidget* window);
+
+// Shrinks a label's font until its text fits the width (never below 7 pixels).
+void FitText(QLabel* label, int width);
+
+// Dark blue (red 0, green 0, blue 192): the captions of a dialog's top-level frames.
+inline const QColor FrameCaptionBlue(0, 0, 192);
+// Colours a frame's caption. The controls inside keep the dialog's text colour, nested frames included.
+void ColourFrameCaption(QGroupBox* frame, const QColor& colour);
+
+} // namespace horalume

@@ -1,0 +1,424 @@
+#include "PreferencesDialog.h"
+
+#include "ClassPicker.h"
+#include "DialogWindows.h"
+#include "PreferencesRules.h"
+#include "RegionSettings.h"
+#include "ShellGeometry.h"
+#include "TrayShell.h"
+#include "WindowOpenFlags.h"
+#include "core/SettingsStore.h"
+#include "core/Startup.h"
+#include "platform/Shell.h"
+#include "platform/SystemInfo.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+
+namespace horalume {
+
+namespace {
+
+// Every control sits at a fixed place, in twips from the top-left corner of its frame (or of the dialog).
+QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    return frame;
+}
+
+template <typename Control>
+Control* Place(Control* control, const QString& name, const QRect& twips)
+{
+    control->setObjectName(name);
+    control->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    return control;
+}
+
+void Option(QWidget* frame, const char* name, const QString& caption, const QRect& twips)
+{
+    Place(new QRadioButton(caption, frame), QString::fromLatin1(name), twips);
+}
+
+void CheckBox(QWidget* frame, const char* name, const QString& caption, const QRect& twips)
+{
+    Place(new QCheckBox(caption, frame), QString::fromLatin1(name), twips);
+}
+
+void Caption(QWidget* frame, const QString& text, const QRect& twips)
+{
+    auto* label = new QLabel(text, frame);
+    label->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QComboBox* List(QWidget* frame, const char* name, const QStringList& items, const QRect& twips)
+{
+    auto* list = Place(new QComboBox(frame), QString::fromLatin1(name), twips);
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+    return list;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
+{
+    auto* button = Place(new QPushButton(caption, parent), QString::fromLatin1(name), twips);
+    // No button is the default button; Enter presses only the button that has the focus (keyPressEvent).
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QStringList TwoDigitNumbers(int last)
+{
+    QStringList numbers;
+    for (int n = 0; n <= last; ++n)
+        numbers.append(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    return numbers;
+}
+
+constexpr int OptionHeight = 255;
+constexpr int ButtonHeight = 360;
+
+} // namespace
+
+PreferencesDialog::PreferencesDialog(PreferencesServices services, QWidget* parent)
+    : QDialog(parent, FixedDialogFlags), m_services(std::move(services)), m_pending(m_services.settings)
+{
+    setObjectName(QStringLiteral("frmPrefs"));
+    setWindowTitle(QStringLiteral("Horalume - Preferences"));
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    setFixedSize(Twips(7260, 6615));
+    buildControls();
+    load();
+
+    connect(this, &QDialog::finished, this, [this] {
+        if (m_classPicker)
+            m_classPicker->close();
+        emit closed();
+        if (m_services.flags)
+            m_services.flags->setClosed(WindowOpenFlags::frmPrefsOpen, this);
+        deleteLater();
+    });
+    if (m_services.flags)
+        m_services.flags->setOpen(WindowOpenFlags::frmPrefsOpen, this);
+}
+
+PreferencesDialog::~PreferencesDialog()
+{
+    if (m_services.flags)
+        m_services.flags->setClosed(WindowOpenFlags::frmPrefsOpen, this);
+}
+
+void PreferencesDialog::buildControls()
+{
+    constexpr int H = OptionHeight;
+
+    QGroupBox* timeDate = Frame(this, "FrameTimeDate", QStringLiteral("Time and Date"), {90, 60, 3480, 3270});
+    QGroupBox* show = Frame(timeDate, "FrameDateTime", QStringLiteral("What to display"), {90, 270, 3300, 930});
+    Option(show, "DateTime1", QStringLiteral("date"), {120, 270, 1560, H});
+    Option(show, "DateTime2", QStringLiteral("time"), {1710, 270, 1560, H});
+    Option(show, "DateTime3", QStringLiteral("date and time"), {120, 570, 1560, H});
+    Option(show, "DateTime4", QStringLiteral("time and date"), {1710, 570, 1560, H});
+    QGroupBox* dateFormat = Frame(timeDate, "FrameFormDate", QStringLiteral("Date format"), {90, 1260, 3300, 945});
+    Option(dateFormat, "FormDate1", QStringLiteral("short date"), {120, 270, 1560, H});
+    Option(dateFormat, "FormDate2", QStringLiteral("long date"), {1710, 270, 1560, H});
+    auto* regional = Button(dateFormat, "RegSettingsButton", QStringLiteral("&Regional Settings"),
+                            {120, 540, 1800, 330});
+    QGroupBox* timeFormat = Frame(timeDate, "FrameFormTime", QStringLiteral("Time format"), {90, 2250, 3300, 930});
+    Option(timeFormat, "FormTime1", QStringLiteral("h:mm"), {120, 270, 1560, H});
+    Option(timeFormat, "FormTime2", QStringLiteral("hh:mm"), {1710, 270, 1560, H});
+    CheckBox(timeFormat, "SecChecked", QStringLiteral("seconds"), {120, 570, 1560, H});
+    CheckBox(timeFormat, "DesChecked", QStringLiteral("am/pm"), {1710, 570, 1560, H});
+
+    QGroupBox* sound = Frame(this, "FrameSound", QStringLiteral("Sound"), {90, 3390, 3480, 930});
+    CheckBox(sound, "SoundChecked", QStringLiteral("Play files each"), {120, 270, 3000, H});
+    Option(sound, "SoundTime00", QStringLiteral("full"), {360, 570, 750, H});
+    Option(sound, "SoundTime30", QStringLiteral("half"), {1140, 570, 750, H});
+    Option(sound, "SoundTime15", QStringLiteral("quarter"), {1920, 570, 1020, H});
+    Caption(sound, QStringLiteral("hour."), {2970, 570, 450, H});
+
+    QGroupBox* extra = Frame(this, "FrameAdditional", QStringLiteral("Additional"), {3660, 60, 3510, 3945});
+    CheckBox(extra, "SecClockChecked", QStringLiteral("Second clock"), {120, 270, 3000, H});
+    List(extra, "SecClockCombo_", {QStringLiteral("+"), QStringLiteral("-")}, {390, 540, 600, 315});
+    List(extra, "SecClockComboH", {}, {1050, 540, 720, 315});
+    Caption(extra, QStringLiteral("[h]"), {1800, 570, 300, H});
+    List(extra, "SecClockComboM", {}, {2130, 540, 720, 315});
+    Caption(extra, QStringLiteral("[m]"), {2880, 570, 360, H});
+    CheckBox(extra, "GMTChecked", QStringLiteral("GMT/UTC time"), {120, 930, 3000, H});
+    Option(extra, "GMTSuf1", QStringLiteral("... GMT"), {390, 1200, 1380, H});
+    Option(extra, "GMTSuf2", QStringLiteral("... UTC"), {1800, 1200, 1380, H});
+    CheckBox(extra, "SITChecked", QStringLiteral("Swatch Internet time"), {120, 1530, 3000, H});
+    Option(extra, "FormSIT1", QStringLiteral("@760"), {390, 1800, 1380, H});
+    Option(extra, "FormSIT2", QStringLiteral("@760,4"), {1800, 1800, 1380, H});
+    CheckBox(extra, "WeekChecked", QStringLiteral("Week number"), {120, 2130, 3000, H});
+    Option(extra, "WeekPre1", QStringLiteral("KW ..."), {390, 2400, 1380, H});
+    Option(extra, "WeekPre2", QStringLiteral("Week ..."), {1800, 2400, 1380, H});
+    QGroupBox* firstWeek = Frame(extra, "FrameWeekIso", QStringLiteral("1st week is the"), {180, 2700, 3240, 1155});
+    Option(firstWeek, "WeekIso1", QStringLiteral("week of January 1"), {90, 270, 3090, H});
+    Option(firstWeek, "WeekIso2", QStringLiteral("first week with at least 4 days"), {90, 540, 3090, H});
+    Option(firstWeek, "WeekIso3", QStringLiteral("first full week"), {90, 810, 3090, H});
+
+    QGroupBox* addOns = Frame(this, "FrameAddOns", QStringLiteral("AddOns (started with Horalume)"),
+                              {3660, 4080, 3510, 660});
+    int left = 90;
+    const int widths[] = {1155, 1050, 1155};
+    int index = 0;
+    for (const AddOnProgram& addOn : AddOnPrograms()) {
+        const QString name = AddOnCheckBoxName(addOn);
+        Place(new QCheckBox(AddOnCaption(addOn), addOns), name, {left, 270, widths[index], H});
+        left += widths[index++] + 15;
+    }
+
+    QGroupBox* classes = Frame(this, "FrameDisWin", QStringLiteral("Disabled Window Classes"), {90, 4830, 7080, 1020});
+    auto* classButton = Button(classes, "ClassCheckButton", QStringLiteral("Get Class Name"), {120, 270, 1560, 330});
+    for (int n = 1; n <= Keys::DisabledClassCount; ++n) {
+        const int column = (n - 1) % 5;
+        const int row = (n - 1) / 5;
+        auto* box = Place(new QLineEdit(classes), ClassBoxName(n), {1725 + column * 1050, 270 + row * 360, 1020, 300});
+        box->installEventFilter(this);
+        m_classBoxes.push_back(box);
+    }
+
+    m_persStrings = Button(this, "PersStringsButton", QStringLiteral("&Add/Edit additional strings"),
+                           {90, 6060, 2700, ButtonHeight});
+    m_persStrings->setEnabled(false);
+    auto* help = Button(this, "HelpButton", QStringLiteral("&Help"), {3660, 6060, 1050, ButtonHeight});
+    m_ok = Button(this, "OKButton", QStringLiteral("&OK"), {4860, 6060, 1080, ButtonHeight});
+    auto* cancel = Button(this, "CancelButton", QStringLiteral("&Cancel"), {6090, 6060, 1080, ButtonHeight});
+
+    for (QGroupBox* frame : {timeDate, sound, extra, addOns, classes})
+        ColourFrameCaption(frame, FrameCaptionBlue);
+
+    // Option groups: each click sets its group's pending value; "What to display" also decides the format
+    // controls. An option button group keeps the options of one group exclusive wherever they sit.
+    for (const OptionGroupControls& group : PreferenceOptionGroups()) {
+        auto* exclusive = new QButtonGroup(this);
+        for (std::size_t i = 0; i < group.options.size(); ++i) {
+            auto* option = findChild<QRadioButton*>(group.options[i]);
+            exclusive->addButton(option, int(i) + 1);
+            const auto field = group.pending;
+            const qint16 number = qint16(i + 1);
+            connect(option, &QRadioButton::clicked, this, [this, field, number] {
+                m_pending.*field = number;
+                if (field == &ClockSettings::DateTime)
+                    applyFormatControls(number);
+            });
+        }
+    }
+    for (const CheckBoxControls& box : PreferenceCheckBoxes()) {
+        if (box.dependants.empty())
+            continue;
+        auto* check = findChild<QCheckBox*>(box.checkBox);
+        const QString name = box.checkBox;
+        connect(check, &QCheckBox::toggled, this, [this, name](bool ticked) { applyDependants(name, ticked); });
+    }
+    connect(regional, &QPushButton::clicked, this, &PreferencesDialog::RegSettingsButton_Click);
+    connect(classButton, &QPushButton::clicked, this, &PreferencesDialog::ClassCheckButton_Click);
+    connect(m_persStrings, &QPushButton::clicked, this, &PreferencesDialog::PersStringsButton_Click);
+    connect(help, &QPushButton::clicked, this, &PreferencesDialog::HelpButton_Click);
+    connect(m_ok, &QPushButton::clicked, this, &PreferencesDialog::OKButton_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PreferencesDialog::load()
+{
+    const ClockSettings& s = m_services.settings;
+    findChild<QComboBox*>(QStringLiteral("SecClockComboH"))->addItems(TwoDigitNumbers(23));
+    findChild<QComboBox*>(QStringLiteral("SecClockComboM"))->addItems(TwoDigitNumbers(59));
+
+    for (const OptionGroupControls& group : PreferenceOptionGroups()) {
+        const int value = s.*group.pending;
+        if (value >= 1 && value <= int(group.options.size()))
+            findChild<QRadioButton*>(group.options[std::size_t(value) - 1])->setChecked(true);
+    }
+    applyFormatControls(s.DateTime);
+
+    for (const CheckBoxControls& box : PreferenceCheckBoxes()) {
+        auto* check = findChild<QCheckBox*>(box.checkBox);
+        check->setChecked(s.*box.value == 1);
+        applyDependants(box.checkBox, check->isChecked());
+    }
+    const std::pair<const char*, QString> lists[] = {
+        {"SecClockCombo_", s.SecClockDiff_}, {"SecClockComboH", s.SecClockDiffH}, {"SecClockComboM", s.SecClockDiffM}};
+    for (const auto& [name, text] : lists) {
+        auto* list = findChild<QComboBox*>(QString::fromLatin1(name));
+        list->setCurrentIndex(list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    for (int i = 0; i < Keys::DisabledClassCount; ++i)
+        m_classBoxes[std::size_t(i)]->setText(s.DisabledClasses[std::size_t(i)]);
+
+    // An add-on that is not installed beside the program cannot be switched on.
+    const QString folder = m_services.system.programFolder();
+    for (const AddOnProgram& addOn : AddOnPrograms()) {
+        auto* check = findChild<QCheckBox*>(AddOnCheckBoxName(addOn));
+        if (FindFileIgnoringCase(folder, addOn.program).isEmpty()) {
+            check->setChecked(false);
+            check->setEnabled(false);
+        }
+    }
+}
+
+void PreferencesDialog::setControlsEnabled(const std::vector<QString>& names, bool enabled)
+{
+    for (const QString& name : names)
+        if (auto* control = findChild<QWidget*>(name))
+            control->setEnabled(enabled);
+}
+
+void PreferencesDialog::applyFormatControls(int dateTime)
+{
+    if (const auto state = FormatControlsFor(dateTime)) {
+        setControlsEnabled(DateFormatControls(), state->date);
+        setControlsEnabled(TimeFormatControls(), state->time);
+    }
+}
+
+void PreferencesDialog::applyDependants(const QString& checkBox, bool ticked)
+{
+    for (const CheckBoxControls& box : PreferenceCheckBoxes())
+        if (box.checkBox == checkBox)
+            setControlsEnabled(box.dependants, ticked);
+}
+
+ClockSettings PreferencesDialog::collect() const
+{
+    ClockSettings values = m_pending;
+    for (const CheckBoxControls& box : PreferenceCheckBoxes())
+        values.*box.value = findChild<QCheckBox*>(box.checkBox)->isChecked() ? 1 : 0;
+    values.SecClockDiff_ = findChild<QComboBox*>(QStringLiteral("SecClockCombo_"))->currentText();
+    values.SecClockDiffH = findChild<QComboBox*>(QStringLiteral("SecClockComboH"))->currentText();
+    values.SecClockDiffM = findChild<QComboBox*>(QStringLiteral("SecClockComboM"))->currentText();
+    for (int i = 0; i < Keys::DisabledClassCount; ++i)
+        values.DisabledClasses[std::size_t(i)] = m_classBoxes[std::size_t(i)]->text();
+    return values;
+}
+
+void PreferencesDialog::OKButton_Click()
+{
+    const ClockSettings accepted = AcceptedPreferences(collect());
+    if (!WriteTextsTogether(PreferenceTexts(accepted))) {
+        showMessage(QStringLiteral("The preferences could not be saved in %1.\n\n"
+                                   "The file or its folder may be read-only, or the disk may be full. Nothing "
+                                   "was changed; your changes are still here, so you can try OK again or "
+                                   "press Cancel.")
+                        .arg(QDir::toNativeSeparators(SettingsFilePath(ApplicationName))),
+                    true);
+        return;
+    }
+    m_services.settings = accepted;
+    if (m_services.startAddOns)
+        m_services.startAddOns();
+    accept();
+}
+
+void PreferencesDialog::ClassCheckButton_Click()
+{
+    if (m_classPicker) {
+        m_classPicker->activateWindow();
+        return;
+    }
+    m_classPicker = ShowClassPicker(m_services.windows, m_services.flags, this);
+}
+
+void PreferencesDialog::RegSettingsButton_Click()
+{
+    const auto tool = FindRegionSettingsTool(qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                                             [](const QString& name) { return QStandardPaths::findExecutable(name); });
+    if (!tool) {
+        showMessage(RegionSettingsHelpText(TimeLocaleInUse([](const char* name) { return qEnvironmentVariable(name); })),
+                    false);
+        return;
+    }
+    if (!m_services.shell.startProgram(tool->program, tool->arguments, QDir::homePath()))
+        showMessage(QStringLiteral("The region settings tool %1 could not be started.").arg(tool->program), true);
+}
+
+void PreferencesDialog::HelpButton_Click()
+{
+    const QString failure = OpenHelpPage(m_services.shell, m_services.system.programFolder(),
+                                         QStringLiteral("Preferences"));
+    if (!failure.isEmpty())
+        showMessage(failure, false);
+}
+
+void PreferencesDialog::setAdditionalStringsEditor(std::function<void(QWidget* over)> open)
+{
+    m_openStrings = std::move(open);
+    m_persStrings->setEnabled(bool(m_openStrings));
+}
+
+void PreferencesDialog::PersStringsButton_Click()
+{
+    if (m_openStrings)
+        m_openStrings(this);
+}
+
+void PreferencesDialog::showMessage(const QString& text, bool warning)
+{
+    auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information, QStringLiteral("Horalume"),
+                                text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("PreferencesMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && event->type() == QEvent::FocusIn) {
+        // After the focus has arrived: a mouse click that gave it would otherwise undo the selection.
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    } else if (box && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const auto it = std::find(m_classBoxes.begin(), m_classBoxes.end(), box);
+            if (it != m_classBoxes.end() && std::next(it) != m_classBoxes.end())
+                (*std::next(it))->setFocus(Qt::TabFocusReason);
+            else
+                m_ok->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreferencesDialog::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // No default button: Enter presses the button that has the focus, and nothing anywhere else.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+PreferencesDialog* ShowPreferences(PreferencesServices services)
+{
+    auto* dialog = new PreferencesDialog(std::move(services));
+    CentreOnScreen(dialog);
+    ShowOffTaskbar(dialog);
+    dialog->activateWindow();
+    return dialog;
+}
+
+} // namespace horalume

@@ -1,0 +1,196 @@
+"""Horlum's preferences and window class picker on a real desktop, used as a user would: the preferences
+open from the tray menu and suspend the title clock; OK puts the new settings into effect at the next tick
+and stores them; the class picker finds an xterm's class, which pasted into a class box keeps that xterm
+free of the clock; Cancel changes nothing in the settings file and the clock runs again."""
+
+import os
+import pathlib
+import re
+import sys
+import time
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from harness import Checks, Desktop  # noqa: E402
+
+check = Checks()
+
+TIPPROBE = os.environ.get("HORALUME_TIPPROBE", "")
+PREFERENCES = "^Horalume - Preferences$"
+PICKER = "^Horalume - Get Class Name$"
+TIME = r"\d\d:\d\d:\d\d"
+
+# Where the controls sit in the dialog, in twips from its client area's top-left corner: the point a user
+# clicks (an option's or check box's mark, a button's middle, a text box's middle).
+CONTROLS = {
+    "DateTime1": (90 + 90 + 120 + 120, 60 + 270 + 270 + 127),
+    "DateTime2": (90 + 90 + 1710 + 120, 60 + 270 + 270 + 127),
+    "SecClockChecked": (3660 + 120 + 120, 60 + 270 + 127),
+    "WeekChecked": (3660 + 120 + 120, 60 + 2130 + 127),
+    "ClassCheckButton": (90 + 120 + 780, 4830 + 270 + 165),
+    "DisWinText01": (90 + 1725 + 510, 4830 + 270 + 150),
+    "DisWinText02": (90 + 1725 + 1050 + 510, 4830 + 270 + 150),
+    "OKButton": (4860 + 540, 6060 + 180),
+    "CancelButton": (6090 + 540, 6060 + 180),
+}
+
+
+def click_control(d, dialog, name):
+    x, y, _, _ = d.window_geometry(dialog)
+    tx, ty = CONTROLS[name]
+    d.click(x + tx / 15, y + ty / 15)
+
+
+def horlum_windows(d, horlum):
+    r = d.run(["xdotool", "search", "--onlyvisible", "--pid", str(horlum.pid)], check=False)
+    return {int(w) for w in r.stdout.split()}
+
+
+def open_preferences(d, horlum, icon):
+    """Right click on the tray icon, then the menu's "&Preferences..." by its mnemonic."""
+    _, ix, iy, iw, ih = icon
+    before = horlum_windows(d, horlum)
+    for attempt in range(2):  # a click that arrives while icewm still starts up the tray may be lost
+        d.click(ix + iw // 2, iy + ih // 2, button=3)
+        try:
+            d.wait_for(lambda: horlum_windows(d, horlum) - before, timeout=3 + 2 * attempt, what="the tray menu")
+            break
+        except AssertionError:
+            if attempt == 1:
+                raise
+    d.key(0, "p")
+    dialog = d.wait_for(lambda: d.find_windows(name=PREFERENCES), timeout=5, what="the preferences")[0]
+    d.wait_for(lambda: d.active_window() == dialog, timeout=5, what="the preferences in front")
+    return dialog
+
+
+def close_dialog(d, dialog, button):
+    click_control(d, dialog, button)
+    d.wait_for(lambda: not d.find_windows(name=PREFERENCES), timeout=5, what=f"{button} to close the preferences")
+
+
+def window_picture(d, window, name):
+    path = d.tmp / f"{name}.png"
+    d.run(["import", "-display", d.display, "-window", str(window), path], timeout=60)
+    return path
+
+
+def tray_tip_matches(d, horlum, icon, text):
+    """Hovers over the tray icon and compares the tip it shows, pixel by pixel, with `text` shown as a tip
+    by tipprobe: the same Qt draws both, so only the same text gives the same picture."""
+    _, ix, iy, iw, ih = icon
+    d.move_pointer(640, 300)  # the pointer must come onto the icon for the tip to show
+    time.sleep(0.3)
+    before = horlum_windows(d, horlum)
+    d.move_pointer(ix + iw // 2, iy + ih // 2)
+    tip = d.wait_for(lambda: horlum_windows(d, horlum) - before, timeout=8, what="the tray icon's tip")
+    tip = next(iter(tip))
+    shown = window_picture(d, tip, "tray-tip")
+    probe = d.start_command([TIPPROBE, text, "300", "300"])
+    reference = d.wait_for(lambda: d.run(["xdotool", "search", "--onlyvisible", "--pid", str(probe.pid)],
+                                         check=False).stdout.split(), timeout=8, what="tipprobe's tip")[0]
+    expected = window_picture(d, reference, "expected-tip")
+    d.stop_program(probe)
+    d.move_pointer(640, 300)
+    r = d.run(["compare", "-metric", "AE", shown, expected, "null:"], check=False)
+    return r.returncode == 0 and r.stderr.strip() == "0"
+
+
+def stamped_as(d, window, pattern):
+    return re.fullmatch(pattern, d.title(window)) is not None
+
+
+def never_stamped(d, window, title, seconds=2.5):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if d.title(window) != title:
+            return False
+        time.sleep(0.1)
+    return True
+
+
+with Desktop() as d:
+    d.write_settings("Settings", {"DateTime": "3", "Status": "enabled"})
+    _, work = d.start_xterm("Work", args=["-geometry", "60x8+40+40"])
+    _, other = d.start_xterm("Other", wm_class="OtherTerm", args=["-geometry", "60x8+820+40"])
+    d.activate(work)
+    horlum = d.start_program("Horlum")
+    icon = d.wait_for(lambda: d.tray_icons(), timeout=10, what="Horlum's tray icon")[0]
+    d.wait_for(lambda: d.title(work).startswith("Work   "), timeout=5, what="Work stamped")
+    d.wait_for(lambda: d.read_setting("Settings", "_ExePath"), timeout=5, what="Horlum's start-up write")
+
+    # Opening the preferences suspends the clock: the title comes back at once and the tip says so.
+    prefs = open_preferences(d, horlum, icon)
+    try:
+        d.wait_for(lambda: d.title(work) == "Work", timeout=1.0, what="Work's own title")
+        check(True, "opening the preferences gives the stamped title back at once")
+    except AssertionError as error:
+        check(False, str(error))
+    check(never_stamped(d, work, "Work", 1.5), "no title is stamped while the preferences are open")
+    check(tray_tip_matches(d, horlum, icon, "Horalume - Temporary disabled"),
+          "the tray tip says \"Horalume - Temporary disabled\"")
+    d.activate(prefs)
+
+    # Time only, with the second clock and the week number: the next title has exactly that shape.
+    for name in ("DateTime2", "SecClockChecked", "WeekChecked"):
+        click_control(d, prefs, name)
+    d.screenshot("preferences-edited")
+    close_dialog(d, prefs, "OKButton")
+    d.activate(work)
+    shape = rf"Work   ({TIME}) - \[({TIME})\] - KW \d{{1,2}}"
+    try:
+        d.wait_for(lambda: stamped_as(d, work, shape), timeout=3, what="the new clock shape on Work")
+        m = re.fullmatch(shape, d.title(work))
+        check(m is not None and m.group(1) == m.group(2),
+              f"the time, the second clock (offset 00:00) and the week number are stamped: {d.title(work)!r}")
+    except AssertionError as error:
+        check(False, f"{error}: {d.title(work)!r}")
+    stored = {key: d.read_setting("Settings", key) for key in
+              ("DateTime", "AddSecClock", "AddWeek", "FormTime", "SecClockDiff_", "SecClockDiffH", "WeekPre",
+               "DisabledClass_10", "AddOn_Twinface", "Status")}
+    check(stored == {"DateTime": "2", "AddSecClock": "1", "AddWeek": "1", "FormTime": "2", "SecClockDiff_": "+",
+                     "SecClockDiffH": "00", "WeekPre": "1", "DisabledClass_10": "", "AddOn_Twinface": "0",
+                     "Status": "enabled"},
+          f"OK stored every key of the dialog: {stored}")
+
+    # Get Class Name: the pointer over Work's title bar, Enter; the class is on the clipboard, and pasted
+    # into a class box it keeps Work free of the clock while another class is still stamped.
+    prefs = open_preferences(d, horlum, icon)
+    click_control(d, prefs, "ClassCheckButton")
+    picker = d.wait_for(lambda: d.find_windows(name=PICKER), timeout=5, what="the class picker")[0]
+    wx, wy, ww, _ = d.window_geometry(work)
+    d.move_pointer(wx + ww // 2, wy - 8)
+    d.wait_for(lambda: d.active_window() == picker, timeout=5, what="the class picker in front")
+    time.sleep(0.5)  # a few of the picker's ticks with the pointer there; the clipboard below is the check
+    d.screenshot("class-picker")
+    d.key(0, "Return")
+    d.wait_for(lambda: not d.find_windows(name=PICKER), timeout=5, what="Enter to close the picker")
+    clipboard = d.run(["xclip", "-o", "-selection", "clipboard"], check=False).stdout
+    check(clipboard == "XTerm", f"Enter put the class under the pointer on the clipboard: {clipboard!r}")
+    d.wait_for(lambda: d.active_window() == prefs, timeout=5, what="back in the preferences")
+    click_control(d, prefs, "DisWinText01")
+    d.key(0, "ctrl+v")
+    close_dialog(d, prefs, "OKButton")
+    check(d.read_setting("Settings", "DisabledClass_01") == "XTerm", "the pasted class is stored")
+    d.activate(work)
+    check(never_stamped(d, work, "Work"), "an xterm of the pasted class is no longer stamped")
+    d.activate(other)
+    check(bool(d.wait_for(lambda: stamped_as(d, other, rf"Other   {TIME} - \[{TIME}\] - KW \d{{1,2}}"),
+                          timeout=3, what="Other stamped")), "a window of another class still is")
+
+    # Cancel after changes: the settings file stays byte for byte as it was, and the clock runs again.
+    before = d.settings_path().read_bytes()
+    prefs = open_preferences(d, horlum, icon)
+    d.wait_for(lambda: d.title(other) == "Other", timeout=1.0, what="Other's own title")
+    for name in ("DateTime1", "WeekChecked"):
+        click_control(d, prefs, name)
+    click_control(d, prefs, "DisWinText02")
+    d.type_text(0, "Nothing")
+    close_dialog(d, prefs, "CancelButton")
+    d.activate(other)
+    check(bool(d.wait_for(lambda: stamped_as(d, other, rf"Other   {TIME} - \[{TIME}\] - KW \d{{1,2}}"),
+                          timeout=3, what="Other stamped as before")),
+          "after Cancel the clock runs again with the settings it had")
+    check(d.settings_path().read_bytes() == before, "Cancel leaves the settings file byte for byte as it was")
+    d.stop_program(horlum)
+
+check.finish()
