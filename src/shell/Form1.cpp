@@ -142,6 +142,7 @@ void Form1::openPreferences()
                                     trayShell_ ? &trayShell_->openFlags() : nullptr,
                                     [this] { startSwitchedOnAddOns(); }});
     connect(preferences_, &PreferencesDialog::closed, this, &Form1::preferencesClosed);
+    preferences_->setAdditionalStringsEditor([this](QWidget* over) { openAdditionalStrings(over); });
 }
 
 void Form1::preferencesClosed()
