@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace horalume {
 
 namespace {
@@ -63,6 +66,37 @@ void WriteSetting(const QString& application, const QString& section, const QStr
     store.sync();
     if (locked)
         writeLock.unlock();
+}
+
+bool WriteSettings(const QString& application, const QList<SettingValue>& values)
+{
+    QDir().mkpath(SettingsFolder(application));
+    QLockFile writeLock(SettingsFilePath(application) + QStringLiteral(".write-lock"));
+    writeLock.setStaleLockTime(0);
+    writeLock.tryLock(5000); // released after the store has gone, whatever it still flushes
+    QSettings store(SettingsFilePath(application), QSettings::IniFormat);
+    std::vector<std::optional<QVariant>> before;
+    before.reserve(std::size_t(values.size()));
+    for (const SettingValue& v : values) {
+        const QString key = groupKey(v.section, v.key);
+        before.push_back(store.contains(key) ? std::optional<QVariant>(store.value(key)) : std::nullopt);
+        store.setValue(key, v.value);
+    }
+    store.sync();
+    const bool written = store.status() == QSettings::NoError;
+    if (!written) {
+        // QSettings keeps a change it could not write and writes it with the next change that succeeds,
+        // possibly much later. Put back what was there, so a failed write leaves nothing behind.
+        for (qsizetype i = values.size() - 1; i >= 0; --i) {
+            const QString key = groupKey(values[i].section, values[i].key);
+            const auto& old = before[std::size_t(i)];
+            if (old)
+                store.setValue(key, *old);
+            else
+                store.remove(key);
+        }
+    }
+    return written;
 }
 
 } // namespace horalume

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 namespace horalume {
@@ -13,5 +14,18 @@ QString ReadSetting(const QString& application, const QString& section, const QS
                     const QString& defaultValue);
 void WriteSetting(const QString& application, const QString& section, const QString& key,
                   const QString& value);
+
+// One value of a write that must land whole.
+struct SettingValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Writes all the values in one replacement of the file, so either every one of them reaches it or none
+// does. False when the store cannot be written (a read-only file or folder, a full disk); the values are
+// then also dropped from this program's pending changes, so no later write carries them into the file and
+// no later read in this program sees them.
+bool WriteSettings(const QString& application, const QList<SettingValue>& values);
 
 } // namespace horalume
