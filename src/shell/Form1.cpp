@@ -56,6 +56,10 @@ void Form1::Load(const QString& commandLine)
     trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
+    connect(alarms_.get(), &AlarmService::alarmEdited, this, [this] {
+        if (trayShell_)
+            trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
+    });
     connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
     CalendarAvailable = true;
     HelpFilePath = horalume::HelpFilePath(services_.system.programFolder());
@@ -116,14 +120,34 @@ void Form1::setAlarmOn(int alarm, bool on)
         alarms_->switches().setOn(alarm, on, true);
 }
 
-// The preferences and the alarm dialog are not part of this program yet: the commands leave the clock as
-// it was and show nothing.
+// The preferences are not part of this program yet: the command leaves the clock as it was and shows
+// nothing.
 void Form1::openPreferences() {}
 
 void Form1::openAlarmDialog(int alarm)
 {
-    if (alarms_)
-        alarms_->setEditedAlarm(alarm);
+    if (!alarms_ || !trayShell_)
+        return;
+    // One alarm dialog at a time.
+    if (alarmDialog_) {
+        ForceForeground(alarmDialog_);
+        return;
+    }
+    alarms_->setEditedAlarm(alarm);
+    AlarmDialogServices services{EntryActions{services_.sound, services_.shell, services_.session},
+                                 [this](ExitCommand command) { mnuWinExitItem_Click(int(command)); },
+                                 [this] {
+                                     if (trayShell_)
+                                         trayShell_->openHelp(QStringLiteral("AlarmSettings"));
+                                 },
+                                 {},
+                                 {}};
+    alarmDialog_ = new AlarmDialog(*alarms_, alarms_->editedAlarm(), std::move(services));
+    WindowOpenFlags& flags = trayShell_->openFlags();
+    flags.setOpen(WindowOpenFlags::frmAlarmOpen, alarmDialog_);
+    connect(alarmDialog_, &QDialog::finished, &flags,
+            [&flags, dialog = alarmDialog_.data()] { flags.setClosed(WindowOpenFlags::frmAlarmOpen, dialog); });
+    alarmDialog_->showCentred();
 }
 
 void Form1::mnuWinExitItem_Click(int index)

@@ -1,6 +1,7 @@
 #pragma once
 #include "TrayIcon.h"
 #include "TrayShell.h"
+#include "alarms/AlarmDialog.h"
 #include "alarms/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
@@ -10,6 +11,7 @@
 #include "platform/WindowSystemTitleWindows.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -47,6 +49,8 @@ public:
     TrayIcon& trayIcon() { return tray_; }
     AlarmService& alarms() { return *alarms_; }
     TrayShell* trayShell() { return trayShell_.get(); }
+    // The alarm dialog while it is open.
+    AlarmDialog* alarmDialog() const { return alarmDialog_; }
 
     // Start-up results kept for the run.
     ClockSettings settings;
@@ -76,6 +80,7 @@ private:
     TrayIcon tray_;
     std::unique_ptr<AlarmService> alarms_;
     std::unique_ptr<TrayShell> trayShell_;
+    QPointer<AlarmDialog> alarmDialog_;
     bool clockRunning_ = false;
     bool unloaded_ = false;
 };

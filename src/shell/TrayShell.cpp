@@ -125,14 +125,17 @@ void TrayShell::mnuSysTrayItem_Click(int index)
     }
 }
 
-void TrayShell::openHelp()
+void TrayShell::openHelp(const QString& topic)
 {
-    const QString path = HelpFilePath(m_system.programFolder());
+    const QString folder = m_system.programFolder();
+    const QString path = HelpFilePath(folder);
     if (!QFileInfo::exists(path)) {
         m_screen->showMessage(QStringLiteral("The help page %1 is missing.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    if (!m_shell.openDocument(path))
+    const bool opened =
+        topic.isEmpty() ? m_shell.openDocument(path) : m_shell.openAddress(HelpTopicAddress(folder, topic));
+    if (!opened)
         m_screen->showMessage(QStringLiteral("The help page %1 could not be opened: no program to show it was found.")
                                   .arg(QDir::toNativeSeparators(path)));
 }
