@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace horalume {
@@ -19,7 +20,9 @@ void CentreBy(QWidget* window, QSize outer)
                  area.top() + area.height() / 2 - outer.height() / 2);
 }
 
-// Centres the window once more when the first move or resize shows its frame, then goes.
+// Centres the window once more as soon as its frame is known, then goes. The frame comes with the window
+// manager's answer to the mapping, and the window hears of it by no event of its own, so it is looked for
+// on every move and resize and a few times a second for a while.
 class FrameWatcher : public QObject {
 public:
     explicit FrameWatcher(QWidget* window)
@@ -27,21 +30,44 @@ public:
         , window_(window)
     {
         window->installEventFilter(this);
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (++polls_ > MaxPolls)
+                finish();
+            else
+                check();
+        });
+        timer_.start();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-            && window_->frameGeometry().size() != window_->size()) {
-            window_->removeEventFilter(this);
-            CentreBy(window_, window_->frameGeometry().size());
-            deleteLater();
-        }
+        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            check();
         return false;
     }
 
 private:
+    static constexpr int MaxPolls = 60;
+
+    void check()
+    {
+        if (window_->frameGeometry().size() == window_->size())
+            return;
+        CentreBy(window_, window_->frameGeometry().size());
+        finish();
+    }
+
+    void finish()
+    {
+        timer_.stop();
+        window_->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget* window_;
+    QTimer timer_;
+    int polls_ = 0;
 };
 
 } // namespace

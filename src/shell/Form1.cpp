@@ -128,8 +128,8 @@ void Form1::openAlarmDialog(int alarm)
 {
     if (!alarms_ || !trayShell_)
         return;
-    // One alarm dialog at a time.
-    if (alarmDialog_) {
+    // One alarm dialog at a time (one that is closing does not count).
+    if (alarmDialog_ && alarmDialog_->isVisible()) {
         ForceForeground(alarmDialog_);
         return;
     }

@@ -240,6 +240,19 @@ def set_alarm_from_the_tray(d, a11y, term):
           "before the edit alarm 1's menu line differs from alarm 2's")
     d.key(0, "Escape")
     dialog = horlum.open_dialog(1)
+    # Centred on the screen by its outer window, without a taskbar button.
+    props = d.run(["xprop", "-id", dialog.window, "_NET_WM_STATE", "_NET_FRAME_EXTENTS"]).stdout
+    check("_NET_WM_STATE_SKIP_TASKBAR" in props, f"the dialog has no taskbar button ({props.strip()})")
+    extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)", props)
+    if check(extents is not None, f"the window manager framed the dialog ({props.strip()})"):
+        left, right, top, bottom = (int(v) for v in extents.groups())
+        x, y, width, height = d.window_geometry(dialog.window)
+        screen_w, screen_h = (int(v) for v in d.screen.split("x")[:2])
+        centre = (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
+        measured(f"dialog client {width}x{height} at {x},{y}; outer centre {centre}")
+        check((width, height) == (267, 245), f"the dialog is 4005 x 3675 twips, 267 x 245 pixels ({width}x{height})")
+        check(abs(centre[0] - screen_w / 2) <= 2 and abs(centre[1] - screen_h / 2) <= 2,
+              f"the dialog's outer window is centred on the screen (centre {centre})")
     names = a11y.texts("Horalume")
     check("Alarm (1)" in names and "Old text" in names,
           f"the dialog shows the frame caption \"Alarm (1)\" and the stored text ({names})")

@@ -504,10 +504,10 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QVERIFY(tray.trayMenu().isAlarmChecked(3));
     QVERIFY(!tray.trayMenu().isAlarmChecked(1));
 
-    // Test with an exit command ends the program through the tray's own exit command.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Test with an exit command ends the program through the tray's own exit command. The dialog that
+    // just closed is not deleted yet: it does not keep a new one from opening.
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
-    QVERIFY(form.alarmDialog());
+    QVERIFY(form.alarmDialog() && form.alarmDialog() != d.data() && form.alarmDialog()->isVisible());
     QCOMPARE(Child<QComboBox>(form.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
     QTest::mouseClick(Child<QPushButton>(form.alarmDialog(), "TestButton"), Qt::LeftButton);
     QCOMPARE(session.calls, QStringList{"reboot"});
