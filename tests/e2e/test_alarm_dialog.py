@@ -20,7 +20,7 @@ import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from accessibility import Accessibility  # noqa: E402
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, eventually  # noqa: E402
 
 check = Checks()
 
@@ -60,15 +60,6 @@ def px(twips):
 def stamp_seconds(title):
     m = STAMP.search(title)
     return int(m.group(1)) * 3600 + int(m.group(2)) * 60 + int(m.group(3)) if m else None
-
-
-def eventually(predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while not predicate():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.05)
-    return True
 
 
 def horlum_windows(d, kind=None):
@@ -414,17 +405,9 @@ def main():
         raise SystemExit(f"FAIL: {FAKETIME_LIB} is missing (Debian package libfaketime)")
     with Desktop(pulse=True) as d, Accessibility(d) as a11y:
         _, term = d.start_xterm("Watch", args=["-geometry", "60x10+40+40"])
-        for scenario, args in ((set_alarm_from_the_tray, (a11y, term)), (refusals_and_discards, (a11y,)),
-                               (wave_file_test, (a11y,))):
-            started = time.monotonic()
-            try:
-                scenario(d, *args)
-            except AssertionError as error:
-                check(False, f"{scenario.__name__}: {error}")
-                horlum = d.process("Horlum")
-                if horlum is not None and horlum.poll() is None:
-                    d.stop_program(horlum)
-            print(f"{scenario.__name__}: {time.monotonic() - started:.1f} s")
+        check.scenario(d, set_alarm_from_the_tray, a11y, term)
+        check.scenario(d, refusals_and_discards, a11y)
+        check.scenario(d, wave_file_test, a11y)
 
 
 main()
