@@ -108,7 +108,7 @@ private slots:
     void okRefusesMissingFiles_data();
     void okRefusesMissingFiles();
     void okOnAnUnwritableStoreKeepsTheDialog();
-    void storedHourOutsideTheList();
+    void storedValuesOutsideTheControls();
     void exitCommandsWhereNoneAreOffered();
     void testButton_data();
     void testButton();
@@ -312,14 +312,22 @@ void TestAlarmDialog::okOnAnUnwritableStoreKeepsTheDialog()
     QCOMPARE(f.service->record(4).AlarmTimeText, QStringLiteral("05:00:00"));
 }
 
-void TestAlarmDialog::storedHourOutsideTheList()
+void TestAlarmDialog::storedValuesOutsideTheControls()
 {
     WriteText(AlarmKeys::Key(Field::TimeH, 5), QStringLiteral("7"));
     WriteText(AlarmKeys::Key(Field::TimeM, 5), QStringLiteral("75"));
+    WriteText(AlarmKeys::DayOn(5, 3), QStringLiteral("2"));
+    WriteText(AlarmKeys::DayOn(5, 4), QStringLiteral("2"));
     Fixture f;
     AlarmDialog* d = f.open(5);
     QCOMPARE(Child<QComboBox>(d, "ClockComboH")->currentText(), QStringLiteral("07"));
     QCOMPARE(Child<QComboBox>(d, "ClockComboM")->currentIndex(), -1);
+    // A stored 2 shows grey and stays 2; a click makes a plain box of it.
+    QCOMPARE(Child<QCheckBox>(d, "Check3")->checkState(), Qt::PartiallyChecked);
+    Child<QCheckBox>(d, "Check4")->click();
+    QCOMPARE(Child<QCheckBox>(d, "Check4")->checkState(), Qt::Checked);
+    Child<QCheckBox>(d, "Check4")->click();
+    QCOMPARE(Child<QCheckBox>(d, "Check4")->checkState(), Qt::Unchecked);
     // OK asks for the minute instead of closing with nothing saved.
     d->ok();
     QCOMPARE(f.log, QStringList{"message Please choose the hour and the minute of the alarm."});
@@ -329,6 +337,8 @@ void TestAlarmDialog::storedHourOutsideTheList()
     d->ok();
     QVERIFY(!d->isVisible());
     QCOMPARE(Stored(AlarmKeys::Key(Field::TimeH, 5)), QStringLiteral("07"));
+    QCOMPARE(Stored(AlarmKeys::DayOn(5, 3)), QStringLiteral("2"));
+    QCOMPARE(Stored(AlarmKeys::DayOn(5, 4)), QStringLiteral("0"));
     QCOMPARE(f.service->record(5).AlarmTimeText, QStringLiteral("07:15:00"));
 }
 
