@@ -51,15 +51,15 @@ void Form1::Load(const QString& commandLine)
                                              WaveDeviceCount, settings);
     alarms_->setPopupIcon(TrayIcon::RunningIcon());
     connect(alarms_.get(), &AlarmService::exitRequested, this, &Form1::Unload, Qt::QueuedConnection);
+    connect(alarms_.get(), &AlarmService::alarmEdited, this, [this] {
+        if (trayShell_)
+            trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
+    });
     alarms_->load();
     trayShell_ = std::make_unique<TrayShell>(*this, services_.shell, services_.system);
     trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
-    connect(alarms_.get(), &AlarmService::alarmEdited, this, [this] {
-        if (trayShell_)
-            trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
-    });
     connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
     CalendarAvailable = true;
     HelpFilePath = horalume::HelpFilePath(services_.system.programFolder());
