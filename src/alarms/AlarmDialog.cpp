@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -461,12 +463,36 @@ void AlarmDialog::ok()
     accept();
 }
 
-QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& current)
+ProgramsOnlyFilter::ProgramsOnlyFilter(QObject* parent)
+    : QSortFilterProxyModel(parent)
+{
+}
+
+void ProgramsOnlyFilter::setActive(bool active)
+{
+    if (active_ == active)
+        return;
+    active_ = active;
+    invalidateFilter();
+}
+
+bool ProgramsOnlyFilter::filterAcceptsRow(int row, const QModelIndex& parent) const
+{
+    if (!active_)
+        return true;
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!files)
+        return true;
+    const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+    return info.isDir() || info.isExecutable();
+}
+
+void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString& current)
 {
     const bool picture = kind == AlarmFileKind::Picture;
     const QList<FileFilter> filters = picture ? PictureFileFilters() : ExecuteFileFilters();
-    QFileDialog dialog(parent, picture ? QStringLiteral("Horalume - Choose a Picture")
-                                       : QStringLiteral("Horalume - Choose the File to Execute"));
+    dialog.setWindowTitle(picture ? QStringLiteral("Horalume - Choose a Picture")
+                                  : QStringLiteral("Horalume - Choose the File to Execute"));
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     // The program's own dialog on every desktop: it honours the programs-only filter and the
     // case-insensitive patterns alike.
@@ -478,19 +504,28 @@ QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& 
     for (const FileFilter& filter : filters)
         names.append(filter.name + QStringLiteral(" (") + filter.patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     dialog.setNameFilters(names);
-    const QDir::Filters everything = QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden;
-    auto applyFilter = [&dialog, &filters, &names, everything](const QString& chosen) {
-        const qsizetype i = names.indexOf(chosen);
-        const bool programs = i >= 0 && filters[i].programsOnly;
-        dialog.setFilter(programs ? everything | QDir::Executable : everything);
+    // A name pattern cannot say "executable": a filter that wants programs only hides the other files.
+    auto* programs = new ProgramsOnlyFilter(&dialog);
+    dialog.setProxyModel(programs);
+    // The dialog names a filter as its list shows it: without its patterns.
+    auto applyFilter = [programs, filters](const QString& chosen) {
+        programs->setActive(std::any_of(filters.begin(), filters.end(), [&chosen](const FileFilter& f) {
+            return f.programsOnly && f.name == chosen;
+        }));
     };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, applyFilter);
-    applyFilter(names.value(0));
+    applyFilter(filters.constFirst().name);
     const QFileInfo info(current);
     if (!current.isEmpty() && info.absoluteDir().exists())
         dialog.setDirectory(info.absoluteDir());
     else
         dialog.setDirectory(QDir::home());
+}
+
+QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& current)
+{
+    QFileDialog dialog(parent);
+    SetUpAlarmFileDialog(dialog, kind, current);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

@@ -4,10 +4,12 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -100,5 +102,21 @@ private:
 // The program's open-file dialog for the picture or the Execute entry; starts in the folder of `current`
 // when there is one. Returns the chosen path as chosen, empty when cancelled.
 QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& current);
+// Lists, while active, only folders and the files the user may run.
+class ProgramsOnlyFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit ProgramsOnlyFilter(QObject* parent = nullptr);
+    void setActive(bool active);
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+
+private:
+    bool active_ = false;
+};
+
+// Its title, filters and start folder, set on a dialog that is not shown yet.
+void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString& current);
 
 } // namespace horalume

@@ -13,8 +13,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -113,6 +115,8 @@ private slots:
     void testButton_data();
     void testButton();
     void chosenFilesKeepTheirCase();
+    void fileDialogFilters_data();
+    void fileDialogFilters();
     void focusSelectsTheWholeText_data();
     void focusSelectsTheWholeText();
     void trayOpensOneDialogAndShowsTheSavedAlarm();
@@ -440,6 +444,54 @@ void TestAlarmDialog::chosenFilesKeepTheirCase()
     QTest::mouseClick(Child<QPushButton>(d, "PictureButton"), Qt::LeftButton);
     QCOMPARE(Child<QLineEdit>(d, "PictureText")->text(), QStringLiteral("/home/Me/Pictures/Cat.PNG"));
     QCOMPARE(f.log, (QStringList{"choose file", "choose picture", "choose picture"}));
+}
+
+void TestAlarmDialog::fileDialogFilters_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("All Files") << 0 << QStringList{"Bell.WAV", "folder", "notes.txt", "ring.wav", "run"};
+    QTest::newRow("Programs: executable files") << 1 << QStringList{"folder", "run"};
+    QTest::newRow("Wave Files in any case") << 2 << QStringList{"Bell.WAV", "folder", "ring.wav"};
+}
+
+void TestAlarmDialog::fileDialogFilters()
+{
+    QFETCH(int, filter);
+    QFETCH(QStringList, listed);
+    QTemporaryDir folder;
+    for (const char* name : {"notes.txt", "run", "ring.wav", "Bell.WAV"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::setPermissions(folder.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+
+    QFileDialog dialog;
+    SetUpAlarmFileDialog(dialog, AlarmFileKind::Execute, folder.filePath(QStringLiteral("notes.txt")));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Horalume - Choose the File to Execute"));
+    QCOMPARE(dialog.directory().absolutePath(), QDir(folder.path()).absolutePath());
+    dialog.show();
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    QCOMPARE(types->count(), 3);
+    QCOMPARE(types->itemText(1), QStringLiteral("Programs")); // the patterns are not shown
+    for (int i = 0; i < filter; ++i)
+        QTest::keyClick(types, Qt::Key_Down); // the user's choice
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    QVERIFY(view);
+    auto shown = [view] {
+        QStringList names;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            const QModelIndex index = view->model()->index(row, 0, root);
+            if (index.flags() & Qt::ItemIsEnabled)
+                names << index.data().toString();
+        }
+        names.sort();
+        return names;
+    };
+    QTRY_COMPARE(shown(), listed);
 }
 
 void TestAlarmDialog::focusSelectsTheWholeText_data()
