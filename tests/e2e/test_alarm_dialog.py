@@ -109,21 +109,29 @@ class Horlum:
                 if attempt == 1:
                     raise
 
+    def a11y_roles(self):
+        """(role, name) of everything the program's windows show."""
+        return [(role, name) for role, name, _, _ in self.a11y.tree("Horalume")]
+
     def menus(self):
         """The popups showing: the menu, a list's drop-down."""
         return horlum_windows(self.d, "popup") - {self.icon_window}
 
     def menu_lines(self, menu):
-        """The menu's pixels, split at its separators: a list of groups, each a list of pixel rows (bytes),
-        with the group's top and bottom in the window."""
+        """The menu's position and its pixels split at its separators: groups of (top, bottom, pixel rows)
+        in the window, once the menu is painted (help, About, preferences, five alarms and Exit: at least
+        nine groups)."""
         d = self.d
-        d.wait_for(lambda: d.window_geometry(menu)[3] > 50, timeout=3, what="the menu to be laid out")
-        time.sleep(0.2)  # the first paint
+        found = d.wait_for(lambda: self._menu_groups(menu), timeout=5, what="the menu to be painted")
+        return found
+
+    def _menu_groups(self, menu):
+        d = self.d
         x, y, width, height = d.window_geometry(menu)
         raw = subprocess.run(["import", "-display", d.display, "-window", str(menu), "-depth", "8", "rgb:-"],
                              env=d.env, capture_output=True, timeout=30).stdout
-        if len(raw) != width * height * 3:
-            raise AssertionError(f"menu capture of {len(raw)} bytes for {width}x{height}")
+        if height < 50 or len(raw) != width * height * 3:
+            return None
         rows = [raw[r * width * 3:(r + 1) * width * 3] for r in range(height)]
 
         def commonest(row):
@@ -138,8 +146,9 @@ class Horlum:
         separators = [r for r in range(1, height - 1)
                       if colours[r][0] != background and colours[r][1] >= 0.8 * width]
         bounds = [0] + separators + [height - 1]
-        return (x, y), [(top + 1, bottom, rows[top + 1:bottom]) for top, bottom in zip(bounds, bounds[1:])
-                        if bottom - top > 2]
+        groups = [(top + 1, bottom, rows[top + 1:bottom]) for top, bottom in zip(bounds, bounds[1:])
+                  if bottom - top > 2]
+        return ((x, y), groups) if len(groups) >= 9 else None
 
     def alarm_line(self, groups, alarm):
         """(top, bottom, rows) of alarm n's caption line: the upper half of the fourth group and on (help,
@@ -179,13 +188,18 @@ class Dialog:
         self.d.click(*self.point(name, dx))
 
     def choose(self, name, entry):
-        """Opens a list with a click, types the entry and takes it with Enter."""
+        """Opens a list with a click, types the entry and takes it with Enter. The list finds an entry by
+        what is typed within a short while; on a busy machine that may take a second try."""
         d = self.d
-        self.click(name)
-        d.wait_for(lambda: self.horlum.menus(), timeout=5, what=f"{name}'s list to open")
-        d.run(["xdotool", "type", "--delay", "30", entry])
-        d.key(0, "Return")
-        d.wait_for(lambda: not self.horlum.menus(), timeout=5, what=f"{name}'s list to close")
+        for attempt in range(3):
+            self.click(name)
+            d.wait_for(lambda: self.horlum.menus(), timeout=5, what=f"{name}'s list to open")
+            d.run(["xdotool", "type", "--delay", "30", entry])
+            d.key(0, "Return")
+            d.wait_for(lambda: not self.horlum.menus(), timeout=5, what=f"{name}'s list to close")
+            if eventually(lambda: ("combo box", entry) in self.horlum.a11y_roles(), 2):
+                return
+        raise AssertionError(f"{name} does not show {entry} after three tries")
 
     def type_into(self, name, text):
         """A click in the field selects its whole text; typing replaces it."""
