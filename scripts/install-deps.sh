@@ -16,6 +16,7 @@ test_packages=(
   xterm xdotool xclip
   pulseaudio pulseaudio-utils sox
   dbus python3 python3-dbusmock python3-dbus python3-gi
+  at-spi2-core
   faketime libfaketime
   fonts-wqy-microhei
 )

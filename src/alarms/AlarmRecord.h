@@ -63,4 +63,9 @@ AlarmRecord ReadAlarmRecord(int n);
 // only written.
 void ReadAlarmSettings(AlarmTable& table, AlarmSwitches& switches);
 
+// Stores alarm n as the alarm dialog's OK does, with its switch on ("Alarm<n>On" = "True"): the time, the
+// weekday flags as decimal text, the popup text, its switch and picture, the Execute entry, its switch and
+// parameters, all in one write that lands whole or not at all. False when the store cannot be written.
+bool SaveAlarmRecord(int n, const AlarmRecord& record);
+
 } // namespace horalume

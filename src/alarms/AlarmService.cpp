@@ -85,6 +85,18 @@ ExecuteOutcome AlarmService::executeEntry(int n)
     return outcome;
 }
 
+bool AlarmService::applyEditedAlarm(int n, const AlarmRecord& edited)
+{
+    if (!AlarmTable::IsAlarmNumber(n) || !SaveAlarmRecord(n, edited))
+        return false;
+    AlarmRecord& record = table_.Record(n);
+    record = edited;
+    record.RebuildTimeText();
+    switches_.setOn(n, true, false); // stored with the record
+    emit alarmEdited(n);
+    return true;
+}
+
 void AlarmService::endProgram()
 {
     ended_ = true;

@@ -62,6 +62,12 @@ public:
     // program (exitRequested()). Close the dialog before calling.
     ExecuteOutcome executeEntry(int n);
 
+    // The alarm dialog's OK, and the one way an edited alarm comes in: stores alarm n with the edited
+    // fields and its switch on, all or nothing. When the store took it, the record takes the new values
+    // (the checker sees them from its next tick), the switch is set and alarmEdited(n) is emitted. When the
+    // store cannot be written, nothing changes and false comes back.
+    bool applyEditedAlarm(int n, const AlarmRecord& edited);
+
     AlarmSwitches& switches() { return switches_; }
     AlarmTable& alarms() { return table_; }
     AlarmRecord& record(int n) { return table_.Record(n); }
@@ -78,6 +84,8 @@ public:
 
 signals:
     void trayRefresh();
+    // Alarm n was edited and saved: its captions are due, and anything pending for it is stale.
+    void alarmEdited(int alarm);
     void exitRequested();
 
 private:

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+
 namespace horalume {
 
 namespace {

@@ -53,6 +53,10 @@ void Form1::Load(const QString& commandLine)
                                              WaveDeviceCount, settings);
     alarms_->setPopupIcon(TrayIcon::RunningIcon());
     connect(alarms_.get(), &AlarmService::exitRequested, this, &Form1::Unload, Qt::QueuedConnection);
+    connect(alarms_.get(), &AlarmService::alarmEdited, this, [this] {
+        if (trayShell_)
+            trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
+    });
     alarms_->load();
     trayShell_ = std::make_unique<TrayShell>(*this, services_.shell, services_.system);
     trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
@@ -157,8 +161,28 @@ void Form1::preferencesClosed()
 
 void Form1::openAlarmDialog(int alarm)
 {
-    if (alarms_)
-        alarms_->setEditedAlarm(alarm);
+    if (!alarms_ || !trayShell_)
+        return;
+    // One alarm dialog at a time (one that is closing does not count).
+    if (alarmDialog_ && alarmDialog_->isVisible()) {
+        ForceForeground(alarmDialog_);
+        return;
+    }
+    alarms_->setEditedAlarm(alarm);
+    AlarmDialogServices services{EntryActions{services_.sound, services_.shell, services_.session},
+                                 [this](ExitCommand command) { mnuWinExitItem_Click(int(command)); },
+                                 [this] {
+                                     if (trayShell_)
+                                         trayShell_->openHelp(QStringLiteral("AlarmSettings"));
+                                 },
+                                 {},
+                                 {}};
+    alarmDialog_ = new AlarmDialog(*alarms_, alarms_->editedAlarm(), std::move(services));
+    WindowOpenFlags& flags = trayShell_->openFlags();
+    flags.setOpen(WindowOpenFlags::frmAlarmOpen, alarmDialog_);
+    connect(alarmDialog_, &QDialog::finished, &flags,
+            [&flags, dialog = alarmDialog_.data()] { flags.setClosed(WindowOpenFlags::frmAlarmOpen, dialog); });
+    alarmDialog_->showCentred();
 }
 
 void Form1::mnuWinExitItem_Click(int index)

@@ -2,6 +2,7 @@
 #include "PreferencesDialog.h"
 #include "TrayIcon.h"
 #include "TrayShell.h"
+#include "alarms/AlarmDialog.h"
 #include "alarms/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
@@ -57,6 +58,8 @@ public:
     AlarmService& alarms() { return *alarms_; }
     TrayShell* trayShell() { return trayShell_.get(); }
     PreferencesDialog* preferences() const { return preferences_; }
+    // The alarm dialog while it is open.
+    AlarmDialog* alarmDialog() const { return alarmDialog_; }
 
     // Start-up results kept for the run.
     ClockSettings settings;
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<AlarmService> alarms_;
     std::unique_ptr<TrayShell> trayShell_;
     QPointer<PreferencesDialog> preferences_;
+    QPointer<AlarmDialog> alarmDialog_;
     bool clockRunning_ = false;
     bool unloaded_ = false;
 };

@@ -138,9 +138,9 @@ void TrayShell::mnuSysTrayItem_Click(int index)
     }
 }
 
-void TrayShell::openHelp()
+void TrayShell::openHelp(const QString& topic)
 {
-    const QString failure = OpenHelpPage(m_shell, m_system.programFolder());
+    const QString failure = OpenHelpPage(m_shell, m_system.programFolder(), topic);
     if (!failure.isEmpty())
         m_screen->showMessage(failure);
 }

@@ -106,7 +106,8 @@ public slots:
     void mnuSysTrayItem_Click(int index);
     void showAbout();
     void showCalendar() override;
-    void openHelp();
+    // The help page; with a topic ("AlarmSettings", "Preferences"), opened at that topic.
+    void openHelp(const QString& topic = QString());
 
 private:
     void toggleRunStop() override;

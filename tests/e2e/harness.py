@@ -332,6 +332,17 @@ class Recording:
         return self._path
 
 
+def eventually(predicate, timeout, interval=0.05):
+    """Whether predicate() comes true within timeout seconds; for a check of a state that is reached a
+    little later (Desktop.wait_for raises instead)."""
+    deadline = time.monotonic() + timeout
+    while not predicate():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(interval)
+    return True
+
+
 class Checks:
     """A test's checks: each failure is said on stderr as it happens, so the log shows it beside what the
     test did around it, and the closing count decides the exit code."""
@@ -347,6 +358,20 @@ class Checks:
             self.failed.append(message)
             print("FAIL:", message, file=sys.stderr)
         return condition
+
+    def scenario(self, desktop, run, *args, name=None):
+        """Runs one scenario of a test on the desktop: an AssertionError it raises counts as a failed check
+        and ends only that scenario; a Horlum it left running is stopped. Prints how long it took."""
+        name = name or run.__name__
+        started = time.monotonic()
+        try:
+            run(desktop, *args)
+        except AssertionError as error:
+            self(False, f"{name}: {error}")
+            horlum = desktop.process("Horlum")
+            if horlum is not None and horlum.poll() is None:
+                desktop.stop_program(horlum)
+        print(f"{name}: {time.monotonic() - started:.1f} s")
 
     def report(self, passed_label="passed"):
         """Prints the closing count and returns the exit code: 1 when anything failed."""

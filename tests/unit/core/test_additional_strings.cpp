@@ -1,6 +1,7 @@
 // The additional-strings file: its lines, the padding the clock gives them, and saving that never loses
 // the old file.
 
+#include "FullDisk.h"
 #include "core/AdditionalStrings.h"
 #include "unit/FileBytes.h"
 
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace horalume;
 
@@ -27,31 +26,6 @@ QStringList Texts(std::initializer_list<const char*> given)
         texts.append(QString());
     return texts;
 }
-
-// Holds writes of this process to files of at most `bytes` bytes while it lives, as a full disk would:
-// a write beyond fails with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_active = false;
-};
 
 } // namespace
 
@@ -293,7 +267,7 @@ void TestAdditionalStrings::failedWriteKeepsTheOldFile()
 
     StringsFileSaveResult result;
     if (how == QLatin1String("disk full")) {
-        FileSizeLimit limit(16);
+        FullDisk limit;
         QVERIFY(limit.active());
         result = SaveStringsFile(path, texts);
     } else if (how == QLatin1String("folder not writable")) {

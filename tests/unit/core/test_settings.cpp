@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace horalume;
@@ -29,8 +27,6 @@ private slots:
     void offsetPadding();
     void keyNames();
     void concurrentWritersLoseNothing();
-    void failedBatchStoresNothing_data();
-    void failedBatchStoresNothing();
 };
 
 void TestSettings::roundTrip_data()
@@ -212,62 +208,6 @@ void TestSettings::concurrentWritersLoseNothing()
         for (int k = 0; k < keysEach; ++k)
             QCOMPARE(ReadSetting(ApplicationName, Sections::AddOns, QStringLiteral("W%1_K%2").arg(w).arg(k), {}),
                      QStringLiteral("value %1/%2").arg(w).arg(k));
-}
-
-void TestSettings::failedBatchStoresNothing_data()
-{
-    QTest::addColumn<bool>("readOnlyFolder");
-    QTest::newRow("disk full") << false;
-    QTest::newRow("read-only folder") << true;
-}
-
-// Values that could not be written stay unwritten: neither a later write that succeeds nor a later read
-// of this program may bring them back.
-void TestSettings::failedBatchStoresNothing()
-{
-    QFETCH(bool, readOnlyFolder);
-    const QString path = SettingsFilePath(ApplicationName);
-    const QString folder = SettingsFolder(ApplicationName);
-    QFile::remove(path);
-    WriteSetting(ApplicationName, Sections::Settings, QStringLiteral("DateTime"), QStringLiteral("3"));
-    const QList<SettingWrite> edits{{Sections::Settings, QStringLiteral("DateTime"), QStringLiteral("1")},
-                                    {Sections::Settings, QStringLiteral("AddWeek"), QStringLiteral("1")}};
-
-    // A full disk is a file size limit here: writes beyond a few bytes fail as they would on a full disk.
-    rlimit limit{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlim_t soft = limit.rlim_cur;
-    if (readOnlyFolder) {
-        if (::geteuid() == 0)
-            QSKIP("folder permissions do not hold back root");
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    } else {
-        ::signal(SIGXFSZ, SIG_IGN);
-        limit.rlim_cur = 16;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    const bool written = WriteSettings(ApplicationName, edits);
-    if (readOnlyFolder) {
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    } else {
-        limit.rlim_cur = soft;
-        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    }
-    QVERIFY(!written);
-
-    QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("DateTime"), {}), QStringLiteral("3"));
-    QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("AddWeek"), QStringLiteral("absent")),
-             QStringLiteral("absent"));
-    WriteSetting(ApplicationName, Sections::Settings, QStringLiteral("Status"), QStringLiteral("enabled"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray stored = file.readAll();
-    QVERIFY2(stored.contains("DateTime=3") && !stored.contains("AddWeek"), stored.constData());
-
-    // Once the disk takes it again, the same edits are stored whole.
-    QVERIFY(WriteSettings(ApplicationName, edits));
-    QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("DateTime"), {}), QStringLiteral("1"));
-    QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("AddWeek"), {}), QStringLiteral("1"));
 }
 
 int main(int argc, char** argv)

@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "Form1Fixture.h"
+#include "FullDisk.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "shell/ClassPicker.h"
@@ -22,8 +23,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace horalume;
 
@@ -87,23 +86,6 @@ struct DialogFixture {
         const bool pushButton = qobject_cast<QPushButton*>(button) != nullptr;
         QTest::mouseClick(button, Qt::LeftButton, {}, pushButton ? button->rect().center() : QPoint(8, button->height() / 2));
     }
-};
-
-// A full disk, as the file system reports it: every write beyond a few bytes fails.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit tiny = m_saved;
-        tiny.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
 };
 
 } // namespace

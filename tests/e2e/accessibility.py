@@ -1,0 +1,139 @@
+"""What a screen reader reads of a program's windows: a private session bus on the test's desktop with the
+accessibility bus of at-spi2-core behind it, and the program's accessible tree read from there. Labels,
+line edits, combo boxes and message boxes carry their texts as names, so a test can read what a window
+shows, which X11 alone cannot tell.
+
+    from accessibility import Accessibility
+    with Desktop() as d, Accessibility(d) as a11y:
+        horlum = d.start_program("Horlum", env=a11y.env)
+        a11y.wait_for_text("Horalume", "Wake up", timeout=5)
+
+Popup menus are no part of the tree (Qt leaves popup windows out of it).
+Runs under the system's python3, whose D-Bus bindings (python3-dbus) come with python3-dbusmock.
+"""
+
+import os
+import signal
+import time
+
+SESSION_BUS_CONFIG = """\
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+REGISTRY = "org.a11y.atspi.Registry"
+ROOT = "/org/a11y/atspi/accessible/root"
+
+
+class Accessibility:
+    def __init__(self, desktop):
+        self.d = desktop
+        self._bus = None
+        self._a11y = None
+        self.address = None
+
+    @property
+    def env(self):
+        """Environment for a program whose windows the test reads."""
+        return {"DBUS_SESSION_BUS_ADDRESS": self.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+    def __enter__(self):
+        import dbus  # noqa: F401 - fail early when the bindings are missing
+        folder = self.d.tmp / "session-bus"
+        folder.mkdir()
+        config = folder / "session.conf"
+        socket = folder / "socket"
+        config.write_text(SESSION_BUS_CONFIG.format(socket=socket))
+        self.address = f"unix:path={socket}"
+        self._bus = self.d.start_command(["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"],
+                                         env={"DBUS_SESSION_BUS_ADDRESS": self.address}, name="session-bus")
+        self.d.wait_for(lambda: socket.exists(), timeout=10, what="the session bus")
+        # The accessibility bus must be there before the program starts: Qt looks for it once, at start.
+        self._a11y = self.d.wait_for(self._start_a11y_bus, timeout=20, what="the accessibility bus")
+        return self
+
+    def __exit__(self, *exc):
+        # The accessibility bus, its launcher and registry were started by our session bus, in its process
+        # group: they go with it.
+        if self._bus is not None:
+            group = self._bus.pid
+            self.d.stop_program(self._bus)
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline and self._group_alive(group):
+                time.sleep(0.1)
+            if self._group_alive(group):
+                try:
+                    os.killpg(group, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        return False
+
+    @staticmethod
+    def _group_alive(group):
+        try:
+            os.killpg(group, 0)
+            return True
+        except ProcessLookupError:
+            return False
+        except PermissionError:
+            return True
+
+    def _start_a11y_bus(self):
+        import dbus
+        session = dbus.bus.BusConnection(self.address)
+        bus = dbus.Interface(session.get_object("org.a11y.Bus", "/org/a11y/bus"), "org.a11y.Bus")
+        return str(bus.GetAddress())
+
+    def tree(self, application):
+        """(role, name, text, depth) of every accessible object of the running program named
+        `application`, top-down; text is what a text field holds (None for other objects). An empty list
+        while the program has not registered."""
+        import dbus
+        bus = dbus.bus.BusConnection(self._a11y)
+        found = []
+
+        def walk(name, path, depth):
+            obj = bus.get_object(name, path, introspect=False)
+            accessible = dbus.Interface(obj, ACCESSIBLE)
+            props = dbus.Interface(obj, "org.freedesktop.DBus.Properties")
+            text = None
+            if "org.a11y.atspi.Text" in [str(i) for i in accessible.GetInterfaces()]:
+                text = str(dbus.Interface(obj, "org.a11y.atspi.Text").GetText(0, -1))
+            found.append((str(accessible.GetRoleName()), str(props.Get(ACCESSIBLE, "Name")), text, depth))
+            for child_name, child_path in accessible.GetChildren():
+                walk(str(child_name), str(child_path), depth + 1)
+
+        root = dbus.Interface(bus.get_object(REGISTRY, ROOT, introspect=False), ACCESSIBLE)
+        for name, path in root.GetChildren():
+            props = dbus.Interface(bus.get_object(str(name), str(path), introspect=False),
+                                   "org.freedesktop.DBus.Properties")
+            if str(props.Get(ACCESSIBLE, "Name")) == application:
+                walk(str(name), str(path), 0)
+        return found
+
+    def texts(self, application):
+        """What the program's windows show: the names of its accessible objects (window titles, labels,
+        buttons) and the texts of its text fields."""
+        found = []
+        for _, name, text, _ in self.tree(application):
+            found.append(name)
+            if text is not None and text != name:
+                found.append(text)
+        return found
+
+    def wait_for_text(self, application, text, timeout=5.0):
+        """Waits until some accessible object of the program is named `text`; returns all names then."""
+        return self.d.wait_for(lambda: text in self.texts(application) and self.texts(application),
+                               timeout=timeout, what=f"{application} to show {text!r}")

@@ -1,0 +1,428 @@
+"""The alarm settings dialog on a real desktop, driven as a user drives it: a right click on Horlum's tray
+icon, a click on an alarm's line in the menu, then the dialog's lists, boxes and buttons with the mouse and
+the keyboard. With the program's clock set by libfaketime, an alarm set a minute ahead is stored with all
+its keys, its menu line shows the new time and days, and its popup comes at that minute with the new text;
+while the dialog is open a tray click only brings the pointer to it. OK with a picture that does not exist
+says so and keeps the dialog and the file as they were; Esc and Cancel write nothing. The "..." button's
+file dialog gives back the chosen path as it is, and Test plays that wave file whole into a PulseAudio null
+sink.
+
+What the windows show (the popup's text, the message box) is read as a screen reader reads it, through the
+accessibility bus; the menu, a popup the accessibility tree leaves out, is read by its pixels: an alarm's
+line must look exactly like the line of another alarm stored with the same time and days."""
+
+import pathlib
+import re
+import subprocess
+import sys
+import time
+import wave
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from accessibility import Accessibility  # noqa: E402
+from harness import Checks, Desktop, eventually  # noqa: E402
+
+check = Checks()
+
+FAKETIME_LIB = pathlib.Path("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
+# Monday 2 March 2026, 58 seconds before the minute the first scenario sets its alarm to.
+FAKE_START = "@2026-03-02 07:29:02"
+TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
+DIALOG_TITLE = "Horalume - Set Alarm"
+POPUP_TITLE = "Horalume Alarm"
+STAMP = re.compile(r"   (\d\d):(\d\d):(\d\d)$")
+TWIPS_PER_PIXEL = 15
+FRAME = (105, 105)
+# Where the controls are, in twips: (left, top, width, height, inside the frame).
+CONTROLS = {
+    "ClockComboH": (945, 315, 645, 315, True),
+    "ClockComboM": (1995, 315, 645, 315, True),
+    "TextText": (945, 1260, 2430, 285, True),
+    "PictureText": (945, 1680, 2325, 285, True),
+    "FileText": (945, 2205, 2010, 315, True),
+    "FileButton": (3045, 2205, 330, 315, True),
+    "TestButton": (3045, 2625, 615, 285, True),
+    "OKButton": (2100, 3255, 855, 330, False),
+    "CancelButton": (3045, 3255, 855, 330, False),
+}
+for day in range(1, 8):
+    CONTROLS[f"Check{day}"] = (105 + 525 * (day - 1), 735, 495, 285, True)
+
+
+def measured(text):
+    print("measured:", text, flush=True)
+
+
+def px(twips):
+    return round(twips / TWIPS_PER_PIXEL)
+
+
+def stamp_seconds(title):
+    m = STAMP.search(title)
+    return int(m.group(1)) * 3600 + int(m.group(2)) * 60 + int(m.group(3)) if m else None
+
+
+def horlum_windows(d, kind=None):
+    """Horlum's windows; with kind only those of that kind (see window_kind)."""
+    windows = set(d.find_windows(wm_class="Horalume"))
+    return windows if kind is None else {w for w in windows if window_kind(d, w) == kind}
+
+
+def window_kind(d, window):
+    """"tooltip", "dialog", "popup" (any other window the window manager leaves alone: the tray icon, its
+    menu, a list's drop-down) or "normal"."""
+    types = d.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], check=False).stdout
+    for kind in ("TOOLTIP", "DIALOG"):
+        if f"_NET_WM_WINDOW_TYPE_{kind}" in types:
+            return kind.lower()
+    info = d.run(["xwininfo", "-id", window], check=False).stdout
+    return "popup" if "Override Redirect State: yes" in info else "normal"
+
+
+class Horlum:
+    """A running Horlum with its tray icon, driven through the icon, its menu and the alarm dialog."""
+
+    def __init__(self, d, a11y, env=None):
+        self.d = d
+        self.a11y = a11y
+        self.popen = d.start_program("Horlum", env=dict(a11y.env, **(env or {})))
+        icon = d.wait_for(lambda: d.tray_icons(), timeout=15, what="Horlum's tray icon")[0]
+        _, x, y, w, h = icon
+        self.icon = (x + w // 2, y + h // 2)
+        self.icon_window = icon[0]
+        d.wait_for(lambda: a11y.tree("Horalume"), timeout=15, what="Horlum on the accessibility bus")
+
+    def stop(self):
+        self.d.stop_program(self.popen)
+
+    def open_menu(self):
+        """Right click on the icon; returns the menu window once it shows."""
+        d = self.d
+        # A menu that is still closing swallows the click: wait until none shows, and ask twice at most.
+        d.wait_for(lambda: not self.menus(), timeout=5, what="no menu showing")
+        for attempt in range(2):
+            d.click(*self.icon, button=3)
+            try:
+                return d.wait_for(lambda: next(iter(self.menus()), None),
+                                  timeout=3 + 2 * attempt, what="the tray menu to open")
+            except AssertionError:
+                if attempt == 1:
+                    raise
+
+    def a11y_roles(self):
+        """(role, name) of everything the program's windows show."""
+        return [(role, name) for role, name, _, _ in self.a11y.tree("Horalume")]
+
+    def menus(self):
+        """The popups showing: the menu, a list's drop-down."""
+        return horlum_windows(self.d, "popup") - {self.icon_window}
+
+    def menu_lines(self, menu):
+        """The menu's position and its pixels split at its separators: groups of (top, bottom, pixel rows)
+        in the window, once the menu is painted (help, About, preferences, five alarms and Exit: at least
+        nine groups)."""
+        d = self.d
+        found = d.wait_for(lambda: self._menu_groups(menu), timeout=5, what="the menu to be painted")
+        return found
+
+    def _menu_groups(self, menu):
+        d = self.d
+        x, y, width, height = d.window_geometry(menu)
+        raw = subprocess.run(["import", "-display", d.display, "-window", str(menu), "-depth", "8", "rgb:-"],
+                             env=d.env, capture_output=True, timeout=30).stdout
+        if height < 50 or len(raw) != width * height * 3:
+            return None
+        rows = [raw[r * width * 3:(r + 1) * width * 3] for r in range(height)]
+
+        def commonest(row):
+            pixels = [row[i:i + 3] for i in range(0, len(row), 3)]
+            colour = max(set(pixels), key=pixels.count)
+            return colour, pixels.count(colour)
+
+        # The menu's own colour fills most of its rows; a separator is a row of another colour nearly as
+        # wide as the menu. The outer rows are the menu's border.
+        colours = [commonest(rows[r]) for r in range(height)]
+        background = max(set(c for c, _ in colours), key=[c for c, _ in colours].count)
+        separators = [r for r in range(1, height - 1)
+                      if colours[r][0] != background and colours[r][1] >= 0.8 * width]
+        bounds = [0] + separators + [height - 1]
+        groups = [(top + 1, bottom, rows[top + 1:bottom]) for top, bottom in zip(bounds, bounds[1:])
+                  if bottom - top > 2]
+        return ((x, y), groups) if len(groups) >= 9 else None
+
+    def alarm_line(self, groups, alarm):
+        """(top, bottom, rows) of alarm n's caption line: the upper half of the fourth group and on (help,
+        About and preferences come first, one group each; then caption and switch per alarm)."""
+        top, bottom, rows = groups[2 + alarm]
+        half = (bottom - top) // 2
+        return top, top + half, rows[:half]
+
+    def open_dialog(self, alarm):
+        """Opens the alarm dialog as a user does: the menu, then the alarm's line."""
+        d = self.d
+        menu = self.open_menu()
+        (mx, my), groups = self.menu_lines(menu)
+        top, bottom, _ = self.alarm_line(groups, alarm)
+        _, _, width, _ = d.window_geometry(menu)
+        d.click(mx + width // 2, my + (top + bottom) // 2)
+        window = d.wait_for(lambda: next(iter(d.find_windows(name=f"^{DIALOG_TITLE}$")), None), timeout=10,
+                            what="the alarm dialog")
+        d.wait_for(lambda: d.active_window() == window, timeout=5, what="the alarm dialog in front")
+        return Dialog(self, window)
+
+
+class Dialog:
+    def __init__(self, horlum, window):
+        self.horlum = horlum
+        self.d = horlum.d
+        self.window = window
+
+    def point(self, name, dx=None):
+        left, top, width, height, in_frame = CONTROLS[name]
+        if in_frame:
+            left, top = left + FRAME[0], top + FRAME[1]
+        x, y, _, _ = self.d.window_geometry(self.window)
+        return x + px(left) + (px(width) // 2 if dx is None else dx), y + px(top) + px(height) // 2
+
+    def click(self, name, dx=None):
+        self.d.click(*self.point(name, dx))
+
+    def choose(self, name, entry):
+        """Opens a list with a click, types the entry and takes it with Enter. The list finds an entry by
+        what is typed within a short while; on a busy machine that may take a second try."""
+        d = self.d
+        for attempt in range(3):
+            self.click(name)
+            d.wait_for(lambda: self.horlum.menus(), timeout=5, what=f"{name}'s list to open")
+            d.run(["xdotool", "type", "--delay", "30", entry])
+            d.key(0, "Return")
+            d.wait_for(lambda: not self.horlum.menus(), timeout=5, what=f"{name}'s list to close")
+            if eventually(lambda: ("combo box", entry) in self.horlum.a11y_roles(), 2):
+                return
+        raise AssertionError(f"{name} does not show {entry} after three tries")
+
+    def type_into(self, name, text):
+        """A click in the field selects its whole text; typing replaces it."""
+        self.click(name)
+        time.sleep(0.2)
+        self.d.run(["xdotool", "type", "--delay", "20", "--", text])
+
+    def is_open(self):
+        return self.window in self.d.find_windows(name=f"^{DIALOG_TITLE}$")
+
+    def wait_closed(self, what):
+        self.d.wait_for(lambda: not self.is_open(), timeout=5, what=what)
+
+
+def fresh_settings(d, alarms):
+    path = d.settings_path()
+    if path.exists():
+        path.unlink()
+    d.write_settings("Settings", TIME_ONLY)
+    d.write_settings("Alarms", alarms)
+    return path
+
+
+def days_keys(n, days):
+    return {f"Alarm{n}_{day}_On": "1" if day in days else "0" for day in range(1, 8)}
+
+
+# ----- an alarm set from the tray, a minute ahead ----------------------------------------------------------
+
+
+def set_alarm_from_the_tray(d, a11y, term):
+    # Alarm 2 is stored switched off with the time and days alarm 1 gets in the dialog: its menu line is
+    # what alarm 1's must look like afterwards.
+    fresh_settings(d, dict(AlarmTimeH1="06", AlarmTimeM1="00", AlarmText1="Old text", Alarm1On="False",
+                           AlarmTimeH2="07", AlarmTimeM2="30", Alarm2On="False", **days_keys(2, (2, 5))))
+    d.activate(term)
+    horlum = Horlum(d, a11y, env={"LD_PRELOAD": str(FAKETIME_LIB), "FAKETIME": FAKE_START})
+    d.wait_for(lambda: stamp_seconds(d.title(term)) is not None, timeout=10, what="the xterm stamped")
+
+    menu = horlum.open_menu()
+    _, groups = horlum.menu_lines(menu)
+    check(horlum.alarm_line(groups, 1)[2] != horlum.alarm_line(groups, 2)[2],
+          "before the edit alarm 1's menu line differs from alarm 2's")
+    d.key(0, "Escape")
+    dialog = horlum.open_dialog(1)
+    # Centred on the screen by its outer window, without a taskbar button.
+    props = d.run(["xprop", "-id", dialog.window, "_NET_WM_STATE", "_NET_FRAME_EXTENTS"]).stdout
+    check("_NET_WM_STATE_SKIP_TASKBAR" in props, f"the dialog has no taskbar button ({props.strip()})")
+    extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)", props)
+    if check(extents is not None, f"the window manager framed the dialog ({props.strip()})"):
+        left, right, top, bottom = (int(v) for v in extents.groups())
+        x, y, width, height = d.window_geometry(dialog.window)
+        screen_w, screen_h = (int(v) for v in d.screen.split("x")[:2])
+        centre = (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
+        measured(f"dialog client {width}x{height} at {x},{y}; outer centre {centre}")
+        check((width, height) == (267, 245), f"the dialog is 4005 x 3675 twips, 267 x 245 pixels ({width}x{height})")
+        check(abs(centre[0] - screen_w / 2) <= 2 and abs(centre[1] - screen_h / 2) <= 2,
+              f"the dialog's outer window is centred on the screen (centre {centre})")
+    names = a11y.texts("Horalume")
+    check("Alarm (1)" in names and "Old text" in names,
+          f"the dialog shows the frame caption \"Alarm (1)\" and the stored text ({names})")
+
+    # A tray click while the dialog is open brings the pointer to it and opens nothing.
+    d.click(*horlum.icon)
+    x, y, width, height = d.window_geometry(dialog.window)
+    near_centre = lambda p: abs(p[0] - (x + width // 2)) <= 12 and abs(p[1] - (y + height // 2)) <= 16  # noqa: E731
+    check(eventually(lambda: near_centre(d.pointer()), 5),
+          f"a tray click with the dialog open brings the pointer to its centre ({d.pointer()})")
+    d.click(*horlum.icon, button=3)
+    time.sleep(0.5)  # a menu would show at once
+    check(not horlum.menus(), "a right click with the dialog open opens no menu")
+    check(d.read_setting("Settings", "Status") is None, "nor does a click stop the clock")
+
+    dialog.choose("ClockComboH", "07")
+    dialog.choose("ClockComboM", "30")
+    for day in (1, 3, 4, 6, 7):  # Monday and Thursday stay ticked
+        dialog.click(f"Check{day}", dx=6)
+    dialog.type_into("TextText", "Tea time")
+    d.screenshot("alarm-dialog")
+    dialog.click("OKButton")
+    dialog.wait_closed("the dialog to close on OK")
+
+    expected = dict(AlarmTimeH1="07", AlarmTimeM1="30", AlarmText1="Tea time", AlarmText1_On="1",
+                    AlarmPicture1="", AlarmFile1="", AlarmFile1_On="1", AlarmParameter1="", Alarm1On="True",
+                    **days_keys(1, (2, 5)))
+    stored = {key: d.read_setting("Alarms", key) for key in expected}
+    check(stored == expected, f"OK stores every key of alarm 1 ({stored})")
+
+    menu = horlum.open_menu()
+    _, groups = horlum.menu_lines(menu)
+    check(horlum.alarm_line(groups, 1)[2] == horlum.alarm_line(groups, 2)[2],
+          "alarm 1's menu line now reads like alarm 2's: 07:30:00 and M, T")
+    d.screenshot("alarm-dialog-menu-after")
+    d.key(0, "Escape")
+
+    # The popup at 07:30:00 with the new text, timed by the stamps the xterm gets.
+    d.activate(term)
+    seen = []
+    deadline = time.monotonic() + 70
+    popup = None
+    while time.monotonic() < deadline and popup is None:
+        second = stamp_seconds(d.title(term))
+        if second is not None and (not seen or seen[-1] != second):
+            seen.append(second)
+        popup = next(iter(d.find_windows(name="^" + POPUP_TITLE)), None)
+        time.sleep(0.05)
+    if not check(popup is not None, f"alarm 1's popup appears (stamps seen: {seen[-3:]})"):
+        horlum.stop()
+        return
+    due = 7 * 3600 + 30 * 60
+    check(seen and seen[0] < due - 1, f"the dialog was done before 07:30 (first stamp after OK {seen[:1]})")
+    last = seen[-1] if seen else None
+    measured(f"last stamp before the popup: {last and time.strftime('%H:%M:%S', time.gmtime(last))}")
+    check(last is not None and due - 1 <= last <= due + 1,
+          "the popup appears at 07:30:00, the minute set in the dialog")
+    names = a11y.wait_for_text("Horalume", "Tea time", timeout=5)
+    check("Tea time" in names and "07:30:00" in names,
+          f"the popup shows the time and the text set in the dialog ({names})")
+    d.screenshot("alarm-dialog-popup")
+    horlum.stop()
+
+
+# ----- OK with a missing picture; Esc and Cancel -------------------------------------------------------------
+
+
+def refusals_and_discards(d, a11y):
+    ini = fresh_settings(d, dict(AlarmTimeH3="08", AlarmTimeM3="15", AlarmText3="Stored"))
+    horlum = Horlum(d, a11y)
+    before = ini.read_bytes()  # with what the program writes at its start
+
+    dialog = horlum.open_dialog(3)
+    missing = "/nowhere/Missing Cat.PNG"
+    dialog.type_into("PictureText", missing)
+    dialog.click("OKButton")
+    names = a11y.wait_for_text("Horalume", f"Non-existing file: {missing}", timeout=5)
+    check(f"Non-existing file: {missing}" in names, "OK with a missing picture says \"Non-existing file: ...\"")
+    box = d.wait_for(lambda: next(iter(horlum_windows(d, "dialog") - {dialog.window}), None), timeout=5,
+                     what="the message box window")
+    check(d.title(box) == "Horalume", f"the message box is titled \"Horalume\" ({d.title(box)!r})")
+    d.screenshot("alarm-dialog-missing-picture")
+    d.activate(box)
+    d.key(0, "Return")
+    d.wait_for(lambda: box not in horlum_windows(d), timeout=5, what="the message box to close")
+    check(dialog.is_open(), "the dialog stays open after the message")
+    check(ini.read_bytes() == before, "nothing is written")
+
+    # Esc as the user types it into the active dialog (xdotool fails when the window it sends to by id
+    # goes before the key is released).
+    d.activate(dialog.window)
+    d.key(0, "Escape")
+    dialog.wait_closed("the dialog to close on Esc")
+    check(ini.read_bytes() == before, "Esc writes nothing")
+
+    dialog = horlum.open_dialog(3)
+    dialog.type_into("TextText", "Edited")
+    dialog.click("CancelButton")
+    dialog.wait_closed("the dialog to close on Cancel")
+    check(ini.read_bytes() == before, "Cancel writes nothing")
+    check(horlum.popen.poll() is None, "Horlum keeps running")
+    horlum.stop()
+
+
+# ----- the file dialog and Test on a wave file ----------------------------------------------------------------
+
+
+def wave_file_test(d, a11y):
+    tone = d.tmp / "Sounds" / "Chime Tone.wav"  # capitals and a blank: kept exactly as chosen
+    tone.parent.mkdir()
+    d.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", tone, "synth", "1.5", "sine", "523",
+           "fade", "0.01", "1.5", "0.01", "vol", "0.5"])
+    with wave.open(str(tone)) as w:
+        tone_seconds = w.getnframes() / w.getframerate()
+    ini = fresh_settings(d, {})
+    horlum = Horlum(d, a11y)
+
+    dialog = horlum.open_dialog(4)
+    dialog.click("FileButton")
+    chooser = d.wait_for(lambda: next(iter(d.find_windows(name="^Horalume - Choose the File to Execute$")), None),
+                         timeout=10, what="the open-file dialog")
+    d.wait_for(lambda: d.active_window() == chooser, timeout=5, what="the open-file dialog in front")
+    d.screenshot("alarm-dialog-file-chooser")
+    d.run(["xdotool", "type", "--delay", "20", "--", str(tone)])
+    d.key(0, "Return")
+    d.wait_for(lambda: chooser not in d.find_windows(name="^Horalume - Choose"), timeout=5,
+               what="the open-file dialog to close")
+    names = a11y.texts("Horalume")
+    check(str(tone) in names, f"the chosen file is in the Execute field as chosen ({names})")
+
+    recording = d.start_recording()
+    time.sleep(0.5)  # the stream is running before the sound starts
+    dialog.click("TestButton")
+    path = recording.record_for(tone_seconds + 3)
+    heard = sound_span(path)
+    length = heard[1] - heard[0] if heard else 0.0
+    measured(f"Test played {length:.2f} s of the {tone_seconds:.2f} s wave file")
+    check(abs(length - tone_seconds) < 0.25, f"Test plays the wave file whole ({length:.2f} s of {tone_seconds:.2f} s)")
+    check(not ini.exists() or d.read_setting("Alarms", "AlarmFile4") is None, "Test saves nothing")
+
+    dialog.click("OKButton")
+    dialog.wait_closed("the dialog to close on OK")
+    check(d.read_setting("Alarms", "AlarmFile4") == str(tone),
+          f"OK stores the path as chosen ({d.read_setting('Alarms', 'AlarmFile4')!r})")
+    horlum.stop()
+
+
+def sound_span(path, threshold=0.01):
+    """Seconds into a 16-bit recording of its first and last sample above threshold, or None in silence."""
+    with wave.open(str(path), "rb") as w:
+        frames, channels, rate = w.readframes(w.getnframes()), w.getnchannels(), w.getframerate()
+    samples = memoryview(frames).cast("h")
+    loud = [i for i in range(0, len(samples), channels) if abs(samples[i]) > threshold * 32768]
+    return (loud[0] / channels / rate, loud[-1] / channels / rate) if loud else None
+
+
+def main():
+    if not FAKETIME_LIB.exists():
+        raise SystemExit(f"FAIL: {FAKETIME_LIB} is missing (Debian package libfaketime)")
+    with Desktop(pulse=True) as d, Accessibility(d) as a11y:
+        _, term = d.start_xterm("Watch", args=["-geometry", "60x10+40+40"])
+        check.scenario(d, set_alarm_from_the_tray, a11y, term)
+        check.scenario(d, refusals_and_discards, a11y)
+        check.scenario(d, wave_file_test, a11y)
+
+
+main()
+check.finish()
