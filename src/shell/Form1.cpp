@@ -56,6 +56,8 @@ void Form1::Load(const QString& commandLine)
     trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
+    tray_.setSecondLine(alarms_->nextAlarmLine());
+    connect(alarms_.get(), &AlarmService::nextAlarmChanged, &tray_, &TrayIcon::setSecondLine);
     connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
     CalendarAvailable = true;
     HelpFilePath = horalume::HelpFilePath(services_.system.programFolder());
@@ -128,9 +130,11 @@ void Form1::openAlarmDialog(int alarm)
 
 void Form1::mnuWinExitItem_Click(int index)
 {
-    if (index >= 1 && index <= 3)
-        StartExitCommand(services_.session, static_cast<ExitCommand>(index));
-    Unload();
+    // The program ends once the session manager agrees (exitRequested); a refusal is shown and it runs on.
+    if (index >= 1 && index <= 3 && alarms_)
+        alarms_->startExitCommand(static_cast<ExitCommand>(index));
+    else
+        Unload();
 }
 
 void Form1::Unload()
