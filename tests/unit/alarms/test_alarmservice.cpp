@@ -3,6 +3,7 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "fakes/Fakes.h"
+#include "fakes/OpenWindows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -202,10 +203,7 @@ void TestAlarmService::refusedExitCommandIsShownAndTheProgramRunsOn()
     QVERIFY(session_.answer(false, reason));
     QCOMPARE(refused.count(), 1);
     QCOMPARE(refused.at(0).at(0).toString(), message);
-    QMessageBox* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-            box = b;
+    QMessageBox* box = VisibleWindowOf<QMessageBox>();
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("Horalume"));
     QCOMPARE(box->text(), message);

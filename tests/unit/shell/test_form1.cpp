@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "OpenWindows.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "shell/AlarmCaptions.h"
@@ -231,10 +232,7 @@ void TestForm1::exitWindowsWaitsForTheSessionManager()
         QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
         return;
     }
-    QMessageBox* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
-            box = b;
+    QMessageBox* box = VisibleWindowOf<QMessageBox>();
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("Horalume"));
     QCOMPARE(box->text(), QStringLiteral("Horalume could not restart the computer: Access denied."));
