@@ -52,12 +52,12 @@ void Form1::Load(const QString& commandLine)
     alarms_->setPopupIcon(TrayIcon::RunningIcon());
     connect(alarms_.get(), &AlarmService::exitRequested, this, &Form1::Unload, Qt::QueuedConnection);
     alarms_->load();
+    tray_.setSecondLine(alarms_->nextAlarmLine());
+    connect(alarms_.get(), &AlarmService::nextAlarmChanged, &tray_, &TrayIcon::setSecondLine);
     trayShell_ = std::make_unique<TrayShell>(*this, services_.shell, services_.system);
     trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
-    tray_.setSecondLine(alarms_->nextAlarmLine());
-    connect(alarms_.get(), &AlarmService::nextAlarmChanged, &tray_, &TrayIcon::setSecondLine);
     connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
     CalendarAvailable = true;
     HelpFilePath = horalume::HelpFilePath(services_.system.programFolder());
