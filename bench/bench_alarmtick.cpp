@@ -37,18 +37,20 @@ public:
 class QuietSession final : public SessionControl {
 public:
     bool exitCommandsAvailable() override { return true; }
-    bool logOff() override { return true; }
-    bool reboot() override { return true; }
-    bool powerOff() override { return true; }
+    void logOff(ExitAnswerHandler) override {}
+    void reboot(ExitAnswerHandler) override {}
+    void powerOff(ExitAnswerHandler) override {}
 };
 
 // A clock standing at 12:34:56.250 on a Monday.
 class StillClock final : public SystemInfo {
 public:
     QDateTime now{QDate(2024, 1, 8), QTime(12, 34, 56, 250)};
+    // Worked out once: the system's clock gives UTC directly, without a time-zone conversion.
+    QDateTime utc = now.toUTC();
     int sleeps = 0;
     QDateTime currentLocalDateTime() override { return now; }
-    QDateTime currentUtcDateTime() override { return now.toUTC(); }
+    QDateTime currentUtcDateTime() override { return utc; }
     void sleep(int) override { ++sleeps; }
     QString programFolder() override { return QStringLiteral("/nonexistent"); }
 };
@@ -83,7 +85,7 @@ void BM_AlarmCheckerTick(benchmark::State& state)
     int refreshes = 0;
     AlarmChecker checker(s.table, s.switches, s.sound, s.shell, s.session, s.clock, 1,
                          [&]() -> const ClockSettings& { return s.settings; },
-                         AlarmChecker::Hooks{{}, {}, [&] { ++refreshes; }});
+                         AlarmChecker::Hooks{{}, [&] { ++refreshes; }});
     for (auto _ : state)
         benchmark::DoNotOptimize(checker.tick());
     if (s.sound.plays != 0 || s.clock.sleeps != 0 || refreshes != int(state.iterations()))

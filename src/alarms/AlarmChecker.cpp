@@ -1,5 +1,6 @@
 #include "AlarmChecker.h"
 
+#include "AlarmMoments.h"
 #include "AlarmSwitches.h"
 #include "core/ClockSettings.h"
 #include "core/PatternMatch.h"
@@ -69,6 +70,7 @@ AlarmChecker::AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, So
     , waveDeviceCount_(waveDeviceCount)
     , settings_(std::move(settings))
     , hooks_(std::move(hooks))
+    , exitWindows_(session)
 {
 }
 
@@ -77,42 +79,71 @@ ExecuteOutcome AlarmChecker::ExecuteEntry(int n)
     if (!AlarmTable::IsAlarmNumber(n))
         return ExecuteOutcome::Done;
     const AlarmRecord& alarm = alarms_.Record(n);
-    return horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, session_});
+    return horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, exitWindows_});
 }
 
 AlarmChecker::TickOutcome AlarmChecker::tick()
 {
     const QDateTime now = system_.currentLocalDateTime();
+    // Compared as UTC: a local time would be converted through the time zone on every tick.
+    const qint64 nowMs = system_.currentUtcDateTime().toMSecsSinceEpoch();
+    if (watch_.read(nowMs, system_.monotonicMilliseconds()))
+        showMissed(lastTick_, now);
+    lastTick_ = now;
+    lastTickMs_ = nowMs;
     currentTimeText_ = CurrentTimeTextOf(now.time());
     const QDate today = now.date();
 
     for (int n = 1; n <= AlarmCount; ++n) {
-        if (!AlarmFiresAt(alarms_.Record(n), switches_.isOn(n), currentTimeText_, today))
+        if (!AlarmFiresAt(alarms_.Record(n), switches_.isOn(n), currentTimeText_, today)
+            || !fired_.claim(n, today, now.time()))
             continue;
         // Copied: a popup or a played sound may let the alarm dialog change the record meanwhile.
         const AlarmRecord alarm = alarms_.Record(n);
         if (alarm.PopupOn()) {
             alarms_.CurrentAlarm = static_cast<qint16>(n);
             if (hooks_.showPopup)
-                hooks_.showPopup(n);
+                hooks_.showPopup(n, QDateTime());
         }
         if (alarm.ExecuteOn() && !alarm.AlarmFile.isEmpty()
-            && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, session_})
-                == ExecuteOutcome::ExitCommandStarted) {
-            if (hooks_.requestExit)
-                hooks_.requestExit();
+            && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, exitWindows_})
+                == ExecuteOutcome::ExitCommandStarted)
             return TickOutcome::ExitRequested;
-        }
         system_.sleep(1000);
     }
 
-    playChimes(today);
+    playChimes(now);
     if (hooks_.refreshTray)
         hooks_.refreshTray();
     return TickOutcome::Continued;
 }
 
-void AlarmChecker::playChimes(const QDate& today)
+void AlarmChecker::preparingForSleep()
+{
+    sleptFrom_ = lastTick_.isValid() ? lastTick_ : system_.currentLocalDateTime();
+}
+
+void AlarmChecker::resumed()
+{
+    const QDateTime lastSeen = sleptFrom_.isValid() ? sleptFrom_ : lastTick_;
+    sleptFrom_ = QDateTime();
+    showMissed(lastSeen, system_.currentLocalDateTime());
+}
+
+void AlarmChecker::showMissed(const QDateTime& lastSeen, const QDateTime& now)
+{
+    // Every switched-on alarm counts, also one whose popup is off: its popup is the only way left to
+    // tell the user that its time went by. What it would have run stays undone.
+    for (const MissedAlarm& missed : MissedAlarms(alarms_, switches_, lastSeen, now)) {
+        if (!fired_.claim(missed.alarm, missed.moment.date(), missed.moment.time()))
+            continue;
+        alarms_.CurrentAlarm = static_cast<qint16>(missed.alarm);
+        if (hooks_.showPopup)
+            hooks_.showPopup(missed.alarm, missed.moment);
+    }
+}
+
+void AlarmChecker::playChimes(const QDateTime& now)
 {
     if (waveDeviceCount_ <= 0 || !settings_)
         return;
@@ -120,12 +151,8 @@ void AlarmChecker::playChimes(const QDate& today)
     if (settings.Sound != 1)
         return;
     const QString file = ChimeFileName(currentTimeText_, settings.SoundTime);
-    if (file.isEmpty())
+    if (file.isEmpty() || !fired_.claim(FireOnceGuard::ChimeSlot, now.date(), now.time()))
         return;
-    if (today == lastChimeDate_ && currentTimeText_ == lastChimeText_)
-        return;
-    lastChimeDate_ = today;
-    lastChimeText_ = currentTimeText_;
     sound_.playBlocking(system_.programFolder() + QLatin1Char('/') + file);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 #include "AlarmRecord.h"
 #include "ExecuteEntry.h"
+#include "ExitWindows.h"
+#include "FireOnceGuard.h"
+#include "WallClockWatch.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <functional>
@@ -33,20 +37,26 @@ QString ChimeFileName(const QString& timeText, int soundTime);
 // One tick of the alarm timer, without the timer: the alarm checker for alarms 1..5 in order, then the
 // hour chimes, then the tray refresh. Everything blocks the calling thread: the pause after each firing
 // alarm, a wave file being played, the chimes. Callers on a timer rely on ticks that fall due meanwhile
-// being merged into one, never made up: the next tick after a firing alarm then sees a later second, which
-// is what keeps an alarm from firing twice.
+// being merged into one, never made up.
+//
+// An alarm and a chime go off at most once for each moment (FireOnceGuard): when local time repeats a
+// minute (the end of daylight saving time, a clock set back) nothing goes off again.
+//
+// Time the checker never saw is made up for in one way only: every alarm whose moment was skipped by a
+// sleep or by a clock set forward, within MissedReachSeconds, shows its popup once with the time it was
+// missed at; its Execute entry is not run late. A tick notices a jump itself (WallClockWatch); the
+// session's sleep and wake are told by preparingForSleep() and resumed().
 class AlarmChecker {
 public:
     struct Hooks {
-        // Shows a new popup for alarm n (CurrentAlarm is already n). Must not run a nested tick.
-        std::function<void(int alarm)> showPopup;
-        // An exit command was started: end the program as "&Exit" does. Called last in its tick; the
-        // checker touches nothing of its own afterwards, so the hook may destroy it.
-        std::function<void()> requestExit;
-        // Refresh the tray icon; the last step of every tick that did not end the program.
+        // Shows a new popup for alarm n (CurrentAlarm is already n). missedAt is the moment the alarm was
+        // missed at, invalid for an alarm on time. Must not run a nested tick.
+        std::function<void(int alarm, const QDateTime& missedAt)> showPopup;
+        // Refresh the tray icon; the last step of every tick that did not start an exit command.
         std::function<void()> refreshTray;
     };
 
+    // Continued, or ExitRequested when an alarm's exit command was asked for and the tick ended there.
     enum class TickOutcome { Continued, ExitRequested };
 
     // settings gives the live clock settings ("Sound", "SoundTime", "TimeFormat"), read each tick so that
@@ -60,12 +70,24 @@ public:
     // Runs the Execute entry of alarm n (1..5) without the checks on AlarmFileOn and emptiness.
     ExecuteOutcome ExecuteEntry(int n);
 
-    // The time text built at the start of the last tick.
+    // The machine is going to sleep / has woken up: on waking, every alarm skipped since the last tick
+    // before the sleep shows as missed. Either may come without the other.
+    void preparingForSleep();
+    void resumed();
+
+    // Every exit command goes through this one object, also the tray menu's.
+    ExitWindows& exitWindows() { return exitWindows_; }
+
+    // The time text built at the start of the last tick, and the time it was built from (local, and as
+    // milliseconds since the epoch).
     const QString& CurrentTimeText() const { return currentTimeText_; }
+    const QDateTime& lastTickTime() const { return lastTick_; }
+    qint64 lastTickEpochMs() const { return lastTickMs_; }
     int waveDeviceCount() const { return waveDeviceCount_; }
 
 private:
-    void playChimes(const QDate& today);
+    void playChimes(const QDateTime& now);
+    void showMissed(const QDateTime& lastSeen, const QDateTime& now);
 
     AlarmTable& alarms_;
     const AlarmSwitches& switches_;
@@ -76,11 +98,14 @@ private:
     int waveDeviceCount_;
     std::function<const ClockSettings&()> settings_;
     Hooks hooks_;
+    ExitWindows exitWindows_;
     QString currentTimeText_;
-    // The chime moment that played last: a tick that still falls in that second after a short chime
-    // does not play it again.
-    QDate lastChimeDate_;
-    QString lastChimeText_;
+    FireOnceGuard fired_;
+    WallClockWatch watch_;
+    QDateTime lastTick_;
+    qint64 lastTickMs_ = 0;
+    // The last tick before the machine went to sleep; invalid while awake.
+    QDateTime sleptFrom_;
 };
 
 } // namespace horalume

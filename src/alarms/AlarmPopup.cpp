@@ -25,8 +25,6 @@ QList<AlarmPopup*>& openPopups()
     return popups;
 }
 
-constexpr int PictureBorderPixels = 1;
-
 } // namespace
 
 QString PopupTimeText(const QString& alarmTimeText, const QString& timeFormat, const QLocale& locale)
@@ -37,12 +35,17 @@ QString PopupTimeText(const QString& alarmTimeText, const QString& timeFormat, c
     return FormatTimeOfDay(time, timeFormat, locale);
 }
 
-std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image)
+std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image, QSize room, bool missedLine)
 {
     if (!EntryFileExists(path))
         return std::nullopt;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    if (const QSize natural = reader.size(); room.isValid() && natural.isValid()) {
+        // Read at the size it is shown at: a large photo never takes its full size in memory.
+        if (const QSize fitted = FitPicture(natural, room, missedLine); fitted != natural)
+            reader.setScaledSize(fitted);
+    }
     QImage picture = reader.read();
     if (picture.isNull())
         return std::nullopt;
@@ -55,7 +58,7 @@ std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image
 }
 
 AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat,
-                       AlarmSwitches* switches, const QIcon& icon, QWidget* parent)
+                       AlarmSwitches* switches, const QIcon& icon, QWidget* parent, const QString& missedLine)
     : QDialog(parent)
     , alarm_(alarm)
     , switches_(switches)
@@ -112,17 +115,26 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     imageAlarm_->setLineWidth(PictureBorderPixels);
     imageAlarm_->setAlignment(Qt::AlignCenter);
 
+    labelMissed_ = new QLabel(missedLine, this);
+    labelMissed_->setObjectName(QStringLiteral("LabelMissed"));
+    labelMissed_->setTextFormat(Qt::PlainText);
+    QFont missedFont = font();
+    missedFont.setBold(true);
+    labelMissed_->setFont(missedFont);
+
     std::optional<QSize> pictureTwips;
     if (record && AlarmTable::IsAlarmNumber(alarm)) {
         labelTime_->setText(PopupTimeText(record->AlarmTimeText, timeFormat, QLocale()));
         labelText_->setText(record->AlarmText);
         QImage picture;
-        pictureTwips = PictureTwips(record->AlarmPicture, &picture);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        pictureTwips = PictureTwips(record->AlarmPicture, &picture, screen ? screen->availableSize() : QSize(),
+                                    !missedLine.isEmpty());
         if (pictureTwips)
             imageAlarm_->setPixmap(QPixmap::fromImage(picture));
     }
 
-    layout_ = PopupGeometry(pictureTwips);
+    layout_ = PopupGeometry(pictureTwips, !missedLine.isEmpty());
     labelTime_->setGeometry(TwipsToPixels(layout_.labelTime));
     labelText_->setGeometry(TwipsToPixels(layout_.labelText));
     checkAlarm_->setGeometry(TwipsToPixels(layout_.checkAlarm));
@@ -136,6 +148,8 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     } else {
         imageAlarm_->hide();
     }
+    labelMissed_->setGeometry(TwipsToPixels(layout_.labelMissed));
+    labelMissed_->setVisible(!missedLine.isEmpty());
     // The window manager adds its frame around this; nothing inside is clipped by it.
     setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
 
@@ -178,8 +192,7 @@ void AlarmPopup::centre(QSize outer)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    move(area.left() + area.width() / 2 - outer.width() / 2, area.top() + area.height() / 2 - outer.height() / 2);
+    move(PopupPosition(outer, screen->geometry(), screen->availableGeometry()));
 }
 
 void AlarmPopup::showCentred()

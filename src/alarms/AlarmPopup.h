@@ -23,6 +23,10 @@ struct AlarmRecord;
 // Each popup keeps the number of its own alarm: OK (also Enter and Esc) with the box cleared switches off
 // that alarm, even when later popups were shown since. The close box closes without looking at the box.
 //
+// An alarm shown late, after a sleep or a clock jump, carries a line "Missed at hh:mm" below the rest.
+// A picture larger than the screen is scaled down, keeping its aspect, so that the whole window fits the
+// screen's available area.
+//
 // Open popups: OpenCount() counts the popups alive now (frmNervOpen is OpenCount() > 0: it stays true
 // while any popup is open, not only until the first of several closes); Newest() is the one opened last,
 // the window the tray callback moves the cursor to. Both are for the user-interface thread only.
@@ -31,15 +35,16 @@ class AlarmPopup : public QDialog {
 public:
     // record: the alarm's fields, read only while building; null or an alarm number outside 1..5 keeps
     // the design texts and shows no picture. timeFormat: the TimeFormat of the clock settings.
+    // missedLine: "Missed at hh:mm" for an alarm shown late (MissedLineText), empty for one on time.
     AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat, AlarmSwitches* switches,
-               const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+               const QIcon& icon = QIcon(), QWidget* parent = nullptr, const QString& missedLine = QString());
     ~AlarmPopup() override;
 
     int alarm() const { return alarm_; }
     // The layout in twips the window was built with.
     const PopupLayout& layoutTwips() const { return layout_; }
 
-    // Centres the window on the primary screen and shows it above the others.
+    // Centres the window on the primary screen, inside its available area, and shows it above the others.
     void showCentred();
 
     static int OpenCount();
@@ -49,8 +54,10 @@ public:
     static void CloseAll();
 
     // The picture control's size in twips for a picture file (its natural size plus a one-pixel border),
-    // or none when the path is empty, names no regular file, or the file is no picture Qt can read.
-    static std::optional<QSize> PictureTwips(const QString& path, QImage* image = nullptr);
+    // or none when the path is empty, names no regular file, or the file is no picture Qt can read. With
+    // a room (logical pixels), a picture too large for it is read scaled down by FitPicture.
+    static std::optional<QSize> PictureTwips(const QString& path, QImage* image = nullptr, QSize room = QSize(),
+                                             bool missedLine = false);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +77,7 @@ private:
     QCheckBox* checkAlarm_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QLabel* imageAlarm_ = nullptr;
+    QLabel* labelMissed_ = nullptr;
     // Shown before the window manager had framed it: centred by its inner size until the frame is known.
     bool awaitingFrame_ = false;
 };

@@ -35,8 +35,9 @@ QString BuildAlarmTimeText(const QString& hour, const QString& minute)
 
 bool FlagTextIsSet(const QString& text)
 {
-    const auto value = ToInteger16(text);
-    return value && *value == 1;
+    // Exactly one: rounding would let "0.6" or "1.4" switch a popup or an Execute entry on.
+    const auto value = ToNumber(text);
+    return value && *value == 1.0;
 }
 
 namespace {

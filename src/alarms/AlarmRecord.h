@@ -27,8 +27,8 @@ struct AlarmRecord {
     void RebuildTimeText();
     // Whether the alarm is active on weekday d (1 = Sunday ... 7 = Saturday).
     bool ActiveOn(int weekday) const;
-    bool PopupOn() const;   // AlarmTextOn read as a number is 1
-    bool ExecuteOn() const; // AlarmFileOn read as a number is 1
+    bool PopupOn() const;   // AlarmTextOn read as a number is exactly 1
+    bool ExecuteOn() const; // AlarmFileOn read as a number is exactly 1
 };
 
 constexpr int AlarmCount = 5;
@@ -50,7 +50,8 @@ struct AlarmTable {
 // two-digit time text never equals.
 QString BuildAlarmTimeText(const QString& hour, const QString& minute);
 
-// Whether a stored switch text such as AlarmTextOn or AlarmFileOn counts as set: read as a number it is 1.
+// Whether a stored switch text such as AlarmTextOn or AlarmFileOn counts as set: read as a number it is
+// exactly 1 ("1", " 1 ", "1.0"); "0.6" and "1.4" are not set.
 bool FlagTextIsSet(const QString& text);
 
 // Reads alarm n from section "Alarms", each field with its key's default when absent. Stored texts that

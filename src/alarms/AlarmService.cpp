@@ -1,10 +1,15 @@
 #include "AlarmService.h"
 
+#include "AlarmMoments.h"
 #include "core/ClockSettings.h"
+#include "platform/SystemInfo.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QWindow>
+
+#include <limits>
 
 namespace horalume {
 
@@ -32,6 +37,14 @@ public:
 private:
     QEventLoop& loop_;
 };
+
+void ShowExitRefusal(const QString& message)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Horalume"), message, QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_QuitOnClose, false);
+    box->show();
+}
 } // namespace
 
 AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
@@ -39,13 +52,18 @@ AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, 
                            QObject* parent)
     : QObject(parent)
     , settings_(std::move(settings))
+    , system_(system)
     , checker_(table_, switches_, sound, shell, session, system, waveDeviceCount, settings_,
-               AlarmChecker::Hooks{[this](int n) { showPopup(n); }, [this] { endProgram(); },
+               AlarmChecker::Hooks{[this](int n, const QDateTime& missedAt) { showPopup(n, missedAt); },
                                    [this] { emit trayRefresh(); }})
 {
     timer_.setInterval(TickIntervalMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &AlarmService::tick);
+    connect(&checker_.exitWindows(), &ExitWindows::confirmed, this, &AlarmService::endProgram);
+    connect(&checker_.exitWindows(), &ExitWindows::refused, this, &AlarmService::exitRefused);
+    connect(this, &AlarmService::exitRefused, this, &ShowExitRefusal);
+    connect(&switches_, &AlarmSwitches::changed, this, &AlarmService::refreshNextAlarm);
 }
 
 AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
@@ -58,6 +76,7 @@ AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, 
 void AlarmService::load()
 {
     ReadAlarmSettings(table_, switches_);
+    refreshNextAlarm();
 }
 
 void AlarmService::start()
@@ -71,18 +90,54 @@ void AlarmService::tick()
     if (inTick_ || ended_)
         return;
     inTick_ = true;
-    const auto outcome = checker_.tick();
-    if (outcome == AlarmChecker::TickOutcome::ExitRequested)
-        return; // the service may be gone already
+    checker_.tick();
     inTick_ = false;
+    refreshNextAlarmWhenDue();
 }
 
 ExecuteOutcome AlarmService::executeEntry(int n)
 {
-    const ExecuteOutcome outcome = checker_.ExecuteEntry(n);
-    if (outcome == ExecuteOutcome::ExitCommandStarted)
-        endProgram();
-    return outcome;
+    return checker_.ExecuteEntry(n);
+}
+
+bool AlarmService::startExitCommand(ExitCommand command)
+{
+    return !ended_ && checker_.exitWindows().start(command);
+}
+
+void AlarmService::preparingForSleep()
+{
+    checker_.preparingForSleep();
+}
+
+void AlarmService::resumedFromSleep()
+{
+    if (ended_)
+        return;
+    checker_.resumed();
+    refreshNextAlarm();
+}
+
+void AlarmService::refreshNextAlarm()
+{
+    const QDateTime now = system_.currentLocalDateTime();
+    const QList<QDateTime> due = AlarmDueMoments(table_, switches_, now);
+    const auto next = NextDueMoment(due, now);
+    nextAlarmDueMs_ = next ? next->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    nextAlarmFromMs_ = system_.currentUtcDateTime().toMSecsSinceEpoch();
+    const QString line = NextAlarmLine(due, now, QLocale());
+    if (line == nextAlarmLine_)
+        return;
+    nextAlarmLine_ = line;
+    emit nextAlarmChanged(line);
+}
+
+void AlarmService::refreshNextAlarmWhenDue()
+{
+    // Twice a second: two comparisons, unless the next alarm's moment has come or the clock went back.
+    const qint64 seen = checker_.lastTickEpochMs();
+    if (seen >= nextAlarmDueMs_ || seen < nextAlarmFromMs_)
+        refreshNextAlarm();
 }
 
 bool AlarmService::applyEditedAlarm(int n, const AlarmRecord& edited)
@@ -93,26 +148,34 @@ bool AlarmService::applyEditedAlarm(int n, const AlarmRecord& edited)
     record = edited;
     record.RebuildTimeText();
     switches_.setOn(n, true, false); // stored with the record
+    refreshNextAlarm();
     emit alarmEdited(n);
     return true;
 }
 
 void AlarmService::endProgram()
 {
+    if (ended_)
+        return;
     ended_ = true;
     timer_.stop();
     emit exitRequested();
 }
 
-void AlarmService::showPopup(int n)
+void AlarmService::showPopup(int n, const QDateTime& missedAt)
 {
     if (popupFactory_) {
-        popupFactory_(n);
+        popupFactory_(n, missedAt);
         return;
     }
     const QString timeFormat = settings_ ? settings_().TimeFormat : QString();
-    QPointer<AlarmPopup> popup = new AlarmPopup(n, &table_.Record(n), timeFormat, &switches_, popupIcon_);
+    const QString missedLine = missedAt.isValid() ? MissedLineText(missedAt) : QString();
+    QPointer<AlarmPopup> popup =
+        new AlarmPopup(n, &table_.Record(n), timeFormat, &switches_, popupIcon_, nullptr, missedLine);
     popup->showCentred();
+    // Nothing holds the program after a missed alarm's popup.
+    if (missedAt.isValid())
+        return;
     // The pause and a played sound hold the thread right after this: let the window reach the screen
     // first so it is visible meanwhile. User input waits; a tick due meanwhile is dropped by tick().
     if (QWindow* window = popup->windowHandle(); window && !window->isExposed()) {

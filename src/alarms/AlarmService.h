@@ -20,20 +20,25 @@ struct ClockSettings;
 //   connect(&alarms.switches(), &AlarmSwitches::changed, ...);  // tray check marks
 //   connect(&alarms, &AlarmService::trayRefresh, ...);          // after every tick
 //   connect(&alarms, &AlarmService::exitRequested, ...);        // end the program as "&Exit" does
+//   connect(&alarms, &AlarmService::nextAlarmChanged, ...);     // the tray tip's second line
 //   alarms.setPopupIcon(runningIcon);
 //   alarms.start();                      // the 500 ms alarm timer; never stopped afterwards
 //
 // Each tick runs on the user-interface thread and blocks it: one second per firing alarm, a wave file
 // while it plays, a chime while it plays. Ticks that fall due meanwhile are merged into one by QTimer,
-// never made up; the fire-once behaviour of the alarms rests on that.
+// never made up. An alarm goes off at most once for each moment; alarms skipped by a sleep or a clock set
+// forward show as missed (AlarmChecker).
 //
-// exitRequested() is emitted at most once, as the last thing its tick does; the timer is stopped before.
-// Quit the application or delete the service with deleteLater() in the slot, not with delete.
+// Exit commands (an alarm's, the Test button's, the tray menu's through startExitCommand) ask the
+// session manager without waiting. exitRequested() is emitted once it agrees, at most once, with the
+// timer stopped before; quit the application or delete the service with deleteLater() in the slot, not
+// with delete. A refusal is shown in a message box titled "Horalume" (and emitted as exitRefused()), and
+// everything runs on.
 //
 // The clock settings ("Sound", "SoundTime", "TimeFormat") are read through the reference (or getter) on
 // every tick, so the preferences' OK takes effect from the next tick. The records, CurrentAlarm and
 // EditedAlarm are for the tray menu captions and the alarm dialog; change a record's hour or minute only
-// together with RebuildTimeText().
+// together with RebuildTimeText(), and call refreshNextAlarm() afterwards (applyEditedAlarm does both).
 //
 // Popups: AlarmPopup::frmNervOpen() / OpenCount() / Newest() tell whether alarm popups are open and which
 // one came last; AlarmPopup::CloseAll() closes them at the program's end. The application must not quit
@@ -58,9 +63,16 @@ public:
     // run while a popup appears) is dropped, as a merged tick would be.
     void tick();
 
-    // The alarm dialog's Test button: runs alarm n's Execute entry; an exit command started ends the
-    // program (exitRequested()). Close the dialog before calling.
+    // The alarm dialog's Test button: runs alarm n's Execute entry; an exit command the session manager
+    // agrees to ends the program (exitRequested()). Close the dialog before calling.
     ExecuteOutcome executeEntry(int n);
+    // The tray menu's "Exit &Windows" items: asks for the command; false when one is still waiting.
+    bool startExitCommand(ExitCommand command);
+    // The one way to the session manager's exit commands, for whatever runs an Execute entry.
+    ExitWindows& exitWindows() { return checker_.exitWindows(); }
+
+    // The tray tip's second line ("Next alarm: Mon 07:30"), empty when no alarm is on.
+    QString nextAlarmLine() const { return nextAlarmLine_; }
 
     // The alarm dialog's OK, and the one way an edited alarm comes in: stores alarm n with the edited
     // fields and its switch on, all or nothing. When the store took it, the record takes the new values
@@ -79,28 +91,49 @@ public:
 
     // The popups' window icon (the running-clock tray icon).
     void setPopupIcon(const QIcon& icon) { popupIcon_ = icon; }
-    // Replaces how a popup for alarm n is shown (tests count popups without windows).
-    void setPopupFactory(std::function<void(int alarm)> factory) { popupFactory_ = std::move(factory); }
+    // Replaces how a popup for alarm n is shown (tests count popups without windows); missedAt as for
+    // AlarmChecker::Hooks::showPopup.
+    void setPopupFactory(std::function<void(int alarm, const QDateTime& missedAt)> factory)
+    {
+        popupFactory_ = std::move(factory);
+    }
+
+public slots:
+    // The session's sleep and wake (logind's PrepareForSleep): alarms skipped meanwhile show as missed.
+    void preparingForSleep();
+    void resumedFromSleep();
+    // Works out the next alarm again; emits nextAlarmChanged() when the line changed. Called on every
+    // switch change, when the next alarm's moment has come, after a clock jump and after an edit.
+    void refreshNextAlarm();
 
 signals:
     void trayRefresh();
     // Alarm n was edited and saved: its captions are due, and anything pending for it is stale.
     void alarmEdited(int alarm);
     void exitRequested();
+    void exitRefused(const QString& message);
+    void nextAlarmChanged(const QString& line);
 
 private:
-    void showPopup(int n);
+    void showPopup(int n, const QDateTime& missedAt);
     void endProgram();
+    void refreshNextAlarmWhenDue();
 
     std::function<const ClockSettings&()> settings_;
+    SystemInfo& system_;
     AlarmTable table_;
     AlarmSwitches switches_;
     AlarmChecker checker_;
     QTimer timer_;
     QIcon popupIcon_;
-    std::function<void(int)> popupFactory_;
+    std::function<void(int, const QDateTime&)> popupFactory_;
     bool inTick_ = false;
     bool ended_ = false;
+    QString nextAlarmLine_;
+    // The next alarm's moment (max when none is on) and the clock when it was worked out, in milliseconds
+    // since the epoch.
+    qint64 nextAlarmDueMs_ = 0;
+    qint64 nextAlarmFromMs_ = 0;
 };
 
 } // namespace horalume

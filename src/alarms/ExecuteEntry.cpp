@@ -2,38 +2,49 @@
 
 #include "ExitWindows.h"
 #include "core/PatternMatch.h"
-#include "platform/SessionControl.h"
 #include "platform/desktop/ShellEntries.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace horalume {
 
+bool IsProgramFile(const QString& path)
+{
+    if (!QFileInfo(path).isExecutable())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(4);
+    return start == QByteArrayLiteral("\x7f" "ELF") || start.startsWith("#!");
+}
+
 ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, EntryActions actions)
 {
     if (const auto command = ExitCommandOfEntry(entry)) {
-        if (!actions.session.exitCommandsAvailable())
+        if (!actions.exitWindows.available() || !actions.exitWindows.start(*command))
             return ExecuteOutcome::Done;
-        StartExitCommand(actions.session, *command);
         return ExecuteOutcome::ExitCommandStarted;
     }
+    bool handedOver = true;
     if (Like(entry, u"http:*") || Like(entry, u"mailto:*")) {
         // An address takes no parameters of its own; they are part of the address if the user wants any.
-        actions.shell.openAddress(entry);
-        return ExecuteOutcome::Done;
+        handedOver = actions.shell.openAddress(entry);
+    } else if (!EntryFileExists(entry)) {
+        handedOver = false;
+    } else if (Like(entry, u"*.wav")) {
+        // The sound backend gives its default sound for a file it cannot play.
+        actions.sound.playBlocking(entry);
+    } else if (IsProgramFile(entry)) {
+        handedOver = actions.shell.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory);
+    } else {
+        handedOver = actions.shell.openDocument(entry);
     }
-    if (EntryFileExists(entry)) {
-        if (Like(entry, u"*.wav"))
-            actions.sound.playBlocking(entry);
-        else if (QFileInfo(entry).isExecutable())
-            actions.shell.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory);
-        else
-            actions.shell.openDocument(entry);
-        return ExecuteOutcome::Done;
-    }
-    actions.sound.beep();
+    if (!handedOver)
+        actions.sound.beep();
     return ExecuteOutcome::Done;
 }
 

@@ -1,6 +1,6 @@
 #include "ExitWindows.h"
 
-#include "platform/SessionControl.h"
+#include <QPointer>
 
 namespace horalume {
 
@@ -15,13 +15,58 @@ std::optional<ExitCommand> ExitCommandOfEntry(const QString& entry)
     return std::nullopt;
 }
 
-void StartExitCommand(SessionControl& session, ExitCommand command)
+void StartExitCommand(SessionControl& session, ExitCommand command, ExitAnswerHandler done)
 {
     switch (command) {
-    case ExitCommand::ShutDown: session.powerOff(); break;
-    case ExitCommand::ReBoot: session.reboot(); break;
-    case ExitCommand::LogOff: session.logOff(); break;
+    case ExitCommand::ShutDown: session.powerOff(std::move(done)); break;
+    case ExitCommand::ReBoot: session.reboot(std::move(done)); break;
+    case ExitCommand::LogOff: session.logOff(std::move(done)); break;
     }
+}
+
+QString ExitRefusalText(ExitCommand command, const QString& reason)
+{
+    QString what;
+    switch (command) {
+    case ExitCommand::ShutDown: what = QStringLiteral("shut the computer down"); break;
+    case ExitCommand::ReBoot: what = QStringLiteral("restart the computer"); break;
+    case ExitCommand::LogOff: what = QStringLiteral("log you off"); break;
+    }
+    QString why = reason.trimmed();
+    while (why.endsWith(QLatin1Char('.')))
+        why.chop(1);
+    if (why.isEmpty())
+        why = QStringLiteral("no reason was given");
+    return QStringLiteral("Horalume could not %1: %2.").arg(what, why);
+}
+
+ExitWindows::ExitWindows(SessionControl& session, QObject* parent)
+    : QObject(parent)
+    , session_(session)
+{
+}
+
+bool ExitWindows::available()
+{
+    return session_.exitCommandsAvailable();
+}
+
+bool ExitWindows::start(ExitCommand command)
+{
+    if (pending_)
+        return false;
+    pending_ = true;
+    QPointer<ExitWindows> self(this);
+    StartExitCommand(session_, command, [self, command](const ExitAnswer& answer) {
+        if (!self)
+            return;
+        self->pending_ = false;
+        if (answer.accepted)
+            emit self->confirmed(command);
+        else
+            emit self->refused(ExitRefusalText(command, answer.reason));
+    });
+    return true;
 }
 
 } // namespace horalume

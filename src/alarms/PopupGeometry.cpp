@@ -1,5 +1,6 @@
 #include "PopupGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace horalume {
@@ -9,13 +10,25 @@ namespace {
 constexpr int DesignWidth = 5055;
 constexpr int DesignHeight = 1785;
 constexpr int NarrowWidth = 3570;
+constexpr int ImageLeft = 3465;
+constexpr int ImageTop = 210;
 constexpr int RightMargin = 300;      // beside the picture
 constexpr int BottomMargin = 585;     // below a tall picture
 constexpr int TimeToTextGap = 90;
 constexpr int TextToCheckGap = 120;
+// The "Missed at" line: one line of the standard font, below the lowest control.
+constexpr int MissedGap = 90;
+constexpr int MissedHeight = 285;
+
+void AddMissedLine(PopupLayout& l)
+{
+    const int lowest = std::max(l.checkAlarm.bottom(), l.imageVisible ? l.imageAlarm.bottom() : 0) + 1;
+    l.labelMissed = QRect(l.labelTime.left(), lowest + MissedGap, l.labelText.width(), MissedHeight);
+    l.windowHeight += MissedGap + MissedHeight;
+}
 } // namespace
 
-PopupLayout PopupGeometry(std::optional<QSize> imageTwips)
+PopupLayout PopupGeometry(std::optional<QSize> imageTwips, bool missedLine)
 {
     PopupLayout l;
     l.windowWidth = DesignWidth;
@@ -24,11 +37,13 @@ PopupLayout PopupGeometry(std::optional<QSize> imageTwips)
     l.labelText = QRect(210, 735, 3060, 540);
     l.checkAlarm = QRect(210, 1395, 3060, 195);
     l.okButton = QRect(2730, 210, 540, 435);
-    l.imageAlarm = QRect(3465, 210, 1380, 1380);
+    l.imageAlarm = QRect(ImageLeft, ImageTop, 1380, 1380);
 
     if (!imageTwips || imageTwips->width() <= 0 || imageTwips->height() <= 0) {
         l.imageVisible = false;
         l.windowWidth = NarrowWidth;
+        if (missedLine)
+            AddMissedLine(l);
         return l;
     }
 
@@ -43,7 +58,35 @@ PopupLayout PopupGeometry(std::optional<QSize> imageTwips)
                               - l.checkAlarm.height());
         l.checkAlarm.moveTop(l.labelText.top() + l.labelText.height() + TextToCheckGap);
     }
+    if (missedLine)
+        AddMissedLine(l);
     return l;
+}
+
+QSize FitPicture(QSize picture, QSize room, bool missedLine)
+{
+    if (picture.isEmpty())
+        return picture;
+    // What the window needs besides the picture and its border, once the picture sets its size.
+    const QSize around(TwipsToPixels(ImageLeft + RightMargin),
+                       TwipsToPixels(ImageTop + BottomMargin + (missedLine ? MissedGap + MissedHeight : 0)));
+    const QSize border(2 * PictureBorderPixels, 2 * PictureBorderPixels);
+    const QSize free = room - FrameAllowance - around - border;
+    const double scale = std::min({1.0, double(free.width()) / picture.width(), double(free.height()) / picture.height()});
+    if (scale >= 1.0)
+        return picture;
+    return QSize(std::max(1, int(picture.width() * scale)), std::max(1, int(picture.height() * scale)));
+}
+
+QPoint PopupPosition(QSize outer, const QRect& screen, const QRect& available)
+{
+    auto place = [](int centred, int size, int first, int extent) {
+        return std::max(first, std::min(centred, first + extent - size));
+    };
+    return QPoint(place(screen.left() + screen.width() / 2 - outer.width() / 2, outer.width(), available.left(),
+                        available.width()),
+                  place(screen.top() + screen.height() / 2 - outer.height() / 2, outer.height(), available.top(),
+                        available.height()));
 }
 
 int TwipsToPixels(int twips)

@@ -15,16 +15,32 @@ struct PopupLayout {
     QRect okButton;
     QRect imageAlarm;
     bool imageVisible = false;
+    // The "Missed at hh:mm" line of an alarm shown late, below everything else; empty when there is none.
+    QRect labelMissed;
 };
 
 constexpr int TwipsPerPixel = 15;
+// The picture control's border around the picture, on each side.
+constexpr int PictureBorderPixels = 1;
 
 // imageTwips: the size the picture control takes (the picture's natural size plus its border), or none
 // when there is no picture to show. Without a picture the window is narrow and the picture area hidden;
 // with one the window widens to hold it, and a picture that reaches lower than the check box makes the
 // window taller, the text label taller and moves the check box down so its bottom is level with the
-// picture's.
-PopupLayout PopupGeometry(std::optional<QSize> imageTwips);
+// picture's. With missedLine the window grows by one line at the bottom for "Missed at hh:mm".
+PopupLayout PopupGeometry(std::optional<QSize> imageTwips, bool missedLine = false);
+
+// Room the window manager's frame may take around the popup, in logical pixels: a title bar and borders.
+inline constexpr QSize FrameAllowance{40, 64};
+
+// The size, in logical pixels and without its border, to show a picture at so that the popup built
+// around it (PopupGeometry) and a window manager's frame (FrameAllowance) fit into `room`, the screen's
+// available area: the picture scaled down keeping its aspect ratio, never up; at least 1 x 1.
+QSize FitPicture(QSize picture, QSize room, bool missedLine = false);
+
+// Where the popup's outer window goes: centred on the screen, then moved as little as needed to lie in
+// the available area (off a panel); a window larger than the area keeps its top left corner in it.
+QPoint PopupPosition(QSize outer, const QRect& screen, const QRect& available);
 
 // Twips to logical pixels, rounded to the nearest pixel.
 int TwipsToPixels(int twips);

@@ -62,9 +62,7 @@ SettingKey Key(const QString& code, Field field, const QString& defaultPosition)
 }
 } // namespace AddOnKeys
 
-namespace {
-
-std::optional<double> toNumber(const QString& text)
+std::optional<double> ToNumber(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -78,11 +76,9 @@ std::optional<double> toNumber(const QString& text)
     return value;
 }
 
-} // namespace
-
 std::optional<qint16> ToInteger16(const QString& text)
 {
-    const auto number = toNumber(text);
+    const auto number = ToNumber(text);
     if (!number)
         return std::nullopt;
     const double rounded = std::nearbyint(*number); // the default rounding mode is half to even
@@ -98,7 +94,7 @@ std::optional<bool> ToBoolean(const QString& text)
         return true;
     if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    if (const auto number = toNumber(trimmed))
+    if (const auto number = ToNumber(trimmed))
         return *number != 0.0;
     return std::nullopt;
 }

@@ -95,6 +95,7 @@ constexpr qint32 DefaultFontColor = qint32(0x8000000Du);
 
 // Conversions of stored text. A text that does not convert gives no value; the typed readers below then
 // fall back to the key's default, so a hand-edited "abc" never takes a program down.
+std::optional<double> ToNumber(const QString& text);     // C or the user's decimal separator, blanks trimmed
 std::optional<qint16> ToInteger16(const QString& text); // rounds half to even
 std::optional<bool> ToBoolean(const QString& text);    // "True"/"False" (any case) or a number, non-zero true
 std::optional<qint32> ToColour(const QString& text);   // decimal text of a signed 32-bit value

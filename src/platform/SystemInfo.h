@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 
 namespace horalume {
@@ -13,6 +14,15 @@ public:
     virtual QDateTime currentUtcDateTime() = 0;
     // Holds the calling thread (and so the whole user interface) for ms milliseconds.
     virtual void sleep(int ms) = 0;
+    // A clock that only runs: nobody sets it, and it stands still while the machine sleeps. Its zero is
+    // arbitrary; only differences between two readings mean something. Set against the wall clock it
+    // tells a clock change or a sleep from time simply passing.
+    virtual qint64 monotonicMilliseconds()
+    {
+        QElapsedTimer now;
+        now.start();
+        return now.msecsSinceReference();
+    }
     // Folder of the running executable, symlinks resolved, without a trailing separator.
     virtual QString programFolder() = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopSystemInfo.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/session/LogindSession.h"
+#include "platform/session/LogindSleepWatch.h"
 #include "platform/sound/PulseSound.h"
 #include "platform/x11/X11WindowSystem.h"
 #include "shell/Form1.h"
@@ -56,5 +57,9 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QApplication::aboutToQuit, &form, &Form1::Unload);
 
     form.Load(CommandLineText(QApplication::arguments()));
+    // Alarms that a sleep made the program miss are shown on waking.
+    LogindSleepWatch sleepWatch;
+    QObject::connect(&sleepWatch, &LogindSleepWatch::goingToSleep, &form.alarms(), &AlarmService::preparingForSleep);
+    QObject::connect(&sleepWatch, &LogindSleepWatch::wokeUp, &form.alarms(), &AlarmService::resumedFromSleep);
     return app.exec();
 }

@@ -58,6 +58,8 @@ void Form1::Load(const QString& commandLine)
             trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     });
     alarms_->load();
+    tray_.setSecondLine(alarms_->nextAlarmLine());
+    connect(alarms_.get(), &AlarmService::nextAlarmChanged, &tray_, &TrayIcon::setSecondLine);
     trayShell_ = std::make_unique<TrayShell>(*this, services_.shell, services_.system);
     trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
@@ -169,7 +171,7 @@ void Form1::openAlarmDialog(int alarm)
         return;
     }
     alarms_->setEditedAlarm(alarm);
-    AlarmDialogServices services{EntryActions{services_.sound, services_.shell, services_.session},
+    AlarmDialogServices services{EntryActions{services_.sound, services_.shell, alarms_->exitWindows()},
                                  [this](ExitCommand command) { mnuWinExitItem_Click(int(command)); },
                                  [this] {
                                      if (trayShell_)
@@ -187,9 +189,11 @@ void Form1::openAlarmDialog(int alarm)
 
 void Form1::mnuWinExitItem_Click(int index)
 {
-    if (index >= 1 && index <= 3)
-        StartExitCommand(services_.session, static_cast<ExitCommand>(index));
-    Unload();
+    // The program ends once the session manager agrees (exitRequested); a refusal is shown and it runs on.
+    if (index >= 1 && index <= 3 && alarms_)
+        alarms_->startExitCommand(static_cast<ExitCommand>(index));
+    else
+        Unload();
 }
 
 void Form1::Unload()

@@ -41,7 +41,19 @@ void TrayIcon::update(Image image, const QString& tip)
     if (!icon_)
         return;
     icon_->setIcon(image == Image::Running ? RunningIcon() : StoppedIcon());
-    icon_->setToolTip(tip);
+    icon_->setToolTip(this->tip());
+}
+
+void TrayIcon::setSecondLine(const QString& line)
+{
+    secondLine_ = line;
+    if (icon_)
+        icon_->setToolTip(tip());
+}
+
+QString TrayIcon::tip() const
+{
+    return secondLine_.isEmpty() ? tip_ : tip_ + QLatin1Char('\n') + secondLine_;
 }
 
 void TrayIcon::remove()

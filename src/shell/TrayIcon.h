@@ -6,7 +6,8 @@
 namespace horalume {
 
 // The one notification-area icon: image 1 while the clock runs, image 2 while it is stopped or suspended,
-// with the matching tip. It only shows state and forwards the user's clicks.
+// with the matching tip. The tip may carry a second line (the next alarm) below the one of the state; it
+// stays when the state changes. It only shows state and forwards the user's clicks.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -19,8 +20,11 @@ public:
     void update(Image image, const QString& tip);
     void remove();
     bool isShown() const { return icon_ != nullptr; }
+    // The second line of the tip; empty for none.
+    void setSecondLine(const QString& line);
     Image image() const { return image_; }
-    QString tip() const { return tip_; }
+    // The whole tip as the user reads it: the state's line, then the second line when there is one.
+    QString tip() const;
     QSystemTrayIcon* systemTrayIcon() const { return icon_; }
 
     // The clock icons, drawn from the project's SVG files.
@@ -34,6 +38,7 @@ private:
     QSystemTrayIcon* icon_ = nullptr;
     Image image_ = Image::Running;
     QString tip_;
+    QString secondLine_;
 };
 
 } // namespace horalume

@@ -14,6 +14,7 @@ import math
 import pathlib
 import re
 import struct
+import subprocess
 import sys
 import threading
 import time
@@ -32,6 +33,9 @@ FAKE_DATE = "2026-03-02"
 LEAD_SECONDS = 7
 TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 POPUP_TITLE = "Horalume Alarm"
+LOGIND_NAME = "org.freedesktop.login1"
+LOGIND_PATH = "/org/freedesktop/login1"
+LOGIND_MANAGER = "org.freedesktop.login1.Manager"
 STAMP_TEXT = r"   (\d\d):(\d\d):(\d\d)"
 STAMP = re.compile(STAMP_TEXT + "$")
 TONE_SECONDS = 2.5
@@ -197,12 +201,22 @@ def eventually(predicate, timeout):
     return True
 
 
+def box_ink(d, popup):
+    """How many dark pixels the popup's "Alarm enabled" box shows (its indicator, 14 x 14 pixels at 210,
+    1395 twips in the window): the tick mark is dark ink, an empty box has almost none."""
+    raw = subprocess.run(["import", "-window", str(popup), "-crop", "14x14+14+93", "+repage", "-depth", "8",
+                          "rgb:-"], env=d.env, capture_output=True, timeout=30, check=True).stdout
+    return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] + raw[i + 1] + raw[i + 2] < 300)
+
+
 def clear_box(d, popup):
-    """Clears a popup's "Alarm enabled" with a click on its box, at 210, 1395 twips in the window."""
+    """Clears a popup's "Alarm enabled" with a click on its box and waits until the box shows empty."""
     d.activate(popup)
+    before = box_ink(d, popup)
     x, y, _, _ = d.window_geometry(popup)
     d.click(x + 14 + 6, y + 93 + 6)
-    time.sleep(0.2)
+    d.wait_for(lambda: box_ink(d, popup) < before / 2, timeout=5,
+               what=f"the \"Alarm enabled\" box of popup {popup} to show cleared (ink {before} before)")
 
 
 def press_return(d, window):
@@ -237,11 +251,34 @@ def fresh_settings(d, settings, alarms):
     return path
 
 
-def start_watched(d, term, moment, env=None):
-    """Starts Horlum with its clock LEAD_SECONDS before `moment`, with `term` active, and waits for the
-    first stamp; returns (process, watcher)."""
+class MovableClock:
+    """A fake clock the test can move while the program runs: libfaketime reads an offset from a file
+    (re-read once a second), which set_to() rewrites. By default libfaketime moves the monotonic clock
+    along with it, so the program cannot tell the jump from time passing; with real_monotonic it can."""
+
+    def __init__(self, d, real_monotonic=False):
+        self.path = d.tmp / "faketime-offset"
+        self.env = {"LD_PRELOAD": str(FAKETIME_LIB), "FAKETIME_TIMESTAMP_FILE": str(self.path),
+                    "FAKETIME_CACHE_DURATION": "1"}
+        if real_monotonic:
+            self.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+
+    def set_to(self, moment):
+        """Makes the clock show `moment` (HH:MM:SS on FAKE_DATE) now."""
+        target = time.mktime(time.strptime(f"{FAKE_DATE} {moment}", "%Y-%m-%d %H:%M:%S"))
+        self.path.write_text(f"{round(target - time.time()):+d}\n")
+
+
+def start_watched(d, term, moment, env=None, clock=None):
+    """Starts Horlum with its clock LEAD_SECONDS before `moment` (by FAKETIME, or by a MovableClock), with
+    `term` active, and waits for the first stamp; returns (process, watcher)."""
     d.activate(term)
-    horlum = d.start_program("Horlum", env=dict(fake_clock(moment), **(env or {})))
+    if clock is None:
+        clock_env = fake_clock(moment)
+    else:
+        clock.set_to(clock_of(seconds_of(moment) - LEAD_SECONDS))
+        clock_env = clock.env
+    horlum = d.start_program("Horlum", env=dict(clock_env, **(env or {})))
     watcher = Watcher(d, term)
     watcher.until(lambda t, title, p: stamp_seconds(title) is not None or horlum.poll() is not None,
                   timeout=LEAD_SECONDS + 10, what="Horlum to stamp the xterm")
@@ -501,6 +538,131 @@ def exit_command_without_logind(d, term):
     d.stop_program(horlum)
 
 
+# ----- alarms the program did not see: a sleep, a clock set forward ----------------------------------------
+
+
+def emit_prepare_for_sleep(d, start):
+    """logind's PrepareForSleep(start) from the mock, as logind sends it around a suspend."""
+    import dbus  # python3-dbus, which python3-dbusmock needs as well
+    bus = dbus.bus.BusConnection(d.system_bus_address)
+    try:
+        manager = bus.get_object(LOGIND_NAME, LOGIND_PATH)
+        manager.EmitSignal(LOGIND_MANAGER, "PrepareForSleep", "b", [dbus.Boolean(start)],
+                           dbus_interface="org.freedesktop.DBus.Mock")
+    finally:
+        bus.close()
+
+
+def missed_alarm(d, term, through_sleep):
+    """The clock jumps from before 07:30 to 07:35. Through a sleep: libfaketime moves the monotonic clock
+    along, so only logind's wake tells the program; without one, the real monotonic clock shows the jump
+    to the program's own tick. Either way one popup shows the alarm as missed, and nothing is run."""
+    out = d.tmp / ("slept" if through_sleep else "jumped")
+    out.mkdir()
+    marker = out / "ran"
+    program = out / "alarm program"
+    program.write_text(f"#!/bin/sh\ntouch '{marker}'\n")
+    program.chmod(0o755)
+    fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", "Wake up", str(program)),
+                               **alarm_keys(2, "08", "00", "Still to come")))
+    clock = MovableClock(d, real_monotonic=not through_sleep)
+    horlum, w = start_watched(d, term, "07:29:55", clock=clock)
+    if through_sleep:
+        emit_prepare_for_sleep(d, True)
+    clock.set_to("07:35:00")
+    w.until(lambda t, title, p: (stamp_seconds(title) or 0) >= seconds_of("07:35:00"), timeout=10,
+            what="the program's clock to reach 07:35")
+    if through_sleep:
+        time.sleep(1.5)  # a popup now would come from the tick, not from the wake
+        check(not w.sample()[2], "nothing shows before logind tells of the wake")
+        emit_prepare_for_sleep(d, False)
+    w.until(lambda t, title, popups: popups, timeout=8, what="the missed alarm's popup")
+    # Several ticks for a second popup or the program to come, were either to come.
+    time.sleep(2.5)
+    w.sample()
+    label = "after the wake" if through_sleep else "after the clock was set forward"
+    check(len(w.popup_order) == 1, f"{label}: one popup ({len(w.popup_order)})")
+    popup = w.popup_order[0]
+    _, _, width, height = d.window_geometry(popup)
+    # The designed 1785 twips plus the "Missed at" line's 375: 144 pixels instead of 119.
+    check(height == (1785 + 375) // 15, f"{label}: the popup carries the \"Missed at\" line ({width}x{height})")
+    check(not marker.exists(), f"{label}: the alarm's program is not run late")
+    d.screenshot("alarm-missed-" + ("sleep" if through_sleep else "jump"))
+    check(horlum.poll() is None, f"{label}: Horlum keeps running")
+    d.stop_program(horlum)
+
+
+# ----- a 0755 text file opened by the desktop; a huge picture ------------------------------------------------
+
+
+def document_opened_by_desktop(d, term):
+    out = d.tmp / "desktop"
+    out.mkdir()
+    stub = out / "bin"
+    stub.mkdir()
+    opener = stub / "xdg-open"
+    opener.write_text(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{out}/opened'\n")
+    opener.chmod(0o755)
+    notes = out / "notes from a zip.txt"
+    notes.write_text(f"touch '{out}/ran'\n")  # what a shell would do if the text were run
+    notes.chmod(0o755)
+    fresh_settings(d, {}, alarm_keys(1, "11", "00", "Notes", str(notes), popup=False))
+    horlum, w = start_watched(d, term, "11:00:00", env={"PATH": f"{stub}:{d.env.get('PATH', '/usr/bin:/bin')}"})
+    opened = out / "opened"
+    check(eventually(opened.exists, LEAD_SECONDS + 6), "the desktop's opener is called")
+    lines = opened.read_text().splitlines() if opened.exists() else []
+    check(len(lines) == 1 and lines[0] in (notes.as_uri(), str(notes)),
+          f"the 0755 text file is handed to the desktop to open ({lines}, {notes.as_uri()})")
+    check(not (out / "ran").exists(), "the text file is not run")
+    check(horlum.poll() is None, "Horlum keeps running after opening the document")
+    d.stop_program(horlum)
+
+
+def work_area(d):
+    """The root window's _NET_WORKAREA (x, y, width, height): the screen without the panels."""
+    values = re.findall(r"\d+", d.run(["xprop", "-root", "_NET_WORKAREA"]).stdout.split("=", 1)[1])
+    return tuple(int(v) for v in values[:4])
+
+
+def huge_picture(d, term):
+    photo = d.tmp / "photo.jpg"
+    d.run(["convert", "-size", "60x40", "gradient:steelblue-gold", "-scale", "6000x4000!", "-quality", "85",
+           str(photo)], timeout=60)
+    keys = alarm_keys(1, "12", "30", "A photo of 6000 x 4000 pixels")
+    keys["AlarmPicture1"] = str(photo)
+    fresh_settings(d, {}, keys)
+    horlum, w = start_watched(d, term, "12:30:00")
+    w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 8, what="the popup with the photo")
+    popup = w.popup_order[0]
+    d.wait_for(lambda: "_NET_FRAME_EXTENTS(CARDINAL)" in d.run(["xprop", "-id", str(popup), "_NET_FRAME_EXTENTS"]).stdout,
+               timeout=5, what="the popup to be framed")
+    extents = re.search(r"= (\d+), (\d+), (\d+), (\d+)",
+                        d.run(["xprop", "-id", str(popup), "_NET_FRAME_EXTENTS"]).stdout)
+    left, right, top, bottom = (int(v) for v in extents.groups())
+    area = work_area(d)
+
+    def outer():
+        x, y, width, height = d.window_geometry(popup)
+        return x - left, y - top, width + left + right, height + top + bottom
+    try:
+        d.wait_for(lambda: (lambda o: o[0] >= area[0] and o[1] >= area[1] and o[0] + o[2] <= area[0] + area[2]
+                            and o[1] + o[3] <= area[1] + area[3])(outer()), timeout=5,
+                   what="the popup inside the work area")
+        inside = True
+    except AssertionError:
+        inside = False
+    measured(f"popup with the photo: outer {outer()}, work area {area}")
+    check(inside, f"the whole popup, frame included, lies in the work area ({outer()} in {area})")
+    d.screenshot("alarm-popup-huge-picture")
+    # OK (2730, 210 twips, 540 x 435) answers a click.
+    x, y, _, _ = d.window_geometry(popup)
+    d.click(x + 200, y + 28)
+    closed = eventually(lambda: popup not in w.sample()[2], 5)
+    check(closed, "OK is on the screen and closes the popup")
+    check(horlum.poll() is None, "Horlum keeps running")
+    d.stop_program(horlum)
+
+
 def main():
     if not FAKETIME_LIB.exists():
         raise SystemExit(f"FAIL: {FAKETIME_LIB} is missing (Debian package libfaketime)")
@@ -510,7 +672,9 @@ def main():
                                (exit_command, ("@ReBoot", ("Reboot", [True]), False)),
                                (exit_command, ("@LogOff", ("TerminateSession", ["c7"]), True,
                                                {"XDG_SESSION_ID": "c7"})),
-                               (exit_command_without_logind, ())):
+                               (exit_command_without_logind, ()),
+                               (missed_alarm, (True,)), (missed_alarm, (False,)),
+                               (document_opened_by_desktop, ()), (huge_picture, ())):
             name = scenario.__name__ + (f" {args[0]}" if args else "")
             started = time.monotonic()
             try:

@@ -1,6 +1,7 @@
 """Horlum's tray icon and menu on a real desktop: the right click opens the menu, an alarm's on/off item
 toggles and is stored, About opens and then owns the tray's clicks, the double click opens the calendar and
-leaves the clock as it was, and Exit removes the icon and gives the stamped title back."""
+leaves the clock as it was, Exit Windows asks logind (a mock on a private bus) and, refused, says so and
+keeps the program running, and Exit removes the icon and gives the stamped title back."""
 
 import pathlib
 import re
@@ -20,7 +21,32 @@ def horlum_windows(d):
     return set(d.find_windows(wm_class="Horalume"))
 
 
-with Desktop() as d:
+def waited(d, predicate, timeout, what):
+    """True once the predicate holds; False (the failure said by the check that follows) when it does not
+    within the timeout."""
+    try:
+        d.wait_for(predicate, timeout=timeout, what=what)
+        return True
+    except AssertionError as error:
+        print(error, file=sys.stderr)
+        return False
+
+
+def refuse_power_off(d):
+    """Makes the logind mock answer PowerOff with polkit's refusal, as when no password was given."""
+    import dbus  # python3-dbus, which python3-dbusmock needs as well
+    bus = dbus.bus.BusConnection(d.system_bus_address)
+    try:
+        manager = bus.get_object("org.freedesktop.login1", "/org/freedesktop/login1")
+        manager.AddMethod("org.freedesktop.login1.Manager", "PowerOff", "b", "",
+                          "raise dbus.exceptions.DBusException('Interactive authentication required.', "
+                          "name='org.freedesktop.DBus.Error.InteractiveAuthorizationRequired')",
+                          dbus_interface="org.freedesktop.DBus.Mock")
+    finally:
+        bus.close()
+
+
+with Desktop(logind=True) as d:
     d.write_settings("Settings", {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1"})
     d.write_settings("Alarms", {"AlarmTimeH1": "07", "AlarmTimeM1": "30", "Alarm1_1_On": "0", "Alarm1_7_On": "0"})
     _, term = d.start_xterm("Work", args=["-geometry", "70x12+60+60"])
@@ -53,13 +79,38 @@ with Desktop() as d:
     shot = d.screenshot("tray-menu")
     check(shot.exists(), "screenshot of the tray menu saved")
     d.key(0, "1")
-    d.wait_for(lambda: d.read_setting("Alarms", "Alarm1On") == "True", timeout=5, what="Alarm1On True")
-    check(True, "choosing Alarm (1) On/Off stores True")
+    check(waited(d, lambda: d.read_setting("Alarms", "Alarm1On") == "True", 5, "Alarm1On True"),
+          "choosing Alarm (1) On/Off stores True")
     open_menu()
     d.screenshot("tray-menu-alarm1-on")
     d.key(0, "1")
-    d.wait_for(lambda: d.read_setting("Alarms", "Alarm1On") == "False", timeout=5, what="Alarm1On False")
-    check(True, "choosing it again stores False")
+    check(waited(d, lambda: d.read_setting("Alarms", "Alarm1On") == "False", 5, "Alarm1On False"),
+          "choosing it again stores False")
+
+    # Exit Windows, ShutDown: logind is asked (interactively), refuses, and the program says so and runs on.
+    refuse_power_off(d)
+    open_menu()
+    d.key(0, "w")
+    d.key(0, "s")
+    asked = waited(d, lambda: ("PowerOff", [True]) in d.logind_calls(), 5, "PowerOff to reach logind")
+    check(asked, f"Exit Windows, ShutDown asks logind's PowerOff(interactive) ({d.logind_calls()})")
+
+    def message_boxes():
+        return [w for w in horlum_windows(d) - before if d.title(w) == "Horalume" and "_NET_WM_WINDOW_TYPE_DIALOG"
+                in d.run(["xprop", "-id", str(w), "_NET_WM_WINDOW_TYPE"], check=False).stdout]
+    boxes = message_boxes() if waited(d, message_boxes, 10, "a message box titled Horalume") else []
+    check(len(boxes) == 1, f"the refusal is told in a message box titled \"Horalume\" ({boxes})")
+    d.screenshot("tray-exit-windows-refused")
+    check(horlum.poll() is None, "after the refusal Horlum keeps running")
+    check(d.tray_icons() != [], "after the refusal the tray icon stays")
+    if boxes:
+        d.activate(boxes[0])
+        d.key(0, "Return")
+        check(waited(d, lambda: boxes[0] not in horlum_windows(d), 5, "the message box to close"),
+              "the message box closes with Enter")
+    d.activate(term)
+    stamped = d.wait_for(lambda: re.search(CLOCK, d.title(term)), timeout=5, what="the xterm stamped")
+    check(bool(stamped), "the clock still stamps after the refusal")
 
     # About from the menu; while it is open a tray click brings the cursor to it instead of toggling.
     open_menu()
@@ -70,13 +121,10 @@ with Desktop() as d:
     status_before = d.read_setting("Settings", "Status")
     d.click(cx, cy)
     ax, ay, aw, ah = d.window_geometry(about)
-    try:
-        # The centre of the window with its frame: within a few pixels of the client's centre.
-        d.wait_for(lambda: abs(d.pointer()[0] - (ax + aw // 2)) <= 12 and abs(d.pointer()[1] - (ay + ah // 2)) <= 16,
-                   timeout=3, what="the cursor at the About window's centre")
-        check(True, "a tray click while About is open moves the cursor to its centre")
-    except AssertionError as error:
-        check(False, str(error))
+    # The centre of the window with its frame: within a few pixels of the client's centre.
+    check(waited(d, lambda: abs(d.pointer()[0] - (ax + aw // 2)) <= 12 and abs(d.pointer()[1] - (ay + ah // 2)) <= 16,
+                 3, "the cursor at the About window's centre"),
+          "a tray click while About is open moves the cursor to its centre")
     check(d.read_setting("Settings", "Status") == status_before, "that click does not toggle the clock")
     d.wait_for(lambda: d.active_window() == about, timeout=5, what="About in front after the tray click")
     d.key(0, "Escape")

@@ -25,7 +25,16 @@ QDateTime FakeSystemInfo::currentUtcDateTime()
 void FakeSystemInfo::sleep(int ms)
 {
     sleeps.append(ms);
-    local = local.addMSecs(ms);
+    advance(ms);
+}
+
+bool FakeSessionControl::answer(bool accepted, const QString& reason)
+{
+    if (pending.isEmpty())
+        return false;
+    const ExitAnswerHandler done = pending.takeFirst();
+    done({accepted, reason});
+    return true;
 }
 
 } // namespace horalume

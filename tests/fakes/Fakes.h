@@ -61,36 +61,57 @@ public:
     QStringList addresses;
     QStringList documents;
     QVector<Started> programs;
-    bool openAddress(const QString& a) override { addresses.append(a); return true; }
-    bool openDocument(const QString& p) override { documents.append(p); return true; }
+    bool succeeds = true; // false: the desktop refuses every request (no handler, a program that cannot start)
+    bool openAddress(const QString& a) override { addresses.append(a); return succeeds; }
+    bool openDocument(const QString& p) override { documents.append(p); return succeeds; }
     bool startProgram(const QString& p, const QStringList& args, const QString& dir) override
     {
         programs.append({p, args, dir});
-        return true;
+        return succeeds;
     }
 };
 
+// A session manager that answers when the test says so: every command waits in `pending` until answer().
 class FakeSessionControl final : public SessionControl {
 public:
     bool available = true;
     QStringList calls; // "logOff", "reboot", "powerOff"
+    QVector<ExitAnswerHandler> pending;
     bool exitCommandsAvailable() override { return available; }
-    bool logOff() override { calls.append(QStringLiteral("logOff")); return true; }
-    bool reboot() override { calls.append(QStringLiteral("reboot")); return true; }
-    bool powerOff() override { calls.append(QStringLiteral("powerOff")); return true; }
+    void logOff(ExitAnswerHandler done) override { ask(QStringLiteral("logOff"), std::move(done)); }
+    void reboot(ExitAnswerHandler done) override { ask(QStringLiteral("reboot"), std::move(done)); }
+    void powerOff(ExitAnswerHandler done) override { ask(QStringLiteral("powerOff"), std::move(done)); }
+    // Gives the oldest waiting command its answer; false when none waits.
+    bool answer(bool accepted, const QString& reason = QString());
+
+private:
+    void ask(const QString& call, ExitAnswerHandler done)
+    {
+        calls.append(call);
+        pending.append(std::move(done));
+    }
 };
 
-// A clock that only moves when told to; sleep() advances it, so blocking pauses are visible to the test.
+// A clock that only moves when told to. Setting `local` is setting the wall clock (a clock change);
+// advance() is time passing, and sleep() passes time too, so blocking pauses are visible to the test.
+// The monotonic clock moves only with time passing.
 class FakeSystemInfo final : public SystemInfo {
 public:
     QDateTime local = QDateTime(QDate(2024, 1, 1), QTime(12, 0));
+    qint64 monotonic = 0;
     int utcOffsetSeconds = 0;
     QString folder;
     QVector<int> sleeps;
     QDateTime currentLocalDateTime() override { return local; }
     QDateTime currentUtcDateTime() override;
     void sleep(int ms) override;
+    qint64 monotonicMilliseconds() override { return monotonic; }
     QString programFolder() override { return folder; }
+    void advance(qint64 ms)
+    {
+        local = local.addMSecs(ms);
+        monotonic += ms;
+    }
 };
 
 } // namespace horalume

@@ -2,9 +2,12 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QTimer>
 #include <QVariant>
 
 #include <optional>
@@ -24,17 +27,35 @@ const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 
 // Look-ups answer at once on a working system; a bus that does not answer must not hold the program.
 constexpr int kLookupTimeoutMs = 3000;
+// The operations themselves may wait for the user to type a password into the session's polkit agent.
+constexpr int kExitTimeoutMs = 5 * 60 * 1000;
 
-QDBusMessage Call(const QString& path, const QString& iface, const QString& method, const QVariantList& args,
-                  int timeoutMs = -1, bool interactive = false)
+using ReplyHandler = std::function<void(const QDBusMessage&)>;
+
+QDBusMessage MethodCall(const QString& path, const QString& iface, const QString& method, const QVariantList& args,
+                        bool interactive = false)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected())
-        return {};
     QDBusMessage message = QDBusMessage::createMethodCall(kService, path, iface, method);
     message.setArguments(args);
     message.setInteractiveAuthorizationAllowed(interactive);
-    return bus.call(message, QDBus::Block, timeoutMs);
+    return message;
+}
+
+// Sends without waiting; `done` gets the reply, or an error when there is no bus, from the event loop.
+void Send(const QDBusMessage& message, int timeoutMs, ReplyHandler done)
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) {
+        const QDBusMessage error = message.createErrorReply(QDBusError::Disconnected, bus.lastError().message());
+        QTimer::singleShot(0, [done = std::move(done), error] { done(error); });
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, timeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [done = std::move(done)](QDBusPendingCallWatcher* w) {
+        const QDBusMessage reply = w->reply();
+        w->deleteLater();
+        done(reply);
+    });
 }
 
 bool Answered(const QDBusMessage& reply)
@@ -42,57 +63,100 @@ bool Answered(const QDBusMessage& reply)
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-std::optional<QVariant> Property(const QString& path, const QString& iface, const QString& name)
+// The one blocking call left: whether logind is there at all, asked once at start-up.
+QDBusMessage CallAndWait(const QDBusMessage& message, int timeoutMs)
 {
-    const QDBusMessage reply = Call(path, kProperties, QStringLiteral("Get"), {iface, name}, kLookupTimeoutMs);
-    if (!Answered(reply) || reply.arguments().isEmpty())
-        return std::nullopt;
-    return reply.arguments().constFirst().value<QDBusVariant>().variant();
-}
-
-QString SessionIdOfPath(const QString& path)
-{
-    const auto id = Property(path, kSessionIface, QStringLiteral("Id"));
-    return id ? id->toString() : QString();
-}
-
-QString SessionOfThisProcess()
-{
-    const QDBusMessage reply = Call(kManagerPath, kManager, QStringLiteral("GetSessionByPID"),
-                                    {QVariant::fromValue(static_cast<uint>(::getpid()))}, kLookupTimeoutMs);
-    if (!Answered(reply) || reply.arguments().isEmpty())
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected())
         return {};
-    return SessionIdOfPath(reply.arguments().constFirst().value<QDBusObjectPath>().path());
+    return bus.call(message, QDBus::Block, timeoutMs);
+}
+
+void GetProperty(const QString& path, const QString& iface, const QString& name,
+                 std::function<void(std::optional<QVariant>)> done)
+{
+    Send(MethodCall(path, kProperties, QStringLiteral("Get"), {iface, name}), kLookupTimeoutMs,
+         [done = std::move(done)](const QDBusMessage& reply) {
+             if (!Answered(reply) || reply.arguments().isEmpty())
+                 return done(std::nullopt);
+             done(reply.arguments().constFirst().value<QDBusVariant>().variant());
+         });
+}
+
+void GetObjectPath(const QString& method, uint id, std::function<void(QString)> done)
+{
+    Send(MethodCall(kManagerPath, kManager, method, {QVariant::fromValue(id)}), kLookupTimeoutMs,
+         [done = std::move(done)](const QDBusMessage& reply) {
+             if (!Answered(reply) || reply.arguments().isEmpty())
+                 return done(QString());
+             done(reply.arguments().constFirst().value<QDBusObjectPath>().path());
+         });
 }
 
 // A program started outside the session's process tree (a user service, say) has no session of its own;
 // the graphical session the user sits at is then the one to end.
-QString DisplaySessionOfUser()
+void DisplaySessionOfUser(std::function<void(QString)> done)
 {
-    const QDBusMessage reply = Call(kManagerPath, kManager, QStringLiteral("GetUser"),
-                                    {QVariant::fromValue(static_cast<uint>(::getuid()))}, kLookupTimeoutMs);
-    if (!Answered(reply) || reply.arguments().isEmpty())
-        return {};
-    const QString userPath = reply.arguments().constFirst().value<QDBusObjectPath>().path();
-    const auto display = Property(userPath, kUserIface, QStringLiteral("Display"));
-    if (!display || display->userType() != qMetaTypeId<QDBusArgument>())
-        return {};
-    const QDBusArgument argument = display->value<QDBusArgument>();
-    QString id;
-    QDBusObjectPath path;
-    argument.beginStructure();
-    argument >> id >> path;
-    argument.endStructure();
-    return id;
+    GetObjectPath(QStringLiteral("GetUser"), static_cast<uint>(::getuid()), [done](const QString& userPath) {
+        if (userPath.isEmpty())
+            return done(QString());
+        GetProperty(userPath, kUserIface, QStringLiteral("Display"), [done](std::optional<QVariant> display) {
+            if (!display || display->userType() != qMetaTypeId<QDBusArgument>())
+                return done(QString());
+            const QDBusArgument argument = display->value<QDBusArgument>();
+            QString id;
+            QDBusObjectPath path;
+            argument.beginStructure();
+            argument >> id >> path;
+            argument.endStructure();
+            done(id);
+        });
+    });
 }
 
-QString SessionToEnd()
+// The session this process runs in, else $XDG_SESSION_ID, else the user's display session; empty when
+// none is found.
+void SessionToEnd(std::function<void(QString)> done)
 {
-    if (QString id = SessionOfThisProcess(); !id.isEmpty())
-        return id;
-    if (QString id = qEnvironmentVariable("XDG_SESSION_ID"); !id.isEmpty())
-        return id;
-    return DisplaySessionOfUser();
+    GetObjectPath(QStringLiteral("GetSessionByPID"), static_cast<uint>(::getpid()), [done](const QString& path) {
+        auto fallBack = [done] {
+            if (QString id = qEnvironmentVariable("XDG_SESSION_ID"); !id.isEmpty())
+                return done(id);
+            DisplaySessionOfUser(done);
+        };
+        if (path.isEmpty())
+            return fallBack();
+        GetProperty(path, kSessionIface, QStringLiteral("Id"), [done, fallBack](std::optional<QVariant> id) {
+            if (id && !id->toString().isEmpty())
+                return done(id->toString());
+            fallBack();
+        });
+    });
+}
+
+ExitAnswer AnswerOf(const QDBusMessage& reply)
+{
+    if (Answered(reply))
+        return {true, {}};
+    const QDBusError error(reply);
+    switch (error.type()) {
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+        return {false, QStringLiteral("the session manager did not answer in time")};
+    case QDBusError::Disconnected:
+    case QDBusError::NoServer:
+    case QDBusError::ServiceUnknown:
+        return {false, QStringLiteral("the session manager (systemd-logind) cannot be reached")};
+    default:
+        break;
+    }
+    const QString message = reply.errorMessage().trimmed();
+    return {false, message.isEmpty() ? reply.errorName() : message};
+}
+
+void Ask(const QDBusMessage& message, ExitAnswerHandler done)
+{
+    Send(message, kExitTimeoutMs, [done = std::move(done)](const QDBusMessage& reply) { done(AnswerOf(reply)); });
 }
 
 class LogindSession final : public SessionControl {
@@ -100,26 +164,28 @@ public:
     bool exitCommandsAvailable() override
     {
         if (!available_)
-            available_ = Answered(Call(kManagerPath, kManager, QStringLiteral("CanPowerOff"), {}, kLookupTimeoutMs));
+            available_ = Answered(CallAndWait(MethodCall(kManagerPath, kManager, QStringLiteral("CanPowerOff"), {}),
+                                              kLookupTimeoutMs));
         return *available_;
     }
 
-    bool logOff() override
+    void logOff(ExitAnswerHandler done) override
     {
-        const QString id = SessionToEnd();
-        if (id.isEmpty())
-            return false;
-        return Answered(Call(kManagerPath, kManager, QStringLiteral("TerminateSession"), {id}, -1, true));
+        SessionToEnd([done = std::move(done)](const QString& id) {
+            if (id.isEmpty())
+                return done({false, QStringLiteral("no login session to end was found")});
+            Ask(MethodCall(kManagerPath, kManager, QStringLiteral("TerminateSession"), {id}, true), done);
+        });
     }
 
-    bool reboot() override
+    void reboot(ExitAnswerHandler done) override
     {
-        return Answered(Call(kManagerPath, kManager, QStringLiteral("Reboot"), {true}, -1, true));
+        Ask(MethodCall(kManagerPath, kManager, QStringLiteral("Reboot"), {true}, true), std::move(done));
     }
 
-    bool powerOff() override
+    void powerOff(ExitAnswerHandler done) override
     {
-        return Answered(Call(kManagerPath, kManager, QStringLiteral("PowerOff"), {true}, -1, true));
+        Ask(MethodCall(kManagerPath, kManager, QStringLiteral("PowerOff"), {true}, true), std::move(done));
     }
 
 private:

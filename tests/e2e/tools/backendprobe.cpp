@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,21 @@ int PrintBool(bool value)
 {
     std::printf("%s\n", value ? "true" : "false");
     return 0;
+}
+
+// Asks for an exit command and waits for the answer; the refusal's reason goes to standard error.
+int PrintAnswer(void (SessionControl::*command)(ExitAnswerHandler), SessionControl& session)
+{
+    QEventLoop loop;
+    ExitAnswer answer;
+    (session.*command)([&](const ExitAnswer& a) {
+        answer = a;
+        loop.quit();
+    });
+    loop.exec();
+    if (!answer.accepted)
+        std::fprintf(stderr, "%s\n", qPrintable(answer.reason));
+    return PrintBool(answer.accepted);
 }
 
 } // namespace
@@ -60,10 +76,10 @@ int main(int argc, char** argv)
     if (!std::strcmp(command, "exit-available") && argc == 2)
         return PrintBool(session->exitCommandsAvailable());
     if (!std::strcmp(command, "logoff") && argc == 2)
-        return PrintBool(session->logOff());
+        return PrintAnswer(&SessionControl::logOff, *session);
     if (!std::strcmp(command, "reboot") && argc == 2)
-        return PrintBool(session->reboot());
+        return PrintAnswer(&SessionControl::reboot, *session);
     if (!std::strcmp(command, "poweroff") && argc == 2)
-        return PrintBool(session->powerOff());
+        return PrintAnswer(&SessionControl::powerOff, *session);
     return Usage();
 }

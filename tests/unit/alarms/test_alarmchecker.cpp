@@ -48,6 +48,7 @@ public:
     }
     QDateTime currentLocalDateTime() override { return fake_.currentLocalDateTime(); }
     QDateTime currentUtcDateTime() override { return fake_.currentUtcDateTime(); }
+    qint64 monotonicMilliseconds() override { return fake_.monotonicMilliseconds(); }
     void sleep(int ms) override
     {
         log_.events << QStringLiteral("sleep %1").arg(ms);
@@ -75,6 +76,7 @@ struct Rig {
     AlarmTable table;
     AlarmSwitches switches;
     QVector<int> popups;
+    QStringList missed; // "<alarm> <hh:mm>" of every popup shown as missed
     int exits = 0;
     int refreshes = 0;
     std::unique_ptr<AlarmChecker> checker;
@@ -89,14 +91,15 @@ struct Rig {
             table.Record(n).RebuildTimeText();
         }
         AlarmChecker::Hooks hooks;
-        hooks.showPopup = [this](int n) {
+        hooks.showPopup = [this](int n, const QDateTime& missedAt) {
             QCOMPARE(table.CurrentAlarm, qint16(n)); // set before the popup loads
             popups << n;
-            log.events << QStringLiteral("popup %1").arg(n);
-        };
-        hooks.requestExit = [this] {
-            ++exits;
-            log.events << QStringLiteral("exit");
+            if (missedAt.isValid()) {
+                missed << QStringLiteral("%1 %2").arg(n).arg(missedAt.toString(QStringLiteral("hh:mm")));
+                log.events << QStringLiteral("missed %1").arg(n);
+            } else {
+                log.events << QStringLiteral("popup %1").arg(n);
+            }
         };
         hooks.refreshTray = [this] {
             ++refreshes;
@@ -105,6 +108,17 @@ struct Rig {
         checker = std::make_unique<AlarmChecker>(table, switches, loggedSound, shell, session, loggedSystem,
                                                  waveDevices, [this]() -> const ClockSettings& { return settings; },
                                                  hooks);
+        QObject::connect(&checker->exitWindows(), &ExitWindows::confirmed, [this] {
+            ++exits;
+            log.events << QStringLiteral("exit");
+        });
+    }
+
+    // Nothing the Execute entries could have done: no program, document, address, sound, beep or exit.
+    bool nothingRun() const
+    {
+        return shell.programs.isEmpty() && shell.documents.isEmpty() && shell.addresses.isEmpty()
+            && sound.played.isEmpty() && sound.beeps == 0 && session.calls.isEmpty();
     }
 
     void setAlarm(int n, const QString& h, const QString& m, bool on = true)
@@ -117,19 +131,22 @@ struct Rig {
 
     void at(const QDate& date, const QTime& time) { system.local = QDateTime(date, time); }
 
-    // Drives the checker like the 500 ms timer: a tick that falls due while the previous one still runs
-    // is delivered once, as soon as the thread is free; none is made up.
-    void runTimer(int ticks)
+    // Drives the checker like the 500 ms timer for a number of ticks or until the wall clock reaches
+    // `end`: a tick that falls due while the previous one still runs is delivered once, as soon as the
+    // thread is free; none is made up. Time passes meanwhile: the wall clock and the monotonic clock move
+    // alike.
+    void runTimer(int ticks, const QDateTime& end = QDateTime())
     {
         QDateTime due = system.local;
-        for (int i = 0; i < ticks; ++i) {
+        for (int i = 0; end.isValid() ? due < end : i < ticks; ++i) {
             if (system.local < due)
-                system.local = due;
+                system.advance(system.local.msecsTo(due));
             const QDateTime began = system.local;
             checker->tick();
             due = began.addMSecs(500);
         }
     }
+    void runUntil(const QDateTime& end) { runTimer(0, end); }
 };
 
 } // namespace
@@ -159,6 +176,14 @@ private slots:
     void chimeSettingsAreLive();
     void chimeMissedWhileAWaveFilePlays();
     void nothingDueDoesNothing();
+    void repeatedLocalTimeGoesOffOnce_data();
+    void repeatedLocalTimeGoesOffOnce();
+    void forwardJumpShowsMissedAlarmsAndRunsNothing_data();
+    void forwardJumpShowsMissedAlarmsAndRunsNothing();
+    void howFarBackMissedAlarmsReach_data();
+    void howFarBackMissedAlarmsReach();
+    void sleepAndWake_data();
+    void sleepAndWake();
 };
 
 void TestAlarmChecker::timeText_data()
@@ -262,11 +287,11 @@ void TestAlarmChecker::firesOnceInItsSecond()
     QCOMPARE(rig.refreshes, 8);
     QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("07:30:03"));
 
-    // A tick that did fall at 07:30:00.6 (no pause, no merge) would fire again: the pause is what
-    // prevents it.
+    // A tick that does fall at 07:30:00.6 (no pause, no merge: the clock set back) still does not fire it
+    // again: the moment has gone off.
     rig.at(Monday, QTime(7, 30, 0, 600));
     rig.checker->tick();
-    QCOMPARE(rig.popups, (QVector<int>{1, 1}));
+    QCOMPARE(rig.popups, QVector<int>{1});
 }
 
 void TestAlarmChecker::switchedOnAfterItsSecondWaitsForTheNextDay()
@@ -358,9 +383,13 @@ void TestAlarmChecker::exitCommandEndsTheTick()
     rig.setAlarm(2, QStringLiteral("12"), QStringLiteral("00"));
     rig.at(Monday, QTime(12, 0, 0));
     QCOMPARE(rig.checker->tick(), AlarmChecker::TickOutcome::ExitRequested);
-    // The popup was shown first; then no pause, no later alarm, no chime, no tray refresh.
-    QCOMPARE(rig.log.events, (QStringList{"popup 1", "exit"}));
+    // The popup was shown first; then no pause, no later alarm, no chime, no tray refresh. The program
+    // ends only once the session manager agrees.
+    QCOMPARE(rig.log.events, QStringList{"popup 1"});
     QCOMPARE(rig.session.calls, QStringList{"powerOff"});
+    QCOMPARE(rig.exits, 0);
+    QVERIFY(rig.session.answer(true));
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "exit"}));
     QCOMPARE(rig.exits, 1);
     QVERIFY(rig.sound.played.isEmpty());
 }
@@ -537,6 +566,165 @@ void TestAlarmChecker::nothingDueDoesNothing()
     rig.at(Monday, QTime(7, 29, 0));
     rig.runTimer(10);
     QCOMPARE(rig.log.events, QStringList(10, QStringLiteral("refresh")));
+}
+
+void TestAlarmChecker::repeatedLocalTimeGoesOffOnce_data()
+{
+    // The clock runs on from the alarm to `from`, where it is set back to `to` (the monotonic clock keeps
+    // running), and runs on until the alarm's minute has passed once more.
+    QTest::addColumn<QTime>("from");
+    QTest::addColumn<QTime>("to");
+    QTest::newRow("end of daylight saving time") << QTime(2, 59, 59, 900) << QTime(2, 0, 0);
+    QTest::newRow("set back within the minute") << QTime(2, 30, 20) << QTime(2, 29, 55);
+    QTest::newRow("set back within the second") << QTime(2, 30, 1, 200) << QTime(2, 30, 0, 100);
+}
+
+void TestAlarmChecker::repeatedLocalTimeGoesOffOnce()
+{
+    QFETCH(QTime, from);
+    QFETCH(QTime, to);
+    Rig rig;
+    rig.settings.Sound = 1;
+    rig.settings.SoundTime = 2; // the half-hour chime shares the alarm's moment and the rule
+    rig.setAlarm(1, QStringLiteral("02"), QStringLiteral("30"));
+    rig.table.Record(1).AlarmFile = QStringLiteral("mailto:me@example.org");
+    rig.at(Monday, QTime(1, 59, 59, 600));
+    rig.runUntil(QDateTime(Monday, from));
+    rig.at(Monday, to);
+    rig.runUntil(QDateTime(Monday, QTime(2, 30, 10)));
+    QCOMPARE(rig.popups, QVector<int>{1});
+    QCOMPARE(rig.shell.addresses, QStringList{"mailto:me@example.org"});
+    QCOMPARE(rig.sound.played, (QStringList{"/opt/horalume/Hrl_Full.wav", "/opt/horalume/Hrl_Half.wav"}));
+    QVERIFY(rig.missed.isEmpty());
+    // The next day is another moment.
+    rig.at(Monday.addDays(1), QTime(2, 29, 59, 600));
+    rig.runTimer(3);
+    QCOMPARE(rig.popups, (QVector<int>{1, 1}));
+    QCOMPARE(rig.sound.played.size(), 3);
+}
+
+void TestAlarmChecker::forwardJumpShowsMissedAlarmsAndRunsNothing_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("popupOn");
+    QTest::newRow("program") << "@/run.sh" << "1";
+    QTest::newRow("document") << "@/notes.txt" << "1";
+    QTest::newRow("wave file") << "@/bell.wav" << "1";
+    QTest::newRow("missing file") << "@/gone.txt" << "1";
+    QTest::newRow("address") << "http://example.org/" << "1";
+    QTest::newRow("exit command") << "@ShutDown" << "1";
+    // The popup is all that can still tell the user: shown also for an alarm whose popup is off.
+    QTest::newRow("popup off") << "http://example.org/" << "0";
+}
+
+void TestAlarmChecker::forwardJumpShowsMissedAlarmsAndRunsNothing()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, popupOn);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"run.sh", "notes.txt", "bell.wav"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+    }
+    entry.replace(QLatin1Char('@'), dir.path());
+    Rig rig;
+    rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
+    rig.table.Record(2).AlarmFile = entry;
+    rig.table.Record(2).AlarmTextOn = popupOn;
+    rig.setAlarm(4, QStringLiteral("08"), QStringLiteral("15"));
+    rig.table.Record(4).AlarmFile = entry;
+    rig.setAlarm(5, QStringLiteral("10"), QStringLiteral("00")); // still to come
+    rig.at(Monday, QTime(7, 0, 0));
+    rig.runTimer(2);
+    rig.at(Monday, QTime(9, 0, 0)); // the clock set two hours forward
+    rig.runTimer(6);
+    QCOMPARE(rig.missed, (QStringList{"2 07:30", "4 08:15"}));
+    QCOMPARE(rig.popups, (QVector<int>{2, 4}));
+    QCOMPARE(rig.table.CurrentAlarm, qint16(4));
+    QVERIFY(rig.nothingRun());
+    QVERIFY(rig.system.sleeps.isEmpty()); // no pause holds the program for a late popup
+    QCOMPARE(rig.refreshes, 8);
+}
+
+void TestAlarmChecker::howFarBackMissedAlarmsReach_data()
+{
+    // The checker's last tick, where the clock jumps to, the alarm's time; what shows as missed and how
+    // many popups come on time.
+    QTest::addColumn<QDateTime>("last");
+    QTest::addColumn<QDateTime>("jump");
+    QTest::addColumn<QString>("alarm");
+    QTest::addColumn<QStringList>("missed");
+    QTest::addColumn<int>("onTime");
+    const auto at = [](int day, int h, int m, int s = 0, int ms = 0) {
+        return QDateTime(Monday.addDays(day), QTime(h, m, s, ms));
+    };
+    QTest::newRow("11 hours") << at(0, 6, 0) << at(0, 17, 0) << "06:30" << QStringList{"1 06:30"} << 0;
+    QTest::newRow("13 hours, the alarm 12.5 hours back")
+        << at(0, 6, 0) << at(0, 19, 0) << "06:30" << QStringList{} << 0;
+    QTest::newRow("13 hours, the alarm 11.5 hours back")
+        << at(0, 6, 0) << at(0, 19, 0) << "07:30" << QStringList{"1 07:30"} << 0;
+    QTest::newRow("three days, the alarm 22.5 hours back")
+        << at(0, 6, 0) << at(3, 6, 0) << "07:30" << QStringList{} << 0;
+    QTest::newRow("three days, the latest moment only")
+        << at(0, 6, 0) << at(3, 6, 0) << "05:00" << QStringList{"1 05:00"} << 0;
+    QTest::newRow("over midnight") << at(0, 23, 0) << at(1, 1, 0) << "23:30" << QStringList{"1 23:30"} << 0;
+    QTest::newRow("landing in the alarm's second")
+        << at(0, 7, 0) << at(0, 7, 30, 0, 400) << "07:30" << QStringList{} << 1;
+    QTest::newRow("landing just after it") << at(0, 7, 0) << at(0, 7, 30, 1) << "07:30" << QStringList{"1 07:30"} << 0;
+    QTest::newRow("a step of 1.5 s is no jump")
+        << at(0, 7, 29, 59, 800) << at(0, 7, 30, 1, 300) << "07:30" << QStringList{} << 0;
+    QTest::newRow("backwards") << at(0, 9, 0) << at(0, 7, 0) << "08:00" << QStringList{} << 0;
+}
+
+void TestAlarmChecker::howFarBackMissedAlarmsReach()
+{
+    QFETCH(QDateTime, last);
+    QFETCH(QDateTime, jump);
+    QFETCH(QString, alarm);
+    QFETCH(QStringList, missed);
+    QFETCH(int, onTime);
+    Rig rig;
+    rig.setAlarm(1, alarm.left(2), alarm.right(2));
+    rig.system.local = last;
+    rig.checker->tick();
+    rig.system.local = jump;
+    rig.checker->tick();
+    QCOMPARE(rig.missed, missed);
+    QCOMPARE(rig.popups.size(), missed.size() + onTime);
+}
+
+void TestAlarmChecker::sleepAndWake_data()
+{
+    QTest::addColumn<bool>("toldOfSleep");
+    QTest::addColumn<bool>("tickFirst"); // a tick notices the jump before the wake is told
+    QTest::newRow("sleep and wake told") << true << false;
+    QTest::newRow("wake told after a tick") << true << true;
+    QTest::newRow("only the wake told") << false << false;
+}
+
+void TestAlarmChecker::sleepAndWake()
+{
+    QFETCH(bool, toldOfSleep);
+    QFETCH(bool, tickFirst);
+    Rig rig;
+    rig.setAlarm(1, QStringLiteral("07"), QStringLiteral("30"));
+    rig.table.Record(1).AlarmFile = QStringLiteral("@ReBoot");
+    rig.setAlarm(3, QStringLiteral("07"), QStringLiteral("45"));
+    rig.at(Monday, QTime(7, 29, 50));
+    rig.runTimer(3);
+    if (toldOfSleep)
+        rig.checker->preparingForSleep();
+    // Asleep for three hours: the wall clock moves on, the monotonic clock stands still.
+    rig.system.local = rig.system.local.addSecs(3 * 3600);
+    if (tickFirst)
+        rig.checker->tick();
+    rig.checker->resumed();
+    rig.runTimer(4);
+    QCOMPARE(rig.missed, (QStringList{"1 07:30", "3 07:45"}));
+    QVERIFY(rig.nothingRun());
 }
 
 QTEST_GUILESS_MAIN(TestAlarmChecker)

@@ -79,7 +79,7 @@ struct Fixture {
         service = std::make_unique<AlarmService>(sound, shell, session, system, 1, settings);
         service->load();
         AlarmDialogServices services{
-            EntryActions{sound, shell, session},
+            EntryActions{sound, shell, service->exitWindows()},
             [this](ExitCommand command) { log << QStringLiteral("exit %1").arg(int(command)); },
             [this] { log << QStringLiteral("help"); },
             [this](QMessageBox::Icon icon, const QString& text) {
@@ -199,7 +199,7 @@ void TestAlarmDialog::okSavesTheAlarmAndTheCheckerUsesIt()
 
     // The checker's next tick goes by the new values: Friday 06:45 fires, Saturday does not.
     QVector<int> popups;
-    f.service->setPopupFactory([&popups](int n) { popups << n; });
+    f.service->setPopupFactory([&popups](int n, const QDateTime&) { popups << n; });
     f.system.local = QDateTime(Friday, QTime(6, 45, 0, 100));
     f.service->tick();
     f.system.local = QDateTime(Friday.addDays(1), QTime(6, 45, 0, 100));
@@ -566,14 +566,17 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QVERIFY(tray.trayMenu().isAlarmChecked(3));
     QVERIFY(!tray.trayMenu().isAlarmChecked(1));
 
-    // Test with an exit command ends the program through the tray's own exit command. The dialog that
-    // just closed is not deleted yet: it does not keep a new one from opening.
+    // Test with an exit command ends the program through the tray's own exit command, once the session
+    // manager agrees. The dialog that just closed is not deleted yet: it does not keep a new one from
+    // opening.
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
     QVERIFY(form.alarmDialog() && form.alarmDialog() != d.data() && form.alarmDialog()->isVisible());
     QCOMPARE(Child<QComboBox>(form.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
     QTest::mouseClick(Child<QPushButton>(form.alarmDialog(), "TestButton"), Qt::LeftButton);
     QCOMPARE(session.calls, QStringList{"reboot"});
-    QVERIFY(form.isUnloaded());
+    QVERIFY(!form.isUnloaded());
+    QVERIFY(session.answer(true));
+    QTRY_VERIFY(form.isUnloaded());
 }
 
 QTEST_MAIN(TestAlarmDialog)

@@ -65,6 +65,13 @@ private slots:
     void eachPopupKeepsItsAlarm();
     void otherAlarmNumberKeepsDesignTexts();
     void centredOnTheScreen();
+    void missedLine_data();
+    void missedLine();
+    void fitPicture_data();
+    void fitPicture();
+    void popupPosition_data();
+    void popupPosition();
+    void hugePictureFitsTheScreen();
 
 private:
     QString picture(const QString& name, QSize size);
@@ -401,6 +408,124 @@ void TestAlarmPopup::centredOnTheScreen()
                             .arg(popup->height()).arg(popup->frameGeometry().x()).arg(popup->frameGeometry().y())
                             .arg(popup->frameGeometry().width()).arg(popup->frameGeometry().height())
                             .arg(screen.width()).arg(screen.height())));
+}
+
+void TestAlarmPopup::missedLine_data()
+{
+    QTest::addColumn<QSize>("image"); // picture control in twips; invalid: none
+    QTest::addColumn<int>("height");
+    QTest::newRow("no picture") << QSize() << 1785 + 375;
+    QTest::newRow("tall picture") << QSize(900, 2000) << 2795 + 375;
+}
+
+void TestAlarmPopup::missedLine()
+{
+    QFETCH(QSize, image);
+    QFETCH(int, height);
+    const auto picture = image.isValid() ? std::optional<QSize>(image) : std::nullopt;
+    const PopupLayout l = PopupGeometry(picture, true);
+    QCOMPARE(l.windowHeight, height);
+    // Below everything else, inside the window.
+    const PopupLayout without = PopupGeometry(picture);
+    QCOMPARE(l.checkAlarm, without.checkAlarm);
+    QVERIFY(l.labelMissed.top() > std::max(l.checkAlarm.bottom(), l.imageVisible ? l.imageAlarm.bottom() : 0));
+    QVERIFY(l.labelMissed.bottom() < l.windowHeight);
+    QVERIFY(without.labelMissed.isEmpty());
+
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
+    auto* late = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr,
+                                QStringLiteral("Missed at 07:30"));
+    late->show();
+    auto* label = control<QLabel>(late, "LabelMissed");
+    QVERIFY(label && label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Missed at 07:30"));
+    QCOMPARE(late->height(), (1785 + 375) / 15);
+    QVERIFY(late->rect().contains(label->geometry()));
+    auto* onTime = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    onTime->show();
+    QVERIFY(!control<QLabel>(onTime, "LabelMissed")->isVisible());
+    QCOMPARE(onTime->height(), 1785 / 15);
+}
+
+void TestAlarmPopup::fitPicture_data()
+{
+    // Room: an available area in logical pixels. The popup needs 253 x 55 pixels besides the picture
+    // (251 x 53 around its 1-pixel border), 25 more in height for the missed line, and FrameAllowance.
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<bool>("missed");
+    QTest::addColumn<QSize>("shown");
+    const QSize room(1280, 770);
+    const QSize free = room - FrameAllowance - QSize(253, 55); // 987 x 651
+    QTest::newRow("small stays") << QSize(100, 80) << room << false << QSize(100, 80);
+    QTest::newRow("exactly fits") << free << room << false << free;
+    QTest::newRow("photo 6000 x 4000") << QSize(6000, 4000) << room << false << QSize(976, 651);
+    QTest::newRow("wide panorama") << QSize(10000, 1000) << room << false << QSize(987, 98);
+    QTest::newRow("tall strip") << QSize(300, 3000) << room << false << QSize(65, 651);
+    QTest::newRow("missed line takes a row") << QSize(6000, 4000) << room << true << QSize(939, 626);
+    QTest::newRow("never scaled up") << QSize(20, 20) << QSize(4000, 4000) << false << QSize(20, 20);
+    QTest::newRow("tiny screen") << QSize(600, 600) << QSize(200, 100) << false << QSize(1, 1);
+}
+
+void TestAlarmPopup::fitPicture()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, room);
+    QFETCH(bool, missed);
+    QFETCH(QSize, shown);
+    const QSize fitted = FitPicture(picture, room, missed);
+    QCOMPARE(fitted, shown);
+    // The window built around it, with a frame, is inside the room unless the room is too small for any.
+    const QSize border(2 * PictureBorderPixels, 2 * PictureBorderPixels);
+    const PopupLayout l = PopupGeometry((fitted + border) * TwipsPerPixel, missed);
+    const QSize outer = QSize(TwipsToPixels(l.windowWidth), TwipsToPixels(l.windowHeight)) + FrameAllowance;
+    if (fitted != QSize(1, 1))
+        QVERIFY2(outer.width() <= room.width() && outer.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())));
+}
+
+void TestAlarmPopup::popupPosition_data()
+{
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("position");
+    // A 1280 x 800 screen with a 30-pixel panel at the bottom.
+    QTest::newRow("centred on the screen") << QSize(300, 200) << QPoint(490, 300);
+    QTest::newRow("would reach under the panel") << QSize(300, 780) << QPoint(490, 0);
+    QTest::newRow("taller than the area") << QSize(300, 900) << QPoint(490, 0);
+    QTest::newRow("wider than the screen") << QSize(1500, 200) << QPoint(0, 300);
+}
+
+void TestAlarmPopup::popupPosition()
+{
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, position);
+    QCOMPARE(PopupPosition(outer, QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)), position);
+    // A second screen to the right: the same rule within it.
+    QCOMPARE(PopupPosition(outer, QRect(1280, 0, 1280, 800), QRect(1280, 0, 1280, 770)), position + QPoint(1280, 0));
+}
+
+void TestAlarmPopup::hugePictureFitsTheScreen()
+{
+    const QString path = picture(QStringLiteral("huge.png"), QSize(6000, 4000));
+    QVERIFY(!path.isEmpty());
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
+    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    popup->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(area.contains(popup->frameGeometry()),
+             qPrintable(QStringLiteral("popup %1x%2 on %3x%4").arg(popup->frameGeometry().width())
+                            .arg(popup->frameGeometry().height()).arg(area.width()).arg(area.height())));
+    auto* image = control<QLabel>(popup, "ImageAlarm");
+    const QSize shown = image->size() - QSize(2, 2);
+    QVERIFY(shown.width() < 6000);
+    QVERIFY(qAbs(shown.width() * 4000 - shown.height() * 6000) <= 6000); // 3:2, within a pixel
+    QCOMPARE(image->pixmap().size(), shown);
+    // The window is built around the smaller picture: OK and the check box are where they always are.
+    QVERIFY(popup->rect().contains(control<QPushButton>(popup, "OKButton")->geometry()));
+    QCOMPARE(control<QCheckBox>(popup, "CheckAlarm")->geometry().bottom(), image->geometry().bottom());
 }
 
 QTEST_MAIN(TestAlarmPopup)

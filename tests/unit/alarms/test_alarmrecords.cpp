@@ -113,6 +113,9 @@ void TestAlarmRecords::unreadableNumbersGiveTheKeyDefault_data()
     QTest::newRow("zero") << "0" << false << false;
     QTest::newRow("minus one") << "-1" << false << false;
     QTest::newRow("one with blanks") << " 1 " << true << true;
+    // A weekday flag is a 16-bit number and rounds; the popup and Execute switches take exactly 1.
+    QTest::newRow("0.6") << "0.6" << true << false;
+    QTest::newRow("1.4") << "1.4" << true << false;
 }
 
 void TestAlarmRecords::unreadableNumbersGiveTheKeyDefault()
@@ -162,6 +165,9 @@ void TestAlarmRecords::flagTexts_data()
     QTest::newRow("2") << "2" << false;
     QTest::newRow("-1") << "-1" << false;
     QTest::newRow("1.0") << "1.0" << true;
+    QTest::newRow("0.6 does not round up") << "0.6" << false;
+    QTest::newRow("1.4 does not round down") << "1.4" << false;
+    QTest::newRow("1.5") << "1.5" << false;
     QTest::newRow("letters") << "x" << false;
 }
 

@@ -3,9 +3,12 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "fakes/Fakes.h"
+#include "fakes/OpenWindows.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -34,6 +37,10 @@ private slots:
     void tickShowsPopupsAndRefreshesTheTray();
     void realPopupsShowTheirAlarm();
     void exitCommandEndsTheService();
+    void refusedExitCommandIsShownAndTheProgramRunsOn_data();
+    void refusedExitCommandIsShownAndTheProgramRunsOn();
+    void wakeShowsMissedAlarmsOnce();
+    void nextAlarmLineFollowsTheAlarms();
     void testButtonExitCommand();
     void nestedTickIsDropped();
     void timerTicks();
@@ -91,8 +98,9 @@ void TestAlarmService::tickShowsPopupsAndRefreshesTheTray()
     AlarmService service(sound_, shell_, session_, system_, 1, settings_);
     service.load();
     QVector<int> popups;
-    service.setPopupFactory([&](int n) {
+    service.setPopupFactory([&](int n, const QDateTime& missedAt) {
         QCOMPARE(service.currentAlarm(), qint16(n));
+        QVERIFY(!missedAt.isValid());
         popups << n;
     });
     QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
@@ -142,24 +150,130 @@ void TestAlarmService::exitCommandEndsTheService()
     storeAlarm(2, "07", "30");
     AlarmService service(sound_, shell_, session_, system_, 1, settings_);
     service.load();
-    service.setPopupFactory([](int) {});
+    service.setPopupFactory([](int, const QDateTime&) {});
     service.start();
     QVERIFY(service.isRunning());
     QSignalSpy exits(&service, &AlarmService::exitRequested);
     QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     system_.local = QDateTime(Monday, QTime(7, 30, 0));
     service.tick();
-    QCOMPARE(exits.count(), 1);
     QCOMPARE(session_.calls, QStringList{"reboot"});
-    QVERIFY(!service.isRunning());
     QCOMPARE(refreshed.count(), 0);
     QVERIFY(system_.sleeps.isEmpty());
+    // Asking does not end the program: the session manager's yes does.
+    QCOMPARE(exits.count(), 0);
+    QVERIFY(service.isRunning());
+    QVERIFY(session_.answer(true));
+    QCOMPARE(exits.count(), 1);
+    QVERIFY(!service.isRunning());
     // Nothing runs any more, even when asked.
     service.tick();
     service.start();
     QVERIFY(!service.isRunning());
+    QVERIFY(!service.startExitCommand(ExitCommand::ShutDown));
     QCOMPARE(exits.count(), 1);
     QCOMPARE(refreshed.count(), 0);
+}
+
+void TestAlarmService::refusedExitCommandIsShownAndTheProgramRunsOn_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << "Interactive authentication required."
+                             << "Horalume could not shut the computer down: Interactive authentication required.";
+    QTest::newRow("no logind") << "the session manager (systemd-logind) cannot be reached"
+                               << "Horalume could not shut the computer down: the session manager "
+                                  "(systemd-logind) cannot be reached.";
+}
+
+void TestAlarmService::refusedExitCommandIsShownAndTheProgramRunsOn()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, message);
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    service.start();
+    QSignalSpy exits(&service, &AlarmService::exitRequested);
+    QSignalSpy refused(&service, &AlarmService::exitRefused);
+    QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
+    QVERIFY(service.startExitCommand(ExitCommand::ShutDown));
+    // One password prompt at a time: a second command while the first waits is not asked.
+    QVERIFY(!service.startExitCommand(ExitCommand::ReBoot));
+    QCOMPARE(session_.calls, QStringList{"powerOff"});
+    QVERIFY(session_.answer(false, reason));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), message);
+    QMessageBox* box = VisibleWindowOf<QMessageBox>();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Horalume"));
+    QCOMPARE(box->text(), message);
+    box->close();
+    QCOMPARE(exits.count(), 0);
+    QVERIFY(service.isRunning());
+    service.tick();
+    QCOMPARE(refreshed.count(), 1);
+    // Asking again is possible once the answer came.
+    QVERIFY(service.startExitCommand(ExitCommand::ReBoot));
+    QCOMPARE(session_.calls, (QStringList{"powerOff", "reboot"}));
+}
+
+void TestAlarmService::wakeShowsMissedAlarmsOnce()
+{
+    storeAlarm(2, "07", "30", QStringLiteral("http://example.org/"));
+    WriteText(AlarmKeys::Key(Field::Text, 2), QStringLiteral("Stand-up"));
+    settings_.TimeFormat = QStringLiteral("hh:mm");
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    system_.local = QDateTime(Monday, QTime(7, 29, 50));
+    service.tick();
+    service.preparingForSleep();
+    system_.local = system_.local.addSecs(2 * 3600); // asleep: the monotonic clock stands still
+    service.resumedFromSleep();
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    AlarmPopup* popup = AlarmPopup::Newest();
+    auto* missed = popup->findChild<QLabel*>(QStringLiteral("LabelMissed"));
+    QVERIFY(missed && missed->isVisible());
+    QCOMPARE(missed->text(), QStringLiteral("Missed at 07:30"));
+    QCOMPARE(popup->findChild<QLabel*>(QStringLiteral("LabelText"))->text(), QStringLiteral("Stand-up"));
+    QVERIFY(shell_.addresses.isEmpty());
+    service.tick(); // the tick sees the jump as well
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QVERIFY(shell_.addresses.isEmpty());
+    QVERIFY(system_.sleeps.isEmpty());
+}
+
+void TestAlarmService::nextAlarmLineFollowsTheAlarms()
+{
+    storeAlarm(1, "07", "30");
+    storeAlarm(3, "18", "05");
+    WriteText(AlarmKeys::DayOn(3, 2), QStringLiteral("0")); // alarm 3 not on Mondays
+    system_.local = QDateTime(Monday, QTime(6, 0));
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.setPopupFactory([](int, const QDateTime&) {});
+    QSignalSpy changed(&service, &AlarmService::nextAlarmChanged);
+    service.load();
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 07:30"));
+    service.switches().toggle(1);
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Tue 18:05"));
+    service.switches().toggle(3);
+    QCOMPARE(service.nextAlarmLine(), QString());
+    service.switches().toggle(1);
+    QCOMPARE(changed.count(), 4);
+    QCOMPARE(changed.last().at(0).toString(), QStringLiteral("Next alarm: Mon 07:30"));
+    // Once it has gone off, the next one.
+    system_.advance(QTime(6, 0).msecsTo(QTime(7, 30, 0, 100)));
+    service.tick();
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Tue 07:30"));
+    // The clock set back: the alarm is ahead again.
+    system_.local = QDateTime(Monday, QTime(7, 0));
+    service.tick();
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 07:30"));
+    // An alarm edited in the dialog counts at once, also when it was on already.
+    AlarmRecord edited = service.record(1);
+    edited.AlarmTimeH = QStringLiteral("06");
+    QVERIFY(service.applyEditedAlarm(1, edited));
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Tue 06:30"));
 }
 
 void TestAlarmService::testButtonExitCommand()
@@ -169,8 +283,10 @@ void TestAlarmService::testButtonExitCommand()
     service.load();
     QSignalSpy exits(&service, &AlarmService::exitRequested);
     QCOMPARE(service.executeEntry(3), ExecuteOutcome::ExitCommandStarted);
-    QCOMPARE(exits.count(), 1);
     QCOMPARE(session_.calls, QStringList{"logOff"});
+    QCOMPARE(exits.count(), 0);
+    QVERIFY(session_.answer(true));
+    QCOMPARE(exits.count(), 1);
 
     session_.available = false;
     AlarmService other(sound_, shell_, session_, system_, 1, settings_);
@@ -189,7 +305,7 @@ void TestAlarmService::nestedTickIsDropped()
     QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     int popups = 0;
     // As if the timer fired while the popup was being brought on screen.
-    service.setPopupFactory([&](int) {
+    service.setPopupFactory([&](int, const QDateTime&) {
         ++popups;
         service.tick();
     });

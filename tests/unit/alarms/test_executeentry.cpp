@@ -16,22 +16,26 @@ private slots:
     void initTestCase();
     void entries_data();
     void entries();
+    void refusedRequestsBeep_data();
+    void refusedRequestsBeep();
     void exitCommands_data();
     void exitCommands();
     void exitCommandsNeedTheSessionManager();
 
 private:
-    QString makeFile(const QString& name, QFile::Permissions extra = {});
+    // Runs the row's entry with a desktop that works or refuses, and compares what was asked of it.
+    void runRow(bool desktopWorks);
+    QString makeFile(const QString& name, QFile::Permissions extra = {}, const QByteArray& content = "x");
     QTemporaryDir dir_;
 };
 
-QString TestExecuteEntry::makeFile(const QString& name, QFile::Permissions extra)
+QString TestExecuteEntry::makeFile(const QString& name, QFile::Permissions extra, const QByteArray& content)
 {
     const QString path = dir_.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
-    file.write("x");
+    file.write(content);
     file.close();
     if (extra)
         file.setPermissions(file.permissions() | extra);
@@ -46,16 +50,23 @@ void TestExecuteEntry::initTestCase()
     QVERIFY(!makeFile(QStringLiteral("BELL.WAV")).isEmpty());
     QVERIFY(!makeFile(QStringLiteral("notes.txt")).isEmpty());
     QVERIFY(!makeFile(QStringLiteral(".hidden.txt")).isEmpty());
-    QVERIFY(!makeFile(QStringLiteral("run me"), exec).isEmpty());
-    QVERIFY(!makeFile(QStringLiteral("chime.wav.sh"), exec).isEmpty());
+    const QByteArray script = "#!/bin/sh\nexit 0\n";
+    QVERIFY(!makeFile(QStringLiteral("run me"), exec, script).isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("chime.wav.sh"), exec, script).isEmpty());
     QVERIFY(!makeFile(QStringLiteral("loud.wav"), exec).isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("binary"), exec, QByteArray("\x7f" "ELF\x02\x01\x01", 7)).isEmpty());
+    // Copied from a Windows disk or an archive: an execute bit on files that are no programs.
+    QVERIFY(!makeFile(QStringLiteral("photo.jpg"), exec, QByteArray("\xff\xd8\xff\xe0", 4)).isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("notes 0755.txt"), exec, "Remember the milk\n").isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("empty"), exec, QByteArray()).isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("script without x bit.sh"), {}, script).isEmpty());
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.wav")));
 }
 
 void TestExecuteEntry::entries_data()
 {
-    // "@" stands for the temporary folder. Expected: what the desktop was asked, one line per request.
+    // "@" stands for the temporary folder. Expected: what was asked of the desktop and the sound, in turn.
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QString>("expected");
@@ -81,9 +92,37 @@ void TestExecuteEntry::entries_data()
     QTest::newRow("wildcards are taken literally") << "@/*.txt" << "" << "beep";
     QTest::newRow("missing file") << "@/nothing-here" << "" << "beep";
     QTest::newRow("lower-case exit command is a file name") << "@shutdown" << "" << "beep";
+    QTest::newRow("ELF program") << "@/binary" << "-v" << "program @/binary|-v|/";
+    QTest::newRow("0755 picture is a document") << "@/photo.jpg" << "-v" << "document @/photo.jpg";
+    QTest::newRow("0755 text is a document") << "@/notes 0755.txt" << "" << "document @/notes 0755.txt";
+    QTest::newRow("0755 empty file is a document") << "@/empty" << "" << "document @/empty";
+    QTest::newRow("script without execute bit is a document")
+        << "@/script without x bit.sh" << "" << "document @/script without x bit.sh";
+}
+
+void TestExecuteEntry::refusedRequestsBeep_data()
+{
+    // As for entries(), with a desktop that refuses to open or start anything.
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("document nothing opens") << "@/notes.txt" << "" << "document @/notes.txt; beep";
+    QTest::newRow("program that does not start") << "@/run me" << "" << "program @/run me||/; beep";
+    QTest::newRow("address nothing opens") << "http://example.org/" << "" << "address http://example.org/; beep";
+    QTest::newRow("wave file: the sound backend's own") << "@/bell.wav" << "" << "play @/bell.wav";
+}
+
+void TestExecuteEntry::refusedRequestsBeep()
+{
+    runRow(false);
 }
 
 void TestExecuteEntry::entries()
+{
+    runRow(true);
+}
+
+void TestExecuteEntry::runRow(bool desktopWorks)
 {
     QFETCH(QString, entry);
     QFETCH(QString, parameters);
@@ -96,8 +135,10 @@ void TestExecuteEntry::entries()
 
     FakeSound sound;
     FakeShell shell;
+    shell.succeeds = desktopWorks;
     FakeSessionControl session;
-    QCOMPARE(ExecuteEntry(entry, parameters, {sound, shell, session}), ExecuteOutcome::Done);
+    ExitWindows exitWindows(session);
+    QCOMPARE(ExecuteEntry(entry, parameters, {sound, shell, exitWindows}), ExecuteOutcome::Done);
 
     QStringList asked;
     for (const QString& a : shell.addresses)
@@ -110,7 +151,7 @@ void TestExecuteEntry::entries()
         asked << QStringLiteral("play ") + s;
     for (int i = 0; i < sound.beeps; ++i)
         asked << QStringLiteral("beep");
-    QCOMPARE(asked, QStringList{expected});
+    QCOMPARE(asked.join(QLatin1String("; ")), expected);
     QVERIFY(session.calls.isEmpty());
 }
 
@@ -132,15 +173,19 @@ void TestExecuteEntry::exitCommands()
     FakeSound sound;
     FakeShell shell;
     FakeSessionControl session;
-    QCOMPARE(ExecuteEntry(entry, QStringLiteral("ignored"), {sound, shell, session}),
+    ExitWindows exitWindows(session);
+    QCOMPARE(ExecuteEntry(entry, QStringLiteral("ignored"), {sound, shell, exitWindows}),
              ExecuteOutcome::ExitCommandStarted);
     QCOMPARE(session.calls, QStringList{call});
     QCOMPARE(static_cast<int>(*ExitCommandOfEntry(entry)), index);
     QCOMPARE(sound.beeps, 0);
+    // While that one waits for its answer, another is not asked.
+    QCOMPARE(ExecuteEntry(entry, QString(), {sound, shell, exitWindows}), ExecuteOutcome::Done);
+    QCOMPARE(session.calls.size(), 1);
 
     // The tray menu's items reach the same operation by number.
     FakeSessionControl menu;
-    StartExitCommand(menu, static_cast<ExitCommand>(index));
+    StartExitCommand(menu, static_cast<ExitCommand>(index), [](const ExitAnswer&) {});
     QCOMPARE(menu.calls, QStringList{call});
 }
 
@@ -151,7 +196,9 @@ void TestExecuteEntry::exitCommandsNeedTheSessionManager()
         FakeShell shell;
         FakeSessionControl session;
         session.available = false;
-        QCOMPARE(ExecuteEntry(QString::fromLatin1(entry), QString(), {sound, shell, session}), ExecuteOutcome::Done);
+        ExitWindows exitWindows(session);
+        QCOMPARE(ExecuteEntry(QString::fromLatin1(entry), QString(), {sound, shell, exitWindows}),
+                 ExecuteOutcome::Done);
         QVERIFY(session.calls.isEmpty());
         QCOMPARE(sound.beeps, 0); // ignored silently
     }

@@ -1,0 +1,63 @@
+#pragma once
+#include "AlarmRecord.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QTime>
+#include <optional>
+#include <vector>
+
+namespace horalume {
+
+class AlarmSwitches;
+
+// When alarms are due, as moments of local time: what the tray tip announces and what a sleep or a clock
+// jump made the checker miss. An alarm's moment is second 00 of its minute on a day its weekday flags
+// allow. Plain functions of their inputs; the clock is read by the caller.
+//
+// Both questions work on lists of due moments, so that anything else that falls due at a moment of its
+// own (a snoozed alarm, say) joins by adding its moments to the list.
+
+// The time of day an alarm can go off at: its AlarmTimeText read as a time, when it is the two-digit
+// "hh:mm:00" that the checker's time text can equal. Invalid for a text that never matches ("7:30:00",
+// "24:00:00").
+QTime AlarmTimeOfDay(const AlarmRecord& alarm);
+
+// The first moment strictly after `after` at which the alarm is due by its time and weekday flags; none
+// when it never is. The switch is the caller's business.
+std::optional<QDateTime> NextAlarmMoment(const AlarmRecord& alarm, const QDateTime& after);
+
+// The next due moment of every switched-on alarm, alarm 1 first; alarms that are never due are left out.
+QList<QDateTime> AlarmDueMoments(const AlarmTable& alarms, const AlarmSwitches& switches, const QDateTime& now);
+
+// The earliest of the moments that lies after `now`.
+std::optional<QDateTime> NextDueMoment(const QList<QDateTime>& dueMoments, const QDateTime& now);
+
+// The tray tip's second line for the earliest of the moments that lies after `now`:
+// "Next alarm: Mon 07:30", with the locale's short weekday name and the 24-hour time; empty when none does.
+QString NextAlarmLine(const QList<QDateTime>& dueMoments, const QDateTime& now, const QLocale& locale);
+
+// How far back a sleep or a clock jump may reach for a due moment to be shown as missed. What lies further
+// back is over for the user and is let go.
+constexpr qint64 MissedReachSeconds = 12 * 3600;
+
+// Whether a due moment fell into time the checker never saw: after `lastSeen` (its last reading of the
+// clock before the gap), its whole second over by `now`, and within MissedReachSeconds before `now`. A
+// moment whose second `now` still falls in is not missed: the checker sees it on time.
+bool MomentSkipped(const QDateTime& moment, const QDateTime& lastSeen, const QDateTime& now);
+
+struct MissedAlarm {
+    int alarm = 0;
+    QDateTime moment;
+};
+
+// The switched-on alarms whose due moment was skipped between `lastSeen` and `now`, in alarm order, each
+// once with its latest skipped moment.
+std::vector<MissedAlarm> MissedAlarms(const AlarmTable& alarms, const AlarmSwitches& switches,
+                                      const QDateTime& lastSeen, const QDateTime& now);
+
+// The popup's line for a missed moment: "Missed at 07:30".
+QString MissedLineText(const QDateTime& moment);
+
+} // namespace horalume
