@@ -28,4 +28,15 @@ void FakeSystemInfo::sleep(int ms)
     local = local.addMSecs(ms);
 }
 
+WallpaperResult FakeWallpaper::pieceUnder(const QRect& area)
+{
+    asked.append(area);
+    if (root.isNull())
+        return error;
+    const QRect visible = area.intersected(root.rect());
+    if (visible.isEmpty())
+        return WallpaperError::OutsideWallpaper;
+    return WallpaperPiece{root.copy(visible), visible.topLeft() - area.topLeft()};
+}
+
 } // namespace horalume
