@@ -35,8 +35,10 @@ int RunAddOn(AddOn which, int argc, char** argv)
     QtAddOnDialogs dialogs;
     const bool compositing = CompositingManagerRunning();
     // Without a compositor the window shows the wallpaper under it as its background.
-    RootPixmapWallpaper wallpaper;
-    ClockWindow form1(config, clock, dialogs, compositing, &wallpaper);
+    std::optional<RootPixmapWallpaper> wallpaper;
+    if (!compositing)
+        wallpaper.emplace();
+    ClockWindow form1(config, clock, dialogs, compositing, wallpaper ? &*wallpaper : nullptr);
     QObject::connect(&form1, &ClockWindow::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A session that ends, or a plain kill, closes the clock the way its Exit does.
     TerminationSignals termination;
