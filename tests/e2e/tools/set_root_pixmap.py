@@ -4,7 +4,7 @@ size drawn as the root window's background and named by the root properties _XRO
 ESETROOT_PMAP_ID, kept alive after this program ends (the previous one published this way is freed).
 
     set_root_pixmap.py checker RRGGBB RRGGBB SIZE   squares of SIZE pixels, the first colour at 0,0
-    set_root_pixmap.py dangling                     publishes the id of a pixmap that is freed at once
+    set_root_pixmap.py dangling                     publishes the id of a pixmap already freed
 
 checker_colour() gives the colour a checker wallpaper has at a point, for tests that look at the pixels.
 Standard library only (libX11 through ctypes).
@@ -80,6 +80,9 @@ def main(argv):
         x.XFillRectangle(d, pixmap, gc, 0, 0, width, height)
         x.XFreePixmap(d, tile)
     x.XFreeGC(d, gc)
+    if argv[0] == "dangling":
+        # Freed before its id is published, so that no reader can catch it alive.
+        x.XFreePixmap(d, pixmap)
 
     atoms = [x.XInternAtom(d, name, 0) for name in (b"_XROOTPMAP_ID", b"ESETROOT_PMAP_ID")]
     value = (ctypes.c_ulong * 1)(pixmap)
@@ -90,7 +93,7 @@ def main(argv):
         x.XClearWindow(d, root)
         x.XSetCloseDownMode(d, RETAIN_PERMANENT)
     x.XSync(d, 0)
-    x.XCloseDisplay(d)  # "dangling": the pixmap dies with this connection, its id stays published
+    x.XCloseDisplay(d)
 
 
 if __name__ == "__main__":
