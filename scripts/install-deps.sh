@@ -14,11 +14,11 @@ build_packages=(
 run_packages=(xvfb xauth icewm imagemagick x11-utils xterm)
 test_packages=(
   xterm xdotool
-  x11-xserver-utils
   pulseaudio pulseaudio-utils sox
   dbus python3 python3-dbusmock python3-dbus python3-gi
   faketime libfaketime
   fonts-wqy-microhei
+  x11-xserver-utils
 )
 
 want=("${build_packages[@]}" "${run_packages[@]}")
