@@ -38,6 +38,8 @@ def main():
     if not os.environ.get("HORALUME_PROGRAM_DIR"):
         here = pathlib.Path(__file__).resolve().parent.parent
         os.environ["HORALUME_PROGRAM_DIR"] = str(here / "build" / "programs")
+    # The programs start in the desktop's own home folder: a relative folder would name nothing there.
+    os.environ["HORALUME_PROGRAM_DIR"] = str(pathlib.Path(os.environ["HORALUME_PROGRAM_DIR"]).resolve())
 
     with Desktop(wm=True) as d:
         clocks = {

@@ -19,6 +19,7 @@ test_packages=(
   at-spi2-core
   faketime libfaketime
   fonts-wqy-microhei
+  x11-xserver-utils
 )
 
 want=("${build_packages[@]}" "${run_packages[@]}")

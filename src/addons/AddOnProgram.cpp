@@ -5,17 +5,22 @@
 #include "ClockWindow.h"
 #include "platform/desktop/DesktopSystemInfo.h"
 #include "platform/desktop/DesktopWindowHints.h"
+#include "platform/desktop/RootPixmapWallpaper.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "InstanceLock.h"
 
 #include <QApplication>
+
+#include <optional>
 
 namespace horalume {
 
 int RunAddOn(AddOn which, int argc, char** argv)
 {
     const AddOnConfig& config = AddOnConfiguration(which);
+    std::optional<RepaintsInRequestStream> smallRepaints(std::in_place);
     QApplication app(argc, argv);
+    smallRepaints.reset();
     QApplication::setQuitOnLastWindowClosed(false);
 
     // After the application object, so the lock records this program's name for the stale-lock test.
@@ -28,7 +33,12 @@ int RunAddOn(AddOn which, int argc, char** argv)
 
     DesktopSystemInfo clock;
     QtAddOnDialogs dialogs;
-    ClockWindow form1(config, clock, dialogs, CompositingManagerRunning());
+    const bool compositing = CompositingManagerRunning();
+    // Without a compositor the window shows the wallpaper under it as its background.
+    std::optional<RootPixmapWallpaper> wallpaper;
+    if (!compositing)
+        wallpaper.emplace();
+    ClockWindow form1(config, clock, dialogs, compositing, wallpaper ? &*wallpaper : nullptr);
     QObject::connect(&form1, &ClockWindow::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A session that ends, or a plain kill, closes the clock the way its Exit does.
     TerminationSignals termination;

@@ -2,15 +2,17 @@
 
 #include "AboutWindows.h"
 
-#include "platform/desktop/DesktopWindowHints.h"
+#include "ClockLabel.h"
 #include "InvisibleForm.h"
-#include "platform/desktop/SystemColours.h"
 #include "SystemInfo.h"
+#include "platform/desktop/DesktopWallpaper.h"
+#include "platform/desktop/DesktopWindowHints.h"
+#include "platform/desktop/SystemColours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScreen>
 
 namespace horalume {
@@ -24,13 +26,14 @@ constexpr int DesignLabelPlaceTwips = 105;
 } // namespace
 
 ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDialogs& dialogs, bool translucent,
-                         QWidget* parent)
+                         DesktopWallpaper* wallpaper, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
     , config_(config)
     , clock_(clock)
     , dialogs_(dialogs)
     , translucent_(translucent)
-    , label_(new QLabel(this))
+    , wallpaper_(translucent ? nullptr : wallpaper)
+    , label_(new ClockLabel(this))
     , timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -44,10 +47,6 @@ ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDial
     resize(TwipsToPixels(DesignWidthTwips), TwipsToPixels(DesignHeightTwips));
 
     label_->setObjectName(config.labelName);
-    label_->setTextFormat(Qt::PlainText);
-    label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label_->setWordWrap(false);
-    label_->setAutoFillBackground(false);
     label_->move(TwipsToPixels(DesignLabelPlaceTwips), TwipsToPixels(DesignLabelPlaceTwips));
     label_->installEventFilter(this);
     setLabelFont(DesignFont);
@@ -56,6 +55,9 @@ ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDial
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &ClockWindow::tick);
+
+    if (wallpaper_)
+        connect(wallpaper_, &DesktopWallpaper::changed, this, &ClockWindow::scheduleBackgroundRefresh);
 }
 
 ClockWindow::~ClockWindow()
@@ -71,15 +73,19 @@ void ClockWindow::load()
     sizeClockWindow();
     placeClockWindow();
     if (!translucent_) {
-        QPalette background = palette();
-        background.setColor(QPalette::Window,
-                            SystemColour(SystemColourIndex::Desktop, QGuiApplication::palette()));
-        setPalette(background);
         setAutoFillBackground(true);
+        refreshBackground();
     }
     setTextColourValue(ReadColour(config_.key(AddOnKeys::Field::FontColor)));
     showClock();
     timer_->start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
+    // Placed again, as at start-up, when the primary screen changes its size (or place), or another screen
+    // becomes the primary one.
+    followPrimaryScreen(QGuiApplication::primaryScreen());
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
+        followPrimaryScreen(screen);
+        placeClockWindow();
+    });
 }
 
 void ClockWindow::sizeClockWindow()
@@ -92,7 +98,7 @@ void ClockWindow::sizeClockWindow()
     label_->setGeometry(TwipsToPixels(layout_.labelLeft), TwipsToPixels(layout_.labelTop),
                         TwipsToPixels(layout_.labelWidth), TwipsToPixels(layout_.labelHeight));
     setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
-    showClockText();
+    showClockText(clock_.currentLocalDateTime());
 }
 
 void ClockWindow::placeClockWindow()
@@ -107,16 +113,59 @@ void ClockWindow::placeClockWindow()
     move(area.x() + TwipsToPixels(place.left), area.y() + TwipsToPixels(place.top));
 }
 
-void ClockWindow::showClockText()
+void ClockWindow::followPrimaryScreen(QScreen* screen)
 {
-    if (const auto text = AddOnClockText(config_, formats_, clock_.currentLocalDateTime(), locale()))
+    disconnect(screenGeometry_);
+    if (screen)
+        screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, &ClockWindow::placeClockWindow);
+}
+
+void ClockWindow::showClockText(const QDateTime& now)
+{
+    if (const auto text = AddOnClockText(config_, formats_, now, locale()))
         label_->setText(*text);
 }
 
 void ClockWindow::tick()
 {
-    showClockText();
-    timer_->start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
+    const QDateTime now = clock_.currentLocalDateTime();
+    showClockText(now);
+    timer_->start(MsUntilNextTick(now.time().msec()));
+}
+
+void ClockWindow::scheduleBackgroundRefresh()
+{
+    if (!wallpaper_ || backgroundRefreshPending_)
+        return;
+    backgroundRefreshPending_ = true;
+    QMetaObject::invokeMethod(this, &ClockWindow::refreshBackground, Qt::QueuedConnection);
+}
+
+void ClockWindow::refreshBackground()
+{
+    backgroundRefreshPending_ = false;
+    if (translucent_)
+        return;
+    const QColor desktop = SystemColour(SystemColourIndex::Desktop, QGuiApplication::palette());
+    QBrush brush(desktop);
+    if (wallpaper_) {
+        // The wallpaper is read in the X server's pixels; the window's geometry is in logical ones, which
+        // Qt scales from the top-left corner of the window's screen.
+        const qreal ratio = devicePixelRatioF();
+        const QPoint origin = screen() ? screen()->geometry().topLeft() : QPoint();
+        const QPoint offset = geometry().topLeft() - origin;
+        const QRect area(origin + QPoint(qRound(offset.x() * ratio), qRound(offset.y() * ratio)),
+                         QSize(qRound(width() * ratio), qRound(height() * ratio)));
+        const WallpaperResult result = wallpaper_->pieceUnder(area);
+        if (const auto* piece = std::get_if<WallpaperPiece>(&result)) {
+            QPixmap pixels = QPixmap::fromImage(ComposeBackground(area.size(), *piece, desktop));
+            pixels.setDevicePixelRatio(ratio);
+            brush = QBrush(pixels);
+        }
+    }
+    QPalette background = palette();
+    background.setBrush(QPalette::Window, brush);
+    setPalette(background);
 }
 
 LabelFont ClockWindow::labelFont() const
@@ -151,6 +200,7 @@ void ClockWindow::showClock()
     // The taskbar hint goes on the window before the window manager sees it mapped, every time.
     create();
     KeepOffTaskbar(windowHandle());
+    KeepOnEveryWorkspace(windowHandle());
     show();
 }
 
@@ -234,6 +284,18 @@ bool ClockWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ClockWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    scheduleBackgroundRefresh();
+}
+
+void ClockWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    scheduleBackgroundRefresh();
 }
 
 void ClockWindow::closeEvent(QCloseEvent* event)

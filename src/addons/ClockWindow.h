@@ -4,15 +4,18 @@
 #include "ClockGeometry.h"
 #include "LabelFont.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
-class QLabel;
+class QScreen;
 
 namespace horalume {
 
 class AddOnDialogs;
+class ClockLabel;
+class DesktopWallpaper;
 class frmAbout;
 class InvisibleForm;
 class SystemInfo;
@@ -23,10 +26,11 @@ class SystemInfo;
 class ClockWindow final : public QWidget {
     Q_OBJECT
 public:
-    // translucent: a compositing manager runs, so the window is made see-through and only the text shows;
-    // otherwise it is painted in the desktop colour.
+    // translucent: a compositing manager runs, so the window is made see-through and only the text shows.
+    // Otherwise its background is the part of wallpaper under it, or the desktop colour where there is no
+    // wallpaper (wallpaper may be null).
     ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDialogs& dialogs, bool translucent,
-                QWidget* parent = nullptr);
+                DesktopWallpaper* wallpaper = nullptr, QWidget* parent = nullptr);
     ~ClockWindow() override;
 
     // The load handler: formats, font, size, place, background, text colour, show; the clock then ticks.
@@ -41,7 +45,7 @@ public:
 
     const AddOnConfig& config() const { return config_; }
     const ClockFormats& formats() const { return formats_; }
-    QLabel* label() const { return label_; }
+    ClockLabel* label() const { return label_; }
     QTimer* timer() const { return timer_; }
     const ClockWindowLayout& layout() const { return layout_; }
 
@@ -75,15 +79,24 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showClockText();
+    void showClockText(const QDateTime& now);
+    // The background under the window is read again once the events of the moment are handled, so a
+    // burst of moves or wallpaper changes costs one read.
+    void scheduleBackgroundRefresh();
+    void refreshBackground();
+    // Places the window again whenever screen, the primary one, changes its geometry.
+    void followPrimaryScreen(QScreen* screen);
 
     const AddOnConfig& config_;
     SystemInfo& clock_;
     AddOnDialogs& dialogs_;
     bool translucent_;
-    QLabel* label_;
+    DesktopWallpaper* wallpaper_;
+    ClockLabel* label_;
     QTimer* timer_;
     ClockFormats formats_;
     ClockWindowLayout layout_;
@@ -92,6 +105,8 @@ private:
     QPointer<InvisibleForm> invisible_;
     QPointer<frmAbout> about_;
     bool unloading_ = false;
+    bool backgroundRefreshPending_ = false;
+    QMetaObject::Connection screenGeometry_;
 };
 
 } // namespace horalume

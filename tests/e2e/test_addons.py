@@ -139,11 +139,16 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     d.screenshot("addons_side_by_side")
 
     # The clocks tick: the time-showing windows change within two seconds, the date alone does not.
-    before = {title: pixels(d, windows[title]) for title in ("Horaface", "Twinface")}
+    day = time.strftime("%Y-%m-%d")
+    before = {title: pixels(d, windows[title]) for title in ("Horaface", "Twinface", "Calface")}
     time.sleep(1.2)
     for title in ("Horaface", "Twinface"):
         check(d.wait_for(lambda: pixels(d, windows[title]) != before[title], timeout=3,
                          what=f"{title} to show the next second") is not None, f"{title} ticks")
+    # A second has passed now (the time clocks show it); the date clock shows the same pixels, unless the
+    # day itself changed meanwhile.
+    check(pixels(d, windows["Calface"]) == before["Calface"] or time.strftime("%Y-%m-%d") != day,
+          "Calface, the date alone, is the same after the seconds turned")
 
     # ----- the popup menu and a position, chosen with the mouse ----------------------------------------------
     tw_window = windows["Twinface"]

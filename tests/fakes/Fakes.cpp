@@ -37,4 +37,15 @@ bool FakeSessionControl::answer(bool accepted, const QString& reason)
     return true;
 }
 
+WallpaperResult FakeWallpaper::pieceUnder(const QRect& area)
+{
+    asked.append(area);
+    if (root.isNull())
+        return error;
+    const QRect visible = area.intersected(root.rect());
+    if (visible.isEmpty())
+        return WallpaperError::OutsideWallpaper;
+    return WallpaperPiece{root.copy(visible), visible.topLeft() - area.topLeft()};
+}
+
 } // namespace horalume

@@ -6,6 +6,7 @@
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowSystem.h"
+#include "platform/desktop/DesktopWallpaper.h"
 
 #include <QMap>
 #include <QStringList>
@@ -112,6 +113,18 @@ public:
         local = local.addMSecs(ms);
         monotonic += ms;
     }
+};
+
+// A wallpaper laid out by the test over the whole root window, or none (then error is the answer). Cut to
+// the area asked for like the real one; every area asked for is recorded.
+class FakeWallpaper final : public DesktopWallpaper {
+public:
+    QImage root;
+    WallpaperError error = WallpaperError::NoRootPixmap;
+    QVector<QRect> asked;
+    WallpaperResult pieceUnder(const QRect& area) override;
+    // As a wallpaper setter publishing a new one.
+    void publish() { emit changed(); }
 };
 
 } // namespace horalume

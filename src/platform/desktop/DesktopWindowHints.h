@@ -15,4 +15,29 @@ bool CompositingManagerRunning();
 // nothing off X11.
 void KeepOffTaskbar(QWindow* window);
 
+// Made before the application object and dropped once it exists: Qt's X backend then sends repainted
+// pixels in its request stream instead of through a shared-memory segment. A desktop clock repaints a few
+// digits once a second; with shared memory Qt waits before each repaint until the server has read the last
+// one, a round trip (and thread wake-ups) every second for a few kilobytes. Programs started later do not
+// inherit the setting, and one the user made stays.
+class RepaintsInRequestStream {
+public:
+    RepaintsInRequestStream();
+    ~RepaintsInRequestStream();
+    RepaintsInRequestStream(const RepaintsInRequestStream&) = delete;
+    RepaintsInRequestStream& operator=(const RepaintsInRequestStream&) = delete;
+
+private:
+    bool setHere_ = false;
+};
+
+// The workspace number that means "every workspace" in _NET_WM_DESKTOP.
+constexpr unsigned AllWorkspaces = 0xFFFFFFFFu;
+
+// Marks a not yet mapped top-level window so that the window manager shows it on every workspace:
+// _NET_WM_DESKTOP 0xFFFFFFFF, and _NET_WM_STATE_STICKY for window managers that go by the state instead.
+// Dropped like _NET_WM_STATE when the window is withdrawn, so call it before every show. Does nothing
+// off X11.
+void KeepOnEveryWorkspace(QWindow* window);
+
 } // namespace horalume

@@ -1,9 +1,10 @@
 // The desktop clocks' plain rules: configurations, geometry in twips, colours, font keys, clock text and
-// the tick schedule.
+// the tick schedule, and which part of a changed clock text is painted again.
 #include "addons/AddOnClock.h"
 #include "addons/AddOnConfig.h"
 #include "addons/AddOnIcon.h"
 #include "addons/ClockGeometry.h"
+#include "addons/ClockLabel.h"
 #include "addons/LabelFont.h"
 #include "core/ClockText.h"
 #include "platform/desktop/SystemColours.h"
@@ -49,6 +50,13 @@ private slots:
     void tickDelay_data();
     void tickDelay();
     void tickScheduleNeitherSkipsNorRepeats();
+
+    void sharedFront_data();
+    void sharedFront();
+    void mayReorder_data();
+    void mayReorder();
+    void changedColumns_data();
+    void changedColumns();
 };
 
 // ----- configurations ---------------------------------------------------------------------------------
@@ -489,6 +497,73 @@ void TestAddOnLogic::tickScheduleNeitherSkipsNorRepeats()
         const int lateness = rare(random) == 0 ? 900 : usualLateness(random); // worst case: just inside the second
         now += MsUntilNextTick(int(now % 1000)) + lateness;
     }
+}
+
+// ----- what a changed text repaints -------------------------------------------------------------------
+
+void TestAddOnLogic::sharedFront_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("shared");
+    QTest::newRow("the last digit") << "3/5/24 09:05:03" << "3/5/24 09:05:04" << 14;
+    QTest::newRow("the minute") << "09:05:59" << "09:06:00" << 4;
+    QTest::newRow("a longer date at midnight") << "Tuesday 23:59:59" << "Wednesday 00:00:00" << 0;
+    QTest::newRow("the first text") << "" << "09:05:03" << 0;
+    QTest::newRow("the same text") << "09:05:03" << "09:05:03" << 8;
+    QTest::newRow("a shorter text") << "09:05:03 PM" << "09:05:03" << 8;
+    // A combining mark after the shared part changes the letter before it; a surrogate pair is kept whole.
+    QTest::newRow("combining mark") << "Mai 5" << QStringLiteral("Ma\u0301i 5") << 1;
+    QTest::newRow("surrogate pair") << QStringLiteral("x\U0001D7D8") << QStringLiteral("x\U0001D7D9") << 1;
+}
+
+void TestAddOnLogic::sharedFront()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTEST(int(SharedFront(before, after)), "shared");
+}
+
+void TestAddOnLogic::mayReorder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reorders");
+    QTest::newRow("latin") << "Tuesday, March 5, 2024 09:05:03" << false;
+    QTest::newRow("digits and punctuation") << "05.03.2024 09:05:03" << false;
+    QTest::newRow("hebrew") << QStringLiteral("5 \u05de\u05e8\u05e5 2024") << true;
+    QTest::newRow("arabic-indic digits") << QStringLiteral("\u0660\u0669:\u0660\u0665") << true;
+}
+
+void TestAddOnLogic::mayReorder()
+{
+    QFETCH(QString, text);
+    QTEST(MayReorder(text), "reorders");
+}
+
+void TestAddOnLogic::changedColumns_data()
+{
+    QTest::addColumn<qreal>("start");
+    QTest::addColumn<qreal>("end");
+    QTest::addColumn<qreal>("leftOverhang");
+    QTest::addColumn<qreal>("rightOverhang");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("whole pixels") << 100.0 << 130.0 << 0.0 << 0.0 << 99 << 131;
+    QTest::newRow("fractions widen outwards") << 100.4 << 129.6 << 0.0 << 0.0 << 99 << 131;
+    QTest::newRow("glyphs reaching beyond their cells") << 100.0 << 130.0 << 3.5 << 2.0 << 95 << 133;
+    QTest::newRow("never left of the label") << 0.5 << 20.0 << 4.0 << 0.0 << 0 << 21;
+    QTest::newRow("negative overhangs are none") << 100.0 << 130.0 << -2.0 << -2.0 << 99 << 131;
+}
+
+void TestAddOnLogic::changedColumns()
+{
+    QFETCH(qreal, start);
+    QFETCH(qreal, end);
+    QFETCH(qreal, leftOverhang);
+    QFETCH(qreal, rightOverhang);
+    const TextColumns columns = ChangedColumns(start, end, leftOverhang, rightOverhang);
+    QTEST(columns.left, "left");
+    QTEST(columns.right, "right");
 }
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 // check marks, dialogs, positions and the keys they write.
 #include "Fakes.h"
 #include "addons/AddOnDialogs.h"
+#include "addons/ClockLabel.h"
 #include "addons/ClockWindow.h"
 #include "addons/InvisibleForm.h"
 #include "shell/AboutWindows.h"
@@ -91,6 +92,49 @@ void processDeferredDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A wallpaper whose every pixel tells where it is, so a misplaced piece shows.
+QRgb wallpaperAt(int x, int y)
+{
+    return qRgb(x & 0xFF, y & 0xFF, ((x >> 8) << 4) | (y >> 8));
+}
+
+QImage wallpaper(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = wallpaperAt(x, y);
+    }
+    return image;
+}
+
+// The window's background as it is painted: its Window brush, a picture or a colour.
+QImage background(const QWidget& window)
+{
+    const QBrush brush = window.palette().brush(QPalette::Window);
+    if (brush.style() == Qt::TexturePattern)
+        return brush.texture().toImage();
+    QImage plain(window.size(), QImage::Format_RGB32);
+    plain.fill(brush.color());
+    return plain;
+}
+
+// Records what a widget is sent: the regions it paints and the layout requests it gets.
+class EventLog : public QObject {
+public:
+    QList<QRegion> painted;
+    int layoutRequests = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << static_cast<QPaintEvent*>(event)->region();
+        else if (event->type() == QEvent::LayoutRequest)
+            ++layoutRequests;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestAddOnWindow : public QObject {
@@ -106,6 +150,13 @@ private slots:
     void fontKeysSkippedOneByOne();
     void unknownDateStyleShowsNothing();
     void tickRenewsTextButNotSize();
+    void tickRepaintsOnlyWhatChanged();
+    void backgroundIsTheWallpaperUnderTheWindow_data();
+    void backgroundIsTheWallpaperUnderTheWindow();
+    void backgroundFollowsMovesAndNewWallpapers();
+    void translucentWindowReadsNoWallpaper();
+    void placedAgainWhenTheScreenChanges_data();
+    void placedAgainWhenTheScreenChanges();
     void unknownPositionCentresAndTicksNothing();
 
     void rightReleaseOnLabelOpensMenu();
@@ -125,7 +176,8 @@ private slots:
     void endedWhileDialogOpen();
 
 private:
-    ClockWindow& start(AddOn addOn = AddOn::Twinface, const QLocale& locale = QLocale("en_US"));
+    ClockWindow& start(AddOn addOn = AddOn::Twinface, const QLocale& locale = QLocale("en_US"),
+                       DesktopWallpaper* desktopWallpaper = nullptr, bool translucent = false);
     void openMenu();
 
     FakeSystemInfo clock_;
@@ -151,9 +203,11 @@ void TestAddOnWindow::cleanup()
     processDeferredDeletes();
 }
 
-ClockWindow& TestAddOnWindow::start(AddOn addOn, const QLocale& locale)
+ClockWindow& TestAddOnWindow::start(AddOn addOn, const QLocale& locale, DesktopWallpaper* desktopWallpaper,
+                                    bool translucent)
 {
-    window_ = std::make_unique<ClockWindow>(AddOnConfiguration(addOn), clock_, dialogs_, false);
+    window_ = std::make_unique<ClockWindow>(AddOnConfiguration(addOn), clock_, dialogs_, translucent,
+                                            desktopWallpaper);
     window_->setLocale(locale);
     window_->load();
     return *window_;
@@ -175,7 +229,7 @@ void TestAddOnWindow::freshStart()
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnBottomHint));
     QVERIFY(w.isVisible());
 
-    QLabel* label = w.findChild<QLabel*>(QStringLiteral("BigDateTime"));
+    ClockLabel* label = w.findChild<ClockLabel*>(QStringLiteral("BigDateTime"));
     QCOMPARE(label, w.label());
     QCOMPARE(label->text(), QStringLiteral("3/5/24 09:05:03"));
     QCOMPARE(w.formats().timeFormat, QStringLiteral("hh:mm:ss"));
@@ -305,6 +359,158 @@ void TestAddOnWindow::tickRenewsTextButNotSize()
     QCOMPARE(w.label()->text(), QStringLiteral("Wednesday, March 6, 2024 00:00:00"));
     QCOMPARE(w.geometry(), geometry);
     QCOMPARE(w.label()->geometry(), labelGeometry);
+}
+
+void TestAddOnWindow::tickRepaintsOnlyWhatChanged()
+{
+    ClockWindow& w = start();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    EventLog label;
+    EventLog window;
+    w.label()->installEventFilter(&label);
+    w.installEventFilter(&window);
+
+    // 09:05:03 becomes 09:05:04: the last digit's columns are painted, nothing before them.
+    clock_.local = clock_.local.addSecs(1);
+    w.tick();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.label()->text(), QStringLiteral("3/5/24 09:05:04"));
+    QCOMPARE(label.painted.size(), 1);
+    const QRect painted = label.painted.first().boundingRect();
+    const QFontMetricsF metrics(w.label()->font());
+    const qreal lastDigit = metrics.horizontalAdvance(QStringLiteral("3/5/24 09:05:0"));
+    QVERIFY2(painted.left() > lastDigit - metrics.averageCharWidth() && painted.left() <= lastDigit,
+             qPrintable(QStringLiteral("painted from %1, the digit starts at %2").arg(painted.left()).arg(lastDigit)));
+    QVERIFY(painted.right() >= metrics.horizontalAdvance(w.label()->text()));
+    // The window is sized once; a new text asks for no new layout.
+    QCOMPARE(window.layoutRequests, 0);
+    QCOMPARE(label.layoutRequests, 0);
+
+    // The same text again (the date alone, or a tick that fell into the same second) paints nothing.
+    label.painted.clear();
+    w.tick();
+    QCoreApplication::processEvents();
+    QCOMPARE(label.painted.size(), 0);
+}
+
+void TestAddOnWindow::backgroundIsTheWallpaperUnderTheWindow_data()
+{
+    QTest::addColumn<QSize>("wallpaperSize"); // empty: none published
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("wallpaperInside");  // the window's top-left pixel comes from the wallpaper
+    QTest::addColumn<bool>("wallpaperOutside"); // so does its bottom-right pixel
+    const QSize screen = screenPixels();
+    QTest::newRow("wallpaper over the whole screen")
+        << screen << int(WallpaperError::NoRootPixmap) << true << true;
+    QTest::newRow("wallpaper ends inside the window")
+        << QSize(screen.width() / 2 + 3, screen.height() / 2 + 3) << int(WallpaperError::NoRootPixmap) << true
+        << false;
+    QTest::newRow("no wallpaper") << QSize() << int(WallpaperError::NoRootPixmap) << false << false;
+    QTest::newRow("wallpaper freed meanwhile") << QSize() << int(WallpaperError::PixmapGone) << false << false;
+}
+
+void TestAddOnWindow::backgroundIsTheWallpaperUnderTheWindow()
+{
+    QFETCH(QSize, wallpaperSize);
+    QFETCH(int, error);
+    QFETCH(bool, wallpaperInside);
+    QFETCH(bool, wallpaperOutside);
+    FakeWallpaper desktop;
+    if (!wallpaperSize.isEmpty())
+        desktop.root = wallpaper(wallpaperSize);
+    desktop.error = WallpaperError(error);
+    ClockWindow& w = start(AddOn::Twinface, QLocale("en_US"), &desktop);
+    QCoreApplication::processEvents();
+
+    QVERIFY(!desktop.asked.isEmpty());
+    QCOMPARE(desktop.asked.last(), w.geometry());
+    QVERIFY(w.autoFillBackground());
+    const QImage painted = background(w);
+    QCOMPARE(painted.size(), w.size());
+    const QColor desktopColour = SystemColour(SystemColourIndex::Desktop, QGuiApplication::palette());
+    const QPoint last(w.width() - 1, w.height() - 1);
+    const QPoint firstOnScreen = w.pos();
+    const QPoint lastOnScreen = w.pos() + last;
+    QCOMPARE(painted.pixel(0, 0), wallpaperInside ? wallpaperAt(firstOnScreen.x(), firstOnScreen.y())
+                                                  : desktopColour.rgb());
+    QCOMPARE(painted.pixel(last), wallpaperOutside ? wallpaperAt(lastOnScreen.x(), lastOnScreen.y())
+                                                   : desktopColour.rgb());
+}
+
+void TestAddOnWindow::backgroundFollowsMovesAndNewWallpapers()
+{
+    FakeWallpaper desktop;
+    desktop.root = wallpaper(screenPixels());
+    ClockWindow& w = start(AddOn::Twinface, QLocale("en_US"), &desktop);
+    QCoreApplication::processEvents();
+
+    // Moved by its menu: the wallpaper at the new place.
+    openMenu();
+    w.invisibleForm()->positionItem(2)->trigger(); // "Top/Left"
+    QCoreApplication::processEvents();
+    QCOMPARE(w.pos(), QPoint(7, 23));
+    QCOMPARE(desktop.asked.last(), w.geometry());
+    QCOMPARE(background(w).pixel(0, 0), wallpaperAt(7, 23));
+
+    // A new wallpaper, published in two steps as setters do: read once, and shown.
+    const qsizetype reads = desktop.asked.size();
+    desktop.root.fill(QColor(10, 200, 30));
+    desktop.publish();
+    desktop.publish();
+    QCoreApplication::processEvents();
+    QCOMPARE(desktop.asked.size(), reads + 1);
+    QCOMPARE(background(w).pixel(5, 5), qRgb(10, 200, 30));
+
+    // Taken away: the desktop colour again.
+    desktop.root = QImage();
+    desktop.error = WallpaperError::PixmapGone;
+    desktop.publish();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.palette().brush(QPalette::Window).style(), Qt::SolidPattern);
+    QCOMPARE(w.palette().color(QPalette::Window), SystemColour(SystemColourIndex::Desktop, QGuiApplication::palette()));
+}
+
+void TestAddOnWindow::translucentWindowReadsNoWallpaper()
+{
+    FakeWallpaper desktop;
+    desktop.root = wallpaper(screenPixels());
+    ClockWindow& w = start(AddOn::Twinface, QLocale("en_US"), &desktop, true);
+    desktop.publish();
+    QCoreApplication::processEvents();
+    QVERIFY(desktop.asked.isEmpty());
+    QVERIFY(!w.autoFillBackground());
+    QVERIFY(w.testAttribute(Qt::WA_TranslucentBackground));
+}
+
+void TestAddOnWindow::placedAgainWhenTheScreenChanges_data()
+{
+    QTest::addColumn<bool>("newPrimary");
+    QTest::newRow("the primary screen changes its size") << false;
+    QTest::newRow("another screen becomes the primary one") << true;
+}
+
+void TestAddOnWindow::placedAgainWhenTheScreenChanges()
+{
+    // The offscreen platform has one screen of a fixed size; its signals stand for what the X server
+    // reports. The stored position changes meanwhile (another instance's menu may have written it), so a
+    // placement made again shows.
+    QFETCH(bool, newPrimary);
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Top/Left"));
+    ClockWindow& w = start();
+    QCOMPARE(w.pos(), QPoint(7, 23));
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (newPrimary)
+        emit qGuiApp->primaryScreenChanged(screen);
+    else
+        emit screen->geometryChanged(screen->geometry());
+    QCOMPARE(w.currentPosition(), QStringLiteral("Bottom/Right"));
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
+    // Once placed again, the primary screen is still followed (and only once per change).
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Top/Centered"));
+    emit screen->geometryChanged(screen->geometry());
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Top/Centered")));
 }
 
 void TestAddOnWindow::unknownPositionCentresAndTicksNothing()
