@@ -5,6 +5,7 @@
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
 #include "core/Startup.h"
+#include "core/TickTime.h"
 #include "core/TitleEngine.h"
 #include "platform/PlatformServices.h"
 #include "platform/WindowSystemTitleWindows.h"
@@ -65,7 +66,7 @@ signals:
 private:
     void startAddOns();
     void onTimer1();
-    void armTimer1();
+    void armTimer1(const QDateTime& now);
     void setClockRunning(bool running);
     QString composeClockText();
 
@@ -78,6 +79,10 @@ private:
     std::unique_ptr<TrayShell> trayShell_;
     bool clockRunning_ = false;
     bool unloaded_ = false;
+    TickTime tickTime_;
+    QDateTime tickLocal_;         // the time of the running tick, read once for it
+    QDateTime tickUtc_;
+    bool alarmsInStep_ = false;   // the alarm timer wakes the program together with the clock
 };
 
 } // namespace horalume

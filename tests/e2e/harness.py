@@ -617,6 +617,13 @@ class Desktop:
                 raise AssertionError(f"timed out after {timeout} s waiting for {what}{detail}")
             time.sleep(interval)
 
+    def reached(self, predicate, timeout=5.0, interval=0.05, what="the condition"):
+        """wait_for that answers True or False instead of raising, for a check that counts a miss."""
+        try:
+            return bool(self.wait_for(predicate, timeout=timeout, interval=interval, what=what))
+        except AssertionError:
+            return False
+
     def start_program(self, name, args=(), env=None):
         if self.program_dir is None:
             raise AssertionError("HORALUME_PROGRAM_DIR is not set")
