@@ -192,7 +192,7 @@ void Form1::onTimer1()
         tickLocal_ = tickUtc_ = QDateTime();
     }
     if (!clockRunning_)
-        return; // the tick ended the program (the display is gone)
+        return; // stopped meanwhile
     if (msec < TickOffsetMs / 2 || msec >= TickWindowEndMs) {
         armTimer1(now);
         return;
@@ -202,10 +202,8 @@ void Form1::onTimer1()
         // moment, so both wake the program together instead of one after the other.
         timer1_.setSingleShot(false);
         timer1_.start(1000);
-        if (alarms_ && !alarmsInStep_) {
-            alarmsInStep_ = true;
+        if (alarms_)
             alarms_->start();
-        }
     }
 }
 

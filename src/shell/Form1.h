@@ -82,7 +82,6 @@ private:
     TickTime tickTime_;
     QDateTime tickLocal_;         // the time of the running tick, read once for it
     QDateTime tickUtc_;
-    bool alarmsInStep_ = false;   // the alarm timer wakes the program together with the clock
 };
 
 } // namespace horalume
