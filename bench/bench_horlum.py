@@ -4,7 +4,7 @@ sleeps and memory, side by side with a bare Qt tray program.
 
     /usr/bin/python3 bench/bench_horlum.py [--program-dir DIR] [--bench-dir DIR] [--seconds 30]
                                            [--settle 3] [--focus-changes 20] [--no-pulse] [--system-bus]
-                                           [--libraries]
+                                           [--libraries] [--profile PERF_DATA]
 
 DIR defaults: the program folder is HORALUME_PROGRAM_DIR, else build/programs; the benchmarks are in the
 program folder's sibling bench/ (build/bench), x11client in the bench folder's sibling tests/e2e. Build
@@ -21,6 +21,8 @@ them first:
    reference, with the budgets: processor time 1.3, wake-ups 1.5, VmRSS 1.15. PSS (smaps_rollup) is shown
    as well: it shares the pages of common libraries out. --libraries lists what Horlum maps that the
    reference does not, largest resident share first.
+   --profile then records Horlum for another --seconds with perf (Debian's linux-perf, a measuring tool,
+   not a dependency) into PERF_DATA and shows where its processor time goes.
 3. Focus changes between the xterm and a second one, asked of the window manager by x11client: the delay
    from the window manager's change of _NET_ACTIVE_WINDOW to Horlum's new stamp and to its give-back of the
    old window, in ms of the X server's clock (median and max; budget 50 ms).
@@ -69,6 +71,49 @@ def mapped_rss(pid):
         elif fields[0] == "Rss:" and current is not None:
             sizes[current] = sizes.get(current, 0) + int(fields[1])
     return sizes
+
+
+# Where a sample of Horlum's processor time belongs: the first of these functions on its stack.
+PROFILE_PARTS = (
+    ("TitleEngine::Tick", "title clock: the engine's tick"),
+    ("Form1::onTimer1", "title clock: its timer and reading the time"),
+    ("onWatchReadable", "title clock: a change of the active window"),
+    ("AlarmService::tick", "alarm timer tick"),
+    ("QTimerInfoList::activateTimers", "Qt: dispatching the timers"),
+    ("g_main_context_iteration", "event loop: sleeping and waking (poll)"),
+)
+# Within the title clock's tick.
+PROFILE_DETAILS = (
+    "xcb_wait_for_reply", "X11WindowSystem::activeWindow", "X11WindowSystem::facts", "X11WindowSystem::setTitle",
+    "X11WindowSystem::reportWindowChanges", "ComposeClockText", "currentLocalDateTime", "IsEligibleClass",
+)
+
+
+def profile(pid, seconds, path):
+    """Records the process with perf and returns (share, part) rows and (share, function) rows of the tick."""
+    try:
+        subprocess.run(["perf", "record", "-q", "-F", "4999", "-g", "--call-graph", "dwarf", "-p", str(pid),
+                        "-o", str(path), "--", "sleep", str(seconds)], check=True, capture_output=True, timeout=seconds + 60)
+        script = subprocess.run(["perf", "script", "-i", str(path), "-F", "ip,sym"], check=True,
+                                capture_output=True, text=True, timeout=600).stdout
+    except (OSError, subprocess.SubprocessError) as error:
+        return None, f"perf failed: {error}"
+    parts, details, total = {}, {}, 0
+    for sample in script.split("\n\n"):
+        frames = [line.strip() for line in sample.strip().splitlines()]
+        if not frames:
+            continue
+        total += 1
+        part = next((name for key, name in PROFILE_PARTS if any(key in f for f in frames)), "other (kernel, Qt, threads)")
+        parts[part] = parts.get(part, 0) + 1
+        if part.startswith("title clock"):
+            for key in PROFILE_DETAILS:
+                if any(key in f for f in frames):
+                    details[key] = details.get(key, 0) + 1
+    if not total:
+        return None, "perf recorded no samples"
+    share = lambda rows: sorted(((100.0 * n / total, name) for name, n in rows.items()), reverse=True)
+    return (share(parts), share(details)), f"{total} samples"
 
 
 def verdict(value, budget):
@@ -124,6 +169,8 @@ def main():
     parser.add_argument("--system-bus", action="store_true", help="a private system bus with a logind mock")
     parser.add_argument("--libraries", action="store_true",
                         help="list the mappings Horlum has and the reference has not")
+    parser.add_argument("--profile", metavar="PERF_DATA",
+                        help="record Horlum with perf after the measurement and show where its time goes")
     args = parser.parse_args()
 
     program_dir = pathlib.Path(args.program_dir or os.environ.get("HORALUME_PROGRAM_DIR")
@@ -179,6 +226,7 @@ def main():
         threads = {name: kib_field(f"/proc/{p.pid}/status", "Threads") for name, p in programs.items()}
         clock_title = d.title(xterm)
         maps = {name: mapped_rss(p.pid) for name, p in programs.items()} if args.libraries else None
+        profiled = profile(programs["Horlum"].pid, args.seconds, args.profile) if args.profile else None
 
         _, second = d.start_xterm("second shell")
         stamps, backs = focus_delays(d, client, xterm, second, args.focus_changes)
@@ -216,6 +264,17 @@ def main():
     print(f"to the new stamp: {delay_text(stamps)}; to the give-back: {delay_text(backs)} "
           f"(budget {FOCUS_DELAY_BUDGET_MS} ms: "
           f"{verdict(max(stamps + backs) if min(stamps + backs) >= 0 else 1e9, FOCUS_DELAY_BUDGET_MS)})")
+
+    if profiled:
+        rows, note = profiled
+        print()
+        print(f"== where Horlum's processor time goes (perf, {args.seconds:.0f} s, {note}) ==")
+        if rows:
+            for share, name in rows[0]:
+                print(f"{share:5.1f}%  {name}")
+            print("within the title clock (samples with the function on the stack, share of all):")
+            for share, name in rows[1]:
+                print(f"{share:5.1f}%  {name}")
 
     if maps:
         print()

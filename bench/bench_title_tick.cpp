@@ -142,18 +142,23 @@ private:
     xcb_window_t window_ = 0;
 };
 
-// Asks for the window to become active until it is (a window manager takes a moment to manage a window
-// that has just been mapped); false after 10 s.
+// Asks for the window to become active until it is, and stays so for a quarter second (a window manager
+// takes a moment to manage a window that has just been mapped, and may give that one the focus late);
+// false after 10 s.
 bool MakeActive(X11WindowSystem& windows, WindowId window)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        windows.activate(window);
+    int steady = 0;
+    while (std::chrono::steady_clock::now() < deadline && steady < 5) {
+        if (windows.activeWindow() == window) {
+            ++steady;
+        } else {
+            steady = 0;
+            windows.activate(window);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (windows.activeWindow() == window)
-            return true;
     }
-    return false;
+    return steady == 5;
 }
 
 constexpr benchmark::IterationCount kTicks = 20000;
@@ -202,6 +207,7 @@ struct Clock {
 void BM_TitleTick(benchmark::State& state)
 {
     X11WindowSystem& windows = *g_bench.windows;
+    MakeActive(windows, g_bench.target);
     Clock clock;
     if (!windows.reportsActiveWindowChanges()) {
         state.SkipWithError("the window manager does not name the active window: no events to follow");
@@ -246,6 +252,7 @@ void BM_TitleTick(benchmark::State& state)
 void BM_FocusChange(benchmark::State& state)
 {
     X11WindowSystem& windows = *g_bench.windows;
+    MakeActive(windows, g_bench.target);
     const QString targetTitle = windows.title(g_bench.target);
     const QString otherTitle = windows.title(g_bench.other);
     Clock clock;

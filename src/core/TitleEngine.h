@@ -96,10 +96,10 @@ private:
     void giveBack();
 
     TitleWindows& windows_;
-    ForegroundFacts foreground_;   // facts of ForegroundWnd, kept while the window side reports changes
-    bool foregroundKnown_ = false;
     const ClockSettings& settings_;
     Composer compose_;
+    ForegroundFacts foreground_; // facts of ForegroundWnd, kept while the window side reports changes
+    bool foregroundKnown_ = false;
 };
 
 } // namespace horalume

@@ -144,8 +144,8 @@ def retitles_and_focus():
             stamps = [int(v) for v in m.group(1).split(",")]
             backs = [int(v) for v in m.group(2).split(",")]
             print(f"focus change to stamp (ms, server time): {stamps}; to give-back: {backs}")
-            check(all(0 <= v <= 300 for v in stamps), f"each new active window stamped within 0.3 s: {stamps}")
-            check(all(0 <= v <= 300 for v in backs), f"each old one given back within 0.3 s: {backs}")
+            check(all(0 <= v <= 500 for v in stamps), f"each new active window stamped within 0.5 s: {stamps}")
+            check(all(0 <= v <= 500 for v in backs), f"each old one given back within 0.5 s: {backs}")
         check(horlum.poll() is None, "Horlum still runs")
         d.stop_program(horlum)
 

@@ -409,7 +409,7 @@ struct X11WindowSystem::Impl {
             f.keptTitleStale = true;
         }
         f.retitled = true;
-        if (std::find(retitled.begin(), retitled.end(), change->window) == retitled.end())
+        if (handler && std::find(retitled.begin(), retitled.end(), change->window) == retitled.end())
             retitled.push_back(change->window);
     }
 
@@ -420,7 +420,8 @@ struct X11WindowSystem::Impl {
         if (factsWindow == window)
             factsWindow = 0;
         std::erase(retitled, window);
-        closed.push_back(window);
+        if (handler)
+            closed.push_back(window); // to be reported
     }
 
     // At the start of a call: what the server has sent about the followed windows since the last one.

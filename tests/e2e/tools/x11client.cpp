@@ -137,15 +137,28 @@ void SetActiveOnRoot(xcb_window_t window)
 
 std::string Reuse(xcb_window_t wanted, const std::string& title, const std::string& cls)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        xcb_disconnect(g_connection);
+    // The server gives a new connection the lowest free client slot, and xcb's first id comes from it:
+    // connections that got another slot are kept open until the wanted one is free again.
+    std::vector<xcb_connection_t*> spare;
+    std::string answer = "no";
+    xcb_disconnect(g_connection);
+    g_connection = nullptr;
+    for (int attempt = 0; attempt < 200 && answer == "no"; ++attempt) {
         if (!Connect())
-            return "no";
-        if (xcb_generate_id(g_connection) == wanted)
-            return CreateWindow(wanted, title, cls, true) ? std::to_string(wanted) : "no";
+            break;
+        if (xcb_generate_id(g_connection) == wanted) {
+            answer = CreateWindow(wanted, title, cls, true) ? std::to_string(wanted) : "no";
+            break;
+        }
+        spare.push_back(g_connection);
+        g_connection = nullptr;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return "no";
+    for (xcb_connection_t* connection : spare)
+        xcb_disconnect(connection);
+    if (!g_connection)
+        Connect();
+    return answer;
 }
 
 std::string FocusLatency(xcb_window_t first, xcb_window_t second, int rounds)
