@@ -182,7 +182,7 @@ void Form1::onTimer1()
     if (!clockRunning_)
         return;
     const QDateTime utc = services_.system.currentUtcDateTime();
-    const QDateTime now = tickTime_.localAt(utc, [this] { return services_.system.currentLocalDateTime(); });
+    const QDateTime now = services_.system.currentLocalDateTime();
     const int msec = now.time().msec();
     // A timer that fires a little early would compose the previous second twice: wait for the next one.
     if (msec < 500) {

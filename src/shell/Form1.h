@@ -5,7 +5,6 @@
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
 #include "core/Startup.h"
-#include "core/TickTime.h"
 #include "core/TitleEngine.h"
 #include "platform/PlatformServices.h"
 #include "platform/WindowSystemTitleWindows.h"
@@ -79,8 +78,7 @@ private:
     std::unique_ptr<TrayShell> trayShell_;
     bool clockRunning_ = false;
     bool unloaded_ = false;
-    TickTime tickTime_;
-    QDateTime tickLocal_;         // the time of the running tick, read once for it
+    QDateTime tickLocal_; // the time of the running tick, read once for it
     QDateTime tickUtc_;
 };
 

@@ -6,11 +6,11 @@
 
 namespace horalume {
 
-// The local time of the title clock's ticks, taken from the UTC clock and the zone's offset from UTC.
-// Reading the local time asks the system for its zone every time (a file lookup); the offset is looked up
-// again only when a new minute begins, since zones change their offset on whole minutes only. A change of
+// The local time, taken from the UTC clock and the zone's offset from UTC. Reading the local time the usual
+// way asks the system for its zone every time (a look at /etc/localtime); the offset is looked up again
+// only when a new minute begins, since zones change their offset on whole minutes only. A change of
 // daylight saving time shows from its first second, another zone chosen by the user within a minute.
-class TickTime {
+class LocalClock {
 public:
     // The local time at the instant `utc`; `readLocal` reads the local time now, the costly way.
     QDateTime localAt(const QDateTime& utc, const std::function<QDateTime()>& readLocal);

@@ -1,4 +1,4 @@
-#include "core/TickTime.h"
+#include "core/LocalClock.h"
 
 #include <QtTest>
 
@@ -27,7 +27,7 @@ struct Zone {
 
 } // namespace
 
-class TestTickTime : public QObject {
+class TestLocalClock : public QObject {
     Q_OBJECT
 private slots:
     void wallTimeOfEveryTick_data();
@@ -36,7 +36,7 @@ private slots:
     void daylightSavingFromItsFirstSecond();
 };
 
-void TestTickTime::wallTimeOfEveryTick_data()
+void TestLocalClock::wallTimeOfEveryTick_data()
 {
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("lag");
@@ -47,12 +47,12 @@ void TestTickTime::wallTimeOfEveryTick_data()
     QTest::newRow("readings across a minute, west") << -18000 << 1200;
 }
 
-void TestTickTime::wallTimeOfEveryTick()
+void TestLocalClock::wallTimeOfEveryTick()
 {
     QFETCH(int, offset);
     QFETCH(int, lag);
     Zone zone{offset, lag};
-    TickTime clock;
+    LocalClock clock;
     for (const QDateTime& utc : {Utc(0, 59, 59, 15), Utc(1, 0, 0, 15), Utc(1, 0, 1, 15), Utc(12, 34, 56, 20)}) {
         const QDateTime local = clock.localAt(utc, [&] { return zone.localFor(utc); });
         const QDateTime wall = utc.addSecs(offset);
@@ -61,10 +61,10 @@ void TestTickTime::wallTimeOfEveryTick()
     }
 }
 
-void TestTickTime::zoneAskedOnceAMinute()
+void TestLocalClock::zoneAskedOnceAMinute()
 {
     Zone zone;
-    TickTime clock;
+    LocalClock clock;
     for (int second = 0; second < 60; ++second) {
         const QDateTime utc = Utc(10, 0, second, 15);
         clock.localAt(utc, [&] { return zone.localFor(utc); });
@@ -75,11 +75,11 @@ void TestTickTime::zoneAskedOnceAMinute()
     QCOMPARE(zone.lookups, 2);
 }
 
-void TestTickTime::daylightSavingFromItsFirstSecond()
+void TestLocalClock::daylightSavingFromItsFirstSecond()
 {
     // Summer time begins at 01:00 UTC: 01:59:59 winter time is followed by 03:00:00.
     Zone zone;
-    TickTime clock;
+    LocalClock clock;
     const QDateTime before = Utc(0, 59, 59, 15);
     QCOMPARE(clock.localAt(before, [&] { return zone.localFor(before); }).time(), QTime(1, 59, 59, 15));
     zone.offsetSeconds = 7200;
@@ -87,5 +87,5 @@ void TestTickTime::daylightSavingFromItsFirstSecond()
     QCOMPARE(clock.localAt(after, [&] { return zone.localFor(after); }).time(), QTime(3, 0, 0, 15));
 }
 
-QTEST_APPLESS_MAIN(TestTickTime)
-#include "test_ticktime.moc"
+QTEST_APPLESS_MAIN(TestLocalClock)
+#include "test_localclock.moc"

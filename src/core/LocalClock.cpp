@@ -1,10 +1,10 @@
-#include "TickTime.h"
+#include "LocalClock.h"
 
 #include <cmath>
 
 namespace horalume {
 
-QDateTime TickTime::localAt(const QDateTime& utc, const std::function<QDateTime()>& readLocal)
+QDateTime LocalClock::localAt(const QDateTime& utc, const std::function<QDateTime()>& readLocal)
 {
     const qint64 seconds = utc.toSecsSinceEpoch();
     const qint64 minute = seconds >= 0 ? seconds / 60 : (seconds - 59) / 60;
