@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, LineTool  # noqa: E402
 
 CLIENT = os.environ.get("HORALUME_X11CLIENT", "")
 CLOCK = r"   \d\d:\d\d:\d\d"
@@ -22,26 +22,6 @@ WM_NAME_ONLY = ["-xrm", "XTerm*utf8Title: false"]
 HOLD = 2.5  # seconds a title must stay as it is: more than two ticks of the clock
 
 check = Checks()
-
-
-class Client:
-    """x11client reading commands from a pipe: a foreign X client of the test's own."""
-
-    def __init__(self, desktop):
-        self.popen = subprocess.Popen([CLIENT], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                      stderr=subprocess.DEVNULL, env=desktop.env, text=True, encoding="utf-8")
-
-    def ask(self, *words, timeout=60):
-        self.popen.stdin.write("\t".join(str(w) for w in words) + "\n")
-        self.popen.stdin.flush()
-        line = self.popen.stdout.readline()
-        if not line:
-            raise AssertionError(f"x11client ended while asked {words}")
-        return line.rstrip("\n")
-
-    def close(self):
-        self.popen.stdin.close()
-        self.popen.wait(timeout=10)
 
 
 def retitling_xterm(d, title, name, args=()):
@@ -133,7 +113,7 @@ def retitles_and_focus():
         # A new active window is stamped at once, and the old one has its title back at once.
         d.activate(plain)
         d.activate(alpha)
-        client = Client(d)
+        client = LineTool(d, [CLIENT], "x11client")
         try:
             answer = client.ask("focus-latency", plain, alpha, 6)
         finally:
@@ -154,7 +134,7 @@ def closed_and_huge_windows():
     with Desktop() as d:
         d.write_settings("Settings", SETTINGS)
         _, quiet = d.start_xterm("Quiet one", wm_class="QuietTerm")
-        client = Client(d)
+        client = LineTool(d, [CLIENT], "x11client")
         try:
             victim = int(client.ask("create", "Victim", "Victim"))
             d.wait_for(lambda: "Normal" in d.run(["xprop", "-id", victim, "WM_STATE"], check=False).stdout,

@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, LineTool  # noqa: E402
 
 PROBE = os.environ.get("HORALUME_X11PROBE", "")
 UNICODE_TITLE = "Grüße – 時計 ✓"
@@ -18,34 +18,6 @@ XTERM_CJK_COMPOUND = (b"Gr\xfc\xdfe \x1b%G\xe2\x80\x93\x1b%@ \x1b$(B;~7W\x1b(B "
                       b"\x1b%G\xe2\x9c\x93\x1b%@")
 
 check = Checks()
-
-
-class Probe:
-    """x11probe reading commands from a pipe, so what it keeps about a window lives across commands."""
-
-    def __init__(self, desktop):
-        self.stderr_path = desktop.tmp / f"x11probe-{time.monotonic_ns()}.err"
-        self._stderr = open(self.stderr_path, "wb")
-        self.popen = subprocess.Popen([PROBE, "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                      stderr=self._stderr, env=desktop.env, text=True, encoding="utf-8")
-
-    def ask(self, *words):
-        self.popen.stdin.write("\t".join(str(w) for w in words) + "\n")
-        self.popen.stdin.flush()
-        line = self.popen.stdout.readline()
-        if not line:
-            raise AssertionError(f"x11probe ended while asked {words}: {self.stderr()}")
-        return line.rstrip("\n")
-
-    def stderr(self):
-        self._stderr.flush()
-        return self.stderr_path.read_text(errors="replace")
-
-    def close(self):
-        self.popen.stdin.close()
-        code = self.popen.wait(timeout=10)
-        self._stderr.close()
-        return code
 
 
 def xprop_titles(d, window):
@@ -62,7 +34,7 @@ if not PROBE or not pathlib.Path(PROBE).exists():
     sys.exit(1)
 
 with Desktop(wm=True) as d:
-    probe = Probe(d)
+    probe = LineTool(d, [PROBE, "-"], "x11probe")
 
     # --- active window and class ------------------------------------------------------------------------
     plain, a = d.start_xterm("Horalume plain")
@@ -276,7 +248,7 @@ with Desktop(wm=True) as d:
 
 # Without a window manager: the input focus names the active window, and activating gives the focus.
 with Desktop(wm=False) as d:
-    probe = Probe(d)
+    probe = LineTool(d, [PROBE, "-"], "x11probe")
     first, f = d.start_xterm("First without wm")
     second, s = d.start_xterm("Second without wm")
     check(d.property(f, "WM_STATE") is None, "no window manager sets WM_STATE")

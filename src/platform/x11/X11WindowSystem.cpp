@@ -229,20 +229,12 @@ struct X11WindowSystem::Impl {
             if (f.record)
                 written.push_back(window);
         }
-        const std::vector<TitleRead> reads = readTitles(written);
-        for (size_t i = 0; i < written.size(); ++i) {
-            auto it = followed.find(written[i]);
-            if (it == followed.end())
-                continue;
-            if (reads[i].windowGone) {
-                windowGone(written[i]);
-                continue;
-            }
-            TitleRecord& record = *it->second.record;
-            record.netWmNameOurs = reads[i].properties.netWmName == record.lastWritten.netWmName;
-            record.wmNameOurs = reads[i].properties.wmName == record.lastWritten.wmName;
-            takeIn(it->second, reads[i]);
-        }
+        readFollowed(written, [this](WindowId, Followed& f, const TitleRead& read) {
+            TitleRecord& record = *f.record;
+            record.netWmNameOurs = read.properties.netWmName == record.lastWritten.netWmName;
+            record.wmNameOurs = read.properties.wmName == record.lastWritten.wmName;
+            takeIn(f, read);
+        });
         if (handler) {
             if (!watchAlive())
                 openWatch();
@@ -431,26 +423,11 @@ struct X11WindowSystem::Impl {
     void reportChanges()
     {
         std::vector<WindowId> gone = std::exchange(closed, {});
-        std::vector<WindowId> candidates = std::exchange(retitled, {});
-        std::vector<WindowId> windows;
-        for (WindowId window : candidates) {
-            if (followed.count(window))
-                windows.push_back(window);
-        }
-        const std::vector<TitleRead> reads = readTitles(windows);
         std::vector<std::tuple<WindowId, QString, bool>> titles;
-        for (size_t i = 0; i < windows.size(); ++i) {
-            auto it = followed.find(windows[i]);
-            if (it == followed.end())
-                continue;
-            if (reads[i].windowGone) {
-                windowGone(windows[i]);
-                continue;
-            }
-            takeIn(it->second, reads[i]);
-            titles.emplace_back(windows[i], reads[i].tooLong ? QString() : titleOf(it->second, reads[i].properties),
-                                reads[i].tooLong);
-        }
+        readFollowed(std::exchange(retitled, {}), [&](WindowId window, Followed& f, const TitleRead& read) {
+            takeIn(f, read);
+            titles.emplace_back(window, read.tooLong ? QString() : titleOf(f, read.properties), read.tooLong);
+        });
         gone.insert(gone.end(), closed.begin(), closed.end());
         closed.clear();
         if (!handler)
@@ -539,6 +516,28 @@ struct X11WindowSystem::Impl {
         for (const TitleCookies& cookie : cookies)
             reads.push_back(takeTitle(cookie));
         return reads;
+    }
+
+    // Reads the titles of those of `windows` still followed, in one exchange; a window found gone is
+    // dropped, each other one handed to `use` with what was read.
+    template <typename Use>
+    void readFollowed(const std::vector<WindowId>& windows, Use&& use)
+    {
+        std::vector<WindowId> still;
+        for (WindowId window : windows) {
+            if (followed.count(window))
+                still.push_back(window);
+        }
+        const std::vector<TitleRead> reads = readTitles(still);
+        for (size_t i = 0; i < still.size(); ++i) {
+            const auto it = followed.find(still[i]);
+            if (it == followed.end())
+                continue;
+            if (reads[i].windowGone)
+                windowGone(still[i]);
+            else
+                use(still[i], it->second, reads[i]);
+        }
     }
 
     // What a read tells about a followed window: its title properties as they are now, and for a property
