@@ -1,20 +1,30 @@
-// Cost of one title clock tick against a real X server: the engine reads the active window, its class,
-// kind and title, composes the clock text with every piece switched on and writes the new title, through
-// the same X11 window system the program uses. Counters: X round trips per tick (budget: at most 2, the
-// requests of a step pipelined) and, as Google Benchmark's CPU time, this process's processor time per
-// tick (the X server's share is not in it; the wall time includes waiting for the server).
+// Cost of the title clock against a real X server, through the same X11 window system and engine the
+// program uses, following the X events as the program does (an event loop runs; the window manager must
+// name the active window on the root window, as icewm does).
+//
+// - BM_TitleTick: the steady tick, the same window in front: the clock text composed with every piece on
+//   and one title write. Counters: X round trips per tick (budget: 0) and, as Google Benchmark's CPU
+//   time, this process's processor time per tick.
+// - BM_FocusChange: another window is activated through the window manager (from a connection of its
+//   own) and the clock reacts to the event: the old window gets its title back and the new one is
+//   stamped. Counter: X round trips per focus change (budget: 2); the wall time per iteration includes
+//   the window manager's work.
 //
 //   DISPLAY=:N bench_title_tick [--use-active] [Google Benchmark options]
 //
-// By default the benchmark makes a test window of its own (class "HorlumBench", a plain title), activates
-// it through the window manager (or gives it the input focus when none runs) and stamps it. With
-// --use-active it stamps whatever window is active when it starts instead (bench/bench_horlum.py runs it
-// so, with an xterm in front). The window's own title is given back at the end.
+// By default the benchmark makes two test windows of its own (class "HorlumBench", plain titles) and
+// stamps the first. With --use-active it stamps whatever window is active when it starts instead
+// (bench/bench_horlum.py runs it so, with an xterm in front) and switches between it and one test window.
+// The windows' own titles are given back at the end.
 #include "FullClockSettings.h"
 #include "core/ClockText.h"
 #include "core/TitleEngine.h"
 #include "platform/WindowSystemTitleWindows.h"
 #include "platform/x11/X11WindowSystem.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
@@ -100,6 +110,24 @@ public:
 
     xcb_window_t id() const { return window_; }
 
+    // Asks the window manager to activate `window`, as a pager does (from this connection, so the
+    // request is not one of the clock's).
+    void requestActivation(xcb_window_t window)
+    {
+        static const xcb_atom_t active = intern("_NET_ACTIVE_WINDOW");
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = active;
+        message.data.data32[0] = 2; // source: a pager
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        xcb_send_event(connection_, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+
 private:
     xcb_atom_t intern(const char* name)
     {
@@ -114,57 +142,93 @@ private:
     xcb_window_t window_ = 0;
 };
 
-// Asks for the window to become active until it is (a window manager takes a moment to manage a window
-// that has just been mapped); false after 10 s.
+// Asks for the window to become active until it is, and stays so for a quarter second (a window manager
+// takes a moment to manage a window that has just been mapped, and may give that one the focus late);
+// false after 10 s.
 bool MakeActive(X11WindowSystem& windows, WindowId window)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        windows.activate(window);
+    int steady = 0;
+    while (std::chrono::steady_clock::now() < deadline && steady < 5) {
+        if (windows.activeWindow() == window) {
+            ++steady;
+        } else {
+            steady = 0;
+            windows.activate(window);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (windows.activeWindow() == window)
-            return true;
     }
-    return false;
+    return steady == 5;
 }
+
+constexpr benchmark::IterationCount kTicks = 20000;
 
 struct Bench {
     X11WindowSystem* windows = nullptr;
     WindowId target = 0;
+    WindowId other = 0;
+    TestWindow* activator = nullptr;
 };
 Bench g_bench;
+
+// The program's title clock on the benchmark's windows: engine, window side and their reports.
+struct Clock {
+    WindowSystemTitleWindows titleWindows{*g_bench.windows};
+    const ClockSettings settings = EverythingOn();
+    const PersonalStrings strings = LoadedStrings();
+    ClockTextState clockText;
+    // As the program composes: the current instant, the user's locale, the state kept across ticks.
+    TitleEngine engine{titleWindows, settings, [this] {
+                           ComposeClockText(settings, strings, CurrentClockInstant(), QLocale(), clockText);
+                           return clockText.ClockText;
+                       }};
+    Clock()
+    {
+        titleWindows.reportTo(engine, [this] { engine.Tick(); }, {});
+    }
+    ~Clock() { engine.GiveTitleBack(); }
+
+    bool stamps(WindowId window) const
+    {
+        return engine.StampedWnd == window && !engine.LastWrittenTitle.isEmpty();
+    }
+    // Runs the event loop until the clock stamps `window`; false after 5 s.
+    bool waitUntilStamped(WindowId window)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!stamps(window) && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return stamps(window);
+    }
+};
 
 // The title clock's tick in its common state: the same window stays in front and is stamped anew.
 void BM_TitleTick(benchmark::State& state)
 {
     X11WindowSystem& windows = *g_bench.windows;
-    WindowSystemTitleWindows titleWindows(windows);
-    const ClockSettings settings = EverythingOn();
-    const PersonalStrings strings = LoadedStrings();
-    ClockTextState clockText;
-    // As the program composes: the current instant, the user's locale, the state kept across ticks.
-    TitleEngine engine(titleWindows, settings, [&] {
-        ComposeClockText(settings, strings, CurrentClockInstant(), QLocale(), clockText);
-        return clockText.ClockText;
-    });
-
+    MakeActive(windows, g_bench.target);
+    Clock clock;
+    if (!windows.reportsActiveWindowChanges()) {
+        state.SkipWithError("the window manager does not name the active window: no events to follow");
+        return;
+    }
     const QString ownTitle = windows.title(g_bench.target);
-    // The first tick keeps the window's own title for the give-back, which costs one exchange more than
-    // the ticks that follow: it is not what runs once a second.
-    engine.Tick();
-    if (engine.StampedWnd != g_bench.target) {
+    // The first tick reads the active window and keeps its own title: not what runs once a second.
+    clock.engine.Tick();
+    if (!clock.stamps(g_bench.target)) {
         state.SkipWithError("the test window is not the active one, or it is not eligible for the clock");
         return;
     }
     const quint64 tripsBefore = windows.roundTrips();
     for (auto _ : state)
-        engine.Tick();
+        clock.engine.Tick();
     const quint64 trips = windows.roundTrips() - tripsBefore;
 
     const QString written = windows.title(g_bench.target);
-    const bool stamped = engine.StampedWnd == g_bench.target && written == engine.LastWrittenTitle
-        && written.endsWith(clockText.ClockText);
-    engine.GiveTitleBack();
+    const bool stamped = clock.stamps(g_bench.target) && written == clock.engine.LastWrittenTitle
+        && written.endsWith(clock.clockText.ClockText);
+    clock.engine.GiveTitleBack();
     // Reading the title back also waits until the server has taken the give-back: a client that ends
     // right after its last requests can lose them (the X server closes a hung-up connection without
     // reading what is still queued on it).
@@ -184,10 +248,47 @@ void BM_TitleTick(benchmark::State& state)
     state.SetLabel(written.toStdString());
 }
 
+// Focus changes between the two windows, each acted on by the clock as the event arrives.
+void BM_FocusChange(benchmark::State& state)
+{
+    X11WindowSystem& windows = *g_bench.windows;
+    MakeActive(windows, g_bench.target);
+    const QString targetTitle = windows.title(g_bench.target);
+    const QString otherTitle = windows.title(g_bench.other);
+    Clock clock;
+    clock.engine.Tick();
+    if (!windows.reportsActiveWindowChanges() || !clock.stamps(g_bench.target)) {
+        state.SkipWithError("no focus events to follow, or the first window is not stamped");
+        return;
+    }
+    quint64 trips = 0;
+    WindowId next = g_bench.other;
+    for (auto _ : state) {
+        const quint64 before = windows.roundTrips();
+        g_bench.activator->requestActivation(next);
+        if (!clock.waitUntilStamped(next)) {
+            state.SkipWithError("the clock did not stamp the newly activated window within 5 s");
+            return;
+        }
+        trips += windows.roundTrips() - before;
+        next = next == g_bench.other ? g_bench.target : g_bench.other;
+    }
+    clock.engine.GiveTitleBack();
+    if (windows.title(g_bench.target) != targetTitle || windows.title(g_bench.other) != otherTitle) {
+        state.SkipWithError("a window did not get its own title back");
+        return;
+    }
+    g_bench.activator->requestActivation(g_bench.target);
+    state.counters["round_trips_per_focus_change"] =
+        benchmark::Counter(double(trips), benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    int appArgc = 1;
+    QCoreApplication app(appArgc, argv); // the event loop the window system's reports arrive on
     bool useActive = false;
     std::vector<char*> arguments;
     for (int i = 0; i < argc; ++i) {
@@ -207,14 +308,15 @@ int main(int argc, char** argv)
                    stderr);
         return 3;
     }
-    std::unique_ptr<WindowSystem> created = CreateX11WindowSystem();
-    auto* windows = dynamic_cast<X11WindowSystem*>(created.get());
+    std::unique_ptr<X11WindowSystem> windows = X11WindowSystem::connect();
     if (!windows) {
         std::fprintf(stderr, "bench_title_tick: cannot open the X display %s\n", display);
         return 3;
     }
 
-    TestWindow own;
+    TestWindow first;
+    TestWindow second;
+    std::string error;
     WindowId target = 0;
     if (useActive) {
         target = windows->activeWindow();
@@ -223,24 +325,30 @@ int main(int argc, char** argv)
             return 4;
         }
     } else {
-        std::string error;
-        if (!own.create(&error)) {
+        if (!first.create(&error)) {
             std::fprintf(stderr, "bench_title_tick: %s\n", error.c_str());
             return 4;
         }
-        target = own.id();
-        if (!MakeActive(*windows, target)) {
-            std::fputs("bench_title_tick: the test window did not become active within 10 s\n", stderr);
-            return 4;
-        }
+        target = first.id();
+    }
+    if (!second.create(&error)) {
+        std::fprintf(stderr, "bench_title_tick: %s\n", error.c_str());
+        return 4;
+    }
+    if (!MakeActive(*windows, target)) {
+        std::fputs("bench_title_tick: the window to stamp did not become active within 10 s\n", stderr);
+        return 4;
     }
     const WindowFacts facts = windows->facts(target);
     std::printf("display %s, window 0x%x, class \"%s\", title \"%s\"\n", display, unsigned(target),
                 facts.className.toUtf8().constData(), facts.title.toUtf8().constData());
     std::fflush(stdout);
 
-    g_bench = {windows, target};
-    benchmark::RegisterBenchmark("BM_TitleTick", BM_TitleTick)->Unit(benchmark::kMicrosecond);
+    g_bench = {windows.get(), target, second.id(), &second};
+    // Focus changes first: every title written makes the window manager redraw, and the steady ticks leave
+    // it a backlog it takes seconds to work through. A fixed count of ticks keeps that backlog short.
+    benchmark::RegisterBenchmark("BM_FocusChange", BM_FocusChange)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_TitleTick", BM_TitleTick)->Unit(benchmark::kMicrosecond)->Iterations(kTicks);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -20,3 +20,16 @@ def kib_field(path, field):
         if line.startswith(field + ":"):
             return int(line.split()[1])
     return 0
+
+
+def voluntary_switches(pid):
+    """Voluntary context switches of all the process's threads so far: how often it went to sleep."""
+    total = 0
+    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
+        try:
+            for line in (task / "status").read_text().splitlines():
+                if line.startswith("voluntary_ctxt_switches:"):
+                    total += int(line.split()[1])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total

@@ -52,43 +52,97 @@ TitleEngine::TitleEngine(TitleWindows& windows, const ClockSettings& settings, C
 
 void TitleEngine::Tick()
 {
-    ForegroundWnd = windows_.activeWindow();
+    windows_.catchUp();
+    if (!foregroundKnown_ || !windows_.followsActiveWindow()) {
+        ForegroundWnd = windows_.activeWindow();
+        foreground_ = ForegroundWnd != 0 ? windows_.facts(ForegroundWnd) : ForegroundFacts{};
+        foregroundKnown_ = windows_.followsActiveWindow();
+    }
     if (ForegroundWnd == 0) {
-        GiveTitleBack();
+        giveBack();
         return;
     }
-    const ForegroundFacts facts = windows_.facts(ForegroundWnd);
-    ForegroundClass = facts.className;
+    ForegroundClass = foreground_.className;
     const bool ownWindow = !OwnClass.isEmpty() && ForegroundClass == OwnClass;
-    if (facts.neverStampedKind || ownWindow || !IsEligibleClass(ForegroundClass, PairviewClass, settings_.DisabledClasses)) {
-        GiveTitleBack();
+    if (foreground_.neverStampedKind || ownWindow
+        || !IsEligibleClass(ForegroundClass, PairviewClass, settings_.DisabledClasses)) {
+        giveBack();
         return;
     }
     if (ForegroundWnd != StampedWnd) {
-        GiveTitleBack();
+        giveBack();
         StampedWnd = ForegroundWnd;
         CurrentTitle.clear();
         SavedTitle.clear();
         BaseTitle.clear();
         LastWrittenTitle.clear();
     }
-    CurrentTitle = facts.title;
-    if (CurrentTitle.isEmpty())
+    CurrentTitle = foreground_.title;
+    if (CurrentTitle.isEmpty() || foreground_.titleTooLong) {
+        // An application that blanks its title, or sets one too long to carry the clock, is left with it;
+        // whatever of ours is still on the window goes.
+        giveBack();
         return;
+    }
     const QString clockText = compose_();
     const BaseTitleDecision decision = DecideBaseTitle(CurrentTitle, SavedTitle, LastWrittenTitle);
     SavedTitle = decision.savedTitle;
     BaseTitle = decision.baseTitle;
-    LastWrittenTitle = BaseTitle + clockText;
+    const QString title = BaseTitle + clockText;
+    if (title == LastWrittenTitle && CurrentTitle == LastWrittenTitle)
+        return; // the window shows it already (a clock without seconds)
+    LastWrittenTitle = title;
     windows_.setTitle(StampedWnd, LastWrittenTitle);
+    // What the window shows now; a title the application sets from here on is reported.
+    foreground_.title = LastWrittenTitle;
 }
 
 void TitleEngine::GiveTitleBack()
 {
-    // Nothing was ever written while the saved title is empty, so there is nothing to give back; writing
-    // the empty text would wipe a title the application set since.
-    if (StampedWnd != 0 && !SavedTitle.isEmpty())
-        windows_.giveTitleBack(StampedWnd, SavedTitle);
+    giveBack();
+    windows_.stopFollowing();
+    foregroundKnown_ = false;
+}
+
+void TitleEngine::giveBack()
+{
+    // Nothing of ours is on the window before a write or after a give-back: there is nothing to give back,
+    // and a title the application has set meanwhile is its own.
+    if (StampedWnd == 0 || LastWrittenTitle.isEmpty())
+        return;
+    windows_.giveTitleBack(StampedWnd);
+    LastWrittenTitle.clear();
+    // The window side no longer follows a window given back: what it shows is read again when needed.
+    if (StampedWnd == ForegroundWnd)
+        foregroundKnown_ = false;
+}
+
+void TitleEngine::ForegroundMoved()
+{
+    foregroundKnown_ = false;
+}
+
+void TitleEngine::TitleChanged(TitleWindowId window, const QString& title, bool titleTooLong)
+{
+    if (!foregroundKnown_ || window != ForegroundWnd)
+        return;
+    foreground_.title = title;
+    foreground_.titleTooLong = titleTooLong;
+}
+
+void TitleEngine::WindowClosed(TitleWindowId window)
+{
+    if (window == StampedWnd) {
+        StampedWnd = 0;
+        CurrentTitle.clear();
+        SavedTitle.clear();
+        BaseTitle.clear();
+        LastWrittenTitle.clear();
+    }
+    if (window == ForegroundWnd) {
+        ForegroundWnd = 0;
+        foregroundKnown_ = false;
+    }
 }
 
 } // namespace horalume

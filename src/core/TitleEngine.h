@@ -16,6 +16,7 @@ struct ForegroundFacts {
     QString className;
     QString title;
     bool neverStampedKind = false; // panels, desktops and dialogs as the window manager marks them
+    bool titleTooLong = false;     // longer than titles are read: never stamped
 };
 
 // The window operations the title clock uses; the platform layer adapts its window system to this.
@@ -25,7 +26,17 @@ public:
     virtual TitleWindowId activeWindow() = 0;
     virtual ForegroundFacts facts(TitleWindowId window) = 0;
     virtual void setTitle(TitleWindowId window, const QString& title) = 0;
-    virtual void giveTitleBack(TitleWindowId window, const QString& savedTitle) = 0;
+    // Gives back what the window had before our writes, as long as our write still stands; a title the
+    // application set since stays.
+    virtual void giveTitleBack(TitleWindowId window) = 0;
+    // True while a change of the active window is reported (ForegroundMoved): the engine then keeps what
+    // it read and asks again only when told. False: it asks at every tick.
+    virtual bool followsActiveWindow() = 0;
+    // Reports what happened to the window whose facts were read last and to the stamped one since the
+    // last call (TitleChanged, WindowClosed); the engine asks at the start of every tick.
+    virtual void catchUp() = 0;
+    // The clock stops: a window that carries nothing of ours need not be followed any more.
+    virtual void stopFollowing() = 0;
 };
 
 // Classes never stamped: taskbars, desktops, standard dialogs, development tools. Order matters only for
@@ -44,7 +55,9 @@ BaseTitleDecision DecideBaseTitle(const QString& currentTitle, const QString& sa
                                   const QString& lastWrittenTitle);
 
 // The title clock: once a second it writes the saved title of the foreground window followed by the clock
-// text, and gives a window its own title back when another one comes to the front.
+// text, and gives a window its own title back when another one comes to the front. Where the window side
+// reports changes, a tick reads nothing: the engine learns of a new active window, of a title the
+// application set itself and of a closed window from the reports.
 class TitleEngine {
 public:
     using Composer = std::function<QString()>; // composes and returns the clock text of this tick
@@ -57,8 +70,16 @@ public:
 
     // One tick of the clock.
     void Tick();
-    // Gives the stamped window its saved title back (stopping the clock, suspending it, shutting down).
+    // Gives the stamped window its saved title back when the clock stops (stopping, suspending, shutting
+    // down). Only once: while nothing of ours is on the window there is nothing to give back.
     void GiveTitleBack();
+
+    // Reports from the window side. Another window may be active: the next tick reads it.
+    void ForegroundMoved();
+    // The application retitled the window whose facts were read last.
+    void TitleChanged(TitleWindowId window, const QString& title, bool titleTooLong);
+    // A window was closed: its id is forgotten, so nothing is ever written to it again (X reuses ids).
+    void WindowClosed(TitleWindowId window);
 
     // State, named as the rest of the program refers to it.
     TitleWindowId ForegroundWnd = 0;
@@ -72,9 +93,13 @@ public:
     QString LastWrittenTitle; // the exact text of our last write to StampedWnd
 
 private:
+    void giveBack();
+
     TitleWindows& windows_;
     const ClockSettings& settings_;
     Composer compose_;
+    ForegroundFacts foreground_; // facts of ForegroundWnd, kept while the window side reports changes
+    bool foregroundKnown_ = false;
 };
 
 } // namespace horalume

@@ -36,12 +36,14 @@ int main(int argc, char** argv)
     if (ReadText(Keys::_ExePath) != exePath)
         WriteText(Keys::_ExePath, exePath);
 
-    std::unique_ptr<WindowSystem> windows = CreateX11WindowSystem();
+    std::unique_ptr<X11WindowSystem> windows = X11WindowSystem::connect();
     if (!windows) {
         QMessageBox::warning(nullptr, QStringLiteral("Horalume"),
                              QStringLiteral("Horalume needs an X11 display and could not open one."));
         return 1;
     }
+    // Whatever ended the last run, no window keeps its clock past this start.
+    windows->giveBackLeftoverTitles();
     std::unique_ptr<Sound> sound = CreatePulseSound();
     std::unique_ptr<Shell> shell = CreateDesktopShell();
     std::unique_ptr<SessionControl> session = CreateLogindSession();

@@ -17,6 +17,9 @@ namespace {
 // Just after the next whole second, so the stamped time moves on by exactly one second every tick; a
 // late tick (the program was held) is not made up but re-armed to the following second.
 constexpr int TickOffsetMs = 15;
+// Once on the second, the clock ticks every 1000 ms; it is set on the second again when the wall clock
+// has drifted out of this window (the system time was set, the machine slept).
+constexpr int TickWindowEndMs = 250;
 
 } // namespace
 
@@ -31,6 +34,15 @@ Form1::Form1(PlatformServices services, QObject* parent)
     timer1_.setSingleShot(true);
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this, &Form1::onTimer1);
+    // A running clock acts at once when another window comes to the front; without the display the
+    // program ends.
+    titleWindows_.reportTo(
+        engine_,
+        [this] {
+            if (clockRunning_ && timer1_.isActive())
+                engine_.Tick();
+        },
+        [this] { Unload(); });
 }
 
 Form1::~Form1()
@@ -217,32 +229,53 @@ void Form1::setClockRunning(bool running)
 {
     clockRunning_ = running;
     if (running)
-        armTimer1();
+        armTimer1(services_.system.currentLocalDateTime());
     else
         timer1_.stop();
 }
 
-void Form1::armTimer1()
+void Form1::armTimer1(const QDateTime& now)
 {
-    const int msec = services_.system.currentLocalDateTime().time().msec();
-    timer1_.start(1000 - msec + TickOffsetMs);
+    timer1_.setSingleShot(true);
+    timer1_.start(1000 - now.time().msec() + TickOffsetMs);
 }
 
 void Form1::onTimer1()
 {
     if (!clockRunning_)
         return;
+    const QDateTime utc = services_.system.currentUtcDateTime();
+    const QDateTime now = services_.system.currentLocalDateTime();
+    const int msec = now.time().msec();
     // A timer that fires a little early would compose the previous second twice: wait for the next one.
-    if (services_.system.currentLocalDateTime().time().msec() < 500)
+    if (msec < 500) {
+        tickLocal_ = now;
+        tickUtc_ = utc;
         engine_.Tick();
-    armTimer1();
+        tickLocal_ = tickUtc_ = QDateTime();
+    }
+    if (!clockRunning_)
+        return; // stopped meanwhile
+    if (msec < TickOffsetMs / 2 || msec >= TickWindowEndMs) {
+        armTimer1(now);
+        return;
+    }
+    if (timer1_.isSingleShot()) {
+        // On the second now: from here on a steady 1000 ms, and the alarm timer restarted in the same
+        // moment, so both wake the program together instead of one after the other.
+        timer1_.setSingleShot(false);
+        timer1_.start(1000);
+        if (alarms_)
+            alarms_->start();
+    }
 }
 
 QString Form1::composeClockText()
 {
-    const QDateTime utc = services_.system.currentUtcDateTime();
-    const ClockInstant now{services_.system.currentLocalDateTime(), utc.time()};
-    ComposeClockText(settings, personalStrings, now, QLocale(), clockText);
+    // A tick composes for the instant it read; the clock acting on another window in between reads anew.
+    const QDateTime utc = tickUtc_.isValid() ? tickUtc_ : services_.system.currentUtcDateTime();
+    const QDateTime local = tickLocal_.isValid() ? tickLocal_ : services_.system.currentLocalDateTime();
+    ComposeClockText(settings, personalStrings, ClockInstant{local, utc.time()}, QLocale(), clockText);
     return clockText.ClockText;
 }
 

@@ -80,7 +80,7 @@ private:
     void startSwitchedOnAddOns();
     void preferencesClosed();
     void onTimer1();
-    void armTimer1();
+    void armTimer1(const QDateTime& now);
     void setClockRunning(bool running);
     QString composeClockText();
 
@@ -95,6 +95,8 @@ private:
     QPointer<AlarmDialog> alarmDialog_;
     bool clockRunning_ = false;
     bool unloaded_ = false;
+    QDateTime tickLocal_; // the time of the running tick, read once for it
+    QDateTime tickUtc_;
 };
 
 } // namespace horalume

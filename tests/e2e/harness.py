@@ -343,6 +343,37 @@ def eventually(predicate, timeout, interval=0.05):
     return True
 
 
+class LineTool:
+    """A test tool started on a desktop that reads commands from a pipe, one a line with tab-separated
+    fields, and answers each with one line, so what it holds lives across commands."""
+
+    def __init__(self, desktop, argv, name):
+        self.name = name
+        self.stderr_path = desktop.tmp / f"{name}-{time.monotonic_ns()}.err"
+        self._stderr = open(self.stderr_path, "wb")
+        self.popen = subprocess.Popen([str(a) for a in argv], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=self._stderr, env=desktop.env, text=True, encoding="utf-8")
+
+    def ask(self, *words):
+        self.popen.stdin.write("\t".join(str(w) for w in words) + "\n")
+        self.popen.stdin.flush()
+        line = self.popen.stdout.readline()
+        if not line:
+            raise AssertionError(f"{self.name} ended while asked {words}: {self.stderr()}")
+        return line.rstrip("\n")
+
+    def stderr(self):
+        self._stderr.flush()
+        return self.stderr_path.read_text(errors="replace")
+
+    def close(self):
+        """Ends the tool (end of its input) and returns its exit code."""
+        self.popen.stdin.close()
+        code = self.popen.wait(timeout=10)
+        self._stderr.close()
+        return code
+
+
 class Checks:
     """A test's checks: each failure is said on stderr as it happens, so the log shows it beside what the
     test did around it, and the closing count decides the exit code."""
@@ -641,6 +672,13 @@ class Desktop:
                 detail = f" (last error: {last_error})" if last_error else ""
                 raise AssertionError(f"timed out after {timeout} s waiting for {what}{detail}")
             time.sleep(interval)
+
+    def reached(self, predicate, timeout=5.0, interval=0.05, what="the condition"):
+        """wait_for that answers True or False instead of raising, for a check that counts a miss."""
+        try:
+            return bool(self.wait_for(predicate, timeout=timeout, interval=interval, what=what))
+        except AssertionError:
+            return False
 
     def start_program(self, name, args=(), env=None):
         if self.program_dir is None:

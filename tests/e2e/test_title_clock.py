@@ -147,11 +147,8 @@ def addon_scenario():
         _, term = d.start_xterm("Keeps the focus")
         d.activate(term)
         horlum = d.start_program("Horlum")
-        try:
-            d.wait_for(lambda: d.find_windows(name="^Twinface"), timeout=10, what="the Twinface clock")
-            check(True, "Horlum starts the switched-on desktop clock")
-        except AssertionError as error:
-            check(False, str(error))
+        check(d.reached(lambda: d.find_windows(name="^Twinface"), timeout=10, what="the Twinface clock"),
+              "Horlum starts the switched-on desktop clock")
         time.sleep(1.0)
         check(d.active_window() == term, "the desktop clock does not take the focus")
         check(wait_stamped(d, term, "Keeps the focus", "stamped beside the desktop clock"),

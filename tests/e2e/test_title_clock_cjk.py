@@ -35,18 +35,16 @@ with Desktop() as d:
     d.activate(window)
 
     horlum = d.start_program("Horlum")
-    try:
-        title = d.wait_for(lambda: stamped_title(d, window), timeout=5, what="the kanji title stamped")
-        check(True, f"the kanji title is stamped: {title!r}")
-    except AssertionError as error:
-        check(False, f"{error}; _NET_WM_NAME is {d.property(window, '_NET_WM_NAME')}")
+    check(d.reached(lambda: stamped_title(d, window), timeout=5, what="the kanji title stamped"),
+          f"the kanji title is stamped: _NET_WM_NAME is {d.property(window, '_NET_WM_NAME')}")
+    title = stamped_title(d, window)
     wm_name = d.property(window, "WM_NAME")
     check(wm_name is not None and wm_name[0] == "UTF8_STRING"
           and re.fullmatch(re.escape(TITLE) + CLOCK, wm_name[1].decode("utf-8", errors="replace")),
           f"WM_NAME carries the same stamped title as UTF-8: {wm_name}")
     # A few ticks later the title is still the window's own title plus one clock, not a growing one.
-    d.wait_for(lambda: stamped_title(d, window) not in (None, title), timeout=3, what="the next second's stamp")
-    check(stamped_title(d, window) is not None, f"still one clock after ticks: {d.title(window)!r}")
+    check(d.reached(lambda: stamped_title(d, window) not in (None, title), timeout=3, what="the next second's stamp"),
+          f"still one clock after ticks: {d.title(window)!r}")
     d.screenshot("title-clock-kanji")
 
     d.stop_program(horlum)

@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, LineTool  # noqa: E402
 
 PROBE = os.environ.get("HORALUME_X11PROBE", "")
 UNICODE_TITLE = "Grüße – 時計 ✓"
@@ -18,34 +18,6 @@ XTERM_CJK_COMPOUND = (b"Gr\xfc\xdfe \x1b%G\xe2\x80\x93\x1b%@ \x1b$(B;~7W\x1b(B "
                       b"\x1b%G\xe2\x9c\x93\x1b%@")
 
 check = Checks()
-
-
-class Probe:
-    """x11probe reading commands from a pipe, so what it keeps about a window lives across commands."""
-
-    def __init__(self, desktop):
-        self.stderr_path = desktop.tmp / f"x11probe-{time.monotonic_ns()}.err"
-        self._stderr = open(self.stderr_path, "wb")
-        self.popen = subprocess.Popen([PROBE, "-"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                      stderr=self._stderr, env=desktop.env, text=True, encoding="utf-8")
-
-    def ask(self, *words):
-        self.popen.stdin.write("\t".join(str(w) for w in words) + "\n")
-        self.popen.stdin.flush()
-        line = self.popen.stdout.readline()
-        if not line:
-            raise AssertionError(f"x11probe ended while asked {words}: {self.stderr()}")
-        return line.rstrip("\n")
-
-    def stderr(self):
-        self._stderr.flush()
-        return self.stderr_path.read_text(errors="replace")
-
-    def close(self):
-        self.popen.stdin.close()
-        code = self.popen.wait(timeout=10)
-        self._stderr.close()
-        return code
 
 
 def xprop_titles(d, window):
@@ -62,7 +34,7 @@ if not PROBE or not pathlib.Path(PROBE).exists():
     sys.exit(1)
 
 with Desktop(wm=True) as d:
-    probe = Probe(d)
+    probe = LineTool(d, [PROBE, "-"], "x11probe")
 
     # --- active window and class ------------------------------------------------------------------------
     plain, a = d.start_xterm("Horalume plain")
@@ -94,11 +66,11 @@ with Desktop(wm=True) as d:
     check(d.title(a) == "Grüße   12:00", f"Latin-1 title read back by xprop: {d.title(a)!r}")
 
     # --- the title is given back byte for byte, the absent _NET_WM_NAME deleted again ---------------------
-    check(probe.ask("giveback", a, "Horalume plain") == "ok", "giveback answered")
+    check(probe.ask("giveback", a) == "ok", "giveback answered")
     check(xprop_titles(d, a) == before, f"original title properties restored:\n{before}\n{xprop_titles(d, a)}")
     check(d.property(a, "_NET_WM_NAME") is None, "the _NET_WM_NAME we added is gone again")
     check(probe.ask("kept") == "0", "nothing is kept after the give-back")
-    check(probe.ask("giveback", a, "Horalume plain") == "ok" and xprop_titles(d, a) == before,
+    check(probe.ask("giveback", a) == "ok" and xprop_titles(d, a) == before,
           "a repeated give-back leaves the original as it is")
 
     # --- COMPOUND_TEXT: read, and restored exactly --------------------------------------------------------
@@ -109,7 +81,7 @@ with Desktop(wm=True) as d:
     before_b = xprop_titles(d, b)
     probe.ask("settitle", b, "Harness Ünïcode ✓   12:00")
     check(d.title(b) == "Harness Ünïcode ✓   12:00", "stamped title over COMPOUND_TEXT")
-    probe.ask("giveback", b, "Harness Ünïcode ✓")
+    probe.ask("giveback", b)
     check(d.property(b, "WM_NAME") == original_b and xprop_titles(d, b) == before_b,
           f"COMPOUND_TEXT restored byte for byte: {d.property(b, 'WM_NAME')}")
 
@@ -127,7 +99,7 @@ with Desktop(wm=True) as d:
           and d.property(k, "_NET_WM_NAME") == ("UTF8_STRING", (UNICODE_TITLE + "   12:00").encode()),
           f"stamped kanji title, every character kept: {d.title(k)!r}")
     check(probe.ask("title", k) == UNICODE_TITLE + "   12:00", "the stamped kanji title read back")
-    probe.ask("giveback", k, UNICODE_TITLE)
+    probe.ask("giveback", k)
     check(d.property(k, "WM_NAME") == original_k and xprop_titles(d, k) == before_k,
           f"kanji COMPOUND_TEXT restored byte for byte: {d.property(k, 'WM_NAME')}")
     check(probe.ask("kept") == "0", "nothing is kept after the kanji title's give-back")
@@ -140,7 +112,7 @@ with Desktop(wm=True) as d:
     check(probe.ask("title", c) == "Both ✓", "_NET_WM_NAME is read before WM_NAME")
     before_c = xprop_titles(d, c)
     probe.ask("settitle", c, "Both ✓   12:00")
-    probe.ask("giveback", c, "Both ✓")
+    probe.ask("giveback", c)
     check(xprop_titles(d, c) == before_c, f"both properties restored:\n{before_c}\n{xprop_titles(d, c)}")
 
     # --- a title longer than the first read asks for is read and restored whole ----------------------------
@@ -152,22 +124,31 @@ with Desktop(wm=True) as d:
     before_long = d.property(c, "_NET_WM_NAME")
     probe.ask("settitle", c, long_title + "   12:00")
     check(d.title(c) == long_title + "   12:00", "a long title is written whole")
-    probe.ask("giveback", c, long_title)
+    probe.ask("giveback", c)
     check(d.property(c, "_NET_WM_NAME") == before_long, "a long title is restored byte for byte")
 
-    # --- the saved title is written when the application has retitled itself meanwhile ------------------
-    d.activate(a)
-    probe.ask("settitle", a, "Horalume plain   12:00")
-    d.type_text(a, "printf '\\033]2;Changed by app\\007'\n")
-    d.wait_for(lambda: d.property(a, "WM_NAME") == ("STRING", b"Changed by app"), timeout=10,
-               what="xterm to retitle itself")
-    check(probe.ask("title", a) == "Changed by app",
-          f"the application's own new title is read past our _NET_WM_NAME: {probe.ask('title', a)!r}")
-    probe.ask("giveback", a, "Horalume plain")
-    check(d.title(a) == "Horalume plain" and d.property(a, "WM_NAME") == ("STRING", b"Horalume plain"),
-          f"the saved title is written over the application's: {d.title(a)!r}")
-    check(d.property(a, "_NET_WM_VISIBLE_NAME") is None
-          or d.property(a, "_NET_WM_VISIBLE_NAME")[1].decode() != "", "icewm still names the window")
+    # --- a title the application set itself stays; only what is still ours is given back -----------------
+    # xterm sets both title properties when it retitles itself, or, with utf8Title off, WM_NAME alone.
+    only_wm, w = d.start_xterm("Only WM_NAME", args=["-xrm", "XTerm*utf8Title: false"])
+    for window, own_net in ((a, ("UTF8_STRING", b"Changed by app")), (w, None)):
+        title_before = d.title(window)
+        d.activate(window)
+        probe.ask("settitle", window, title_before + "   12:00")
+        d.type_text(window, "printf '\\033]2;Changed by app\\007'\n")
+        d.wait_for(lambda: d.property(window, "WM_NAME") == ("STRING", b"Changed by app"), timeout=10,
+                   what="xterm to retitle itself")
+        check(probe.ask("title", window) == "Changed by app",
+              f"the application's own new title is read: {probe.ask('title', window)!r}")
+        probe.ask("giveback", window)
+        check(d.property(window, "WM_NAME") == ("STRING", b"Changed by app"),
+              f"the application's own title stays: {d.property(window, 'WM_NAME')}")
+        check(d.property(window, "_NET_WM_NAME") == own_net,
+              f"_NET_WM_NAME is the application's, or gone where it set none: {d.property(window, '_NET_WM_NAME')}")
+        check(d.title(window) == "Changed by app", f"the window shows the application's title: {d.title(window)!r}")
+        check(probe.ask("kept") == "0", "nothing is kept after the give-back")
+        d.type_text(window, f"printf '\\033]2;{title_before}\\007'\n")
+        d.wait_for(lambda: d.title(window) == title_before, timeout=10, what="xterm to take its first title again")
+    d.stop_program(only_wm)
 
     # --- panels, desktops and dialogs are never stamped ---------------------------------------------------
     dialog, e = d.start_xterm("Pretend dialog")
@@ -239,12 +220,27 @@ with Desktop(wm=True) as d:
           f"titles given back exactly after the benches: {d.title(a)!r}\n{before_b}\n{xprop_titles(d, b)}")
     check(probe.stderr() == "", f"x11probe printed nothing on stderr: {probe.stderr()!r}")
 
+    # --- a broken connection is opened again, and the kept title is still given back exactly -------------
+    before_a = xprop_titles(d, a)
+    probe.ask("settitle", a, "Horalume plain   12:34")
+    # Read back first: a server drops what it has not read yet from a connection that hangs up.
+    check(probe.ask("title", a) == "Horalume plain   12:34", "stamped before the connection breaks")
+    check(probe.ask("kept") == "1", "the title is kept before the connection breaks")
+    check(int(probe.ask("break-connection")) >= 1, "x11probe's connection was broken")
+    check(probe.ask("title", a) == "Horalume plain   12:34",
+          f"the first call after the break reads on a new connection: {probe.ask('title', a)!r}")
+    check(probe.ask("connected") == "1", "connected again")
+    check(probe.ask("kept") == "1", "what was kept survives the new connection")
+    probe.ask("giveback", a)
+    check(xprop_titles(d, a) == before_a, f"given back exactly after the break:\n{before_a}\n{xprop_titles(d, a)}")
+    check(probe.stderr() == "", f"x11probe printed nothing on stderr: {probe.stderr()!r}")
+
     # --- the X server goes away: every call returns at once -------------------------------------------------
     check(probe.ask("connected") == "1", "connected while the server runs")
     d.stop_program(d.process("Xvfb"))
     started = time.monotonic()
     answers = [probe.ask("active"), probe.ask("facts", a), probe.ask("settitle", a, "x"),
-               probe.ask("giveback", a, "y"), probe.ask("under-pointer"), probe.ask("connected")]
+               probe.ask("giveback", a), probe.ask("under-pointer"), probe.ask("connected")]
     elapsed = time.monotonic() - started
     check(answers == ["0", "\t\t0", "ok", "ok", "0", "0"], f"answers without a server: {answers}")
     check(elapsed < 1.0, f"answers without a server come at once ({elapsed:.3f} s)")
@@ -252,7 +248,7 @@ with Desktop(wm=True) as d:
 
 # Without a window manager: the input focus names the active window, and activating gives the focus.
 with Desktop(wm=False) as d:
-    probe = Probe(d)
+    probe = LineTool(d, [PROBE, "-"], "x11probe")
     first, f = d.start_xterm("First without wm")
     second, s = d.start_xterm("Second without wm")
     check(d.property(f, "WM_STATE") is None, "no window manager sets WM_STATE")
@@ -261,8 +257,8 @@ with Desktop(wm=False) as d:
     check(probe.ask("active") == str(f), f"the focused xterm is active: {probe.ask('active')} (want {f})")
     check(probe.ask("facts", f) == "XTerm\tFirst without wm\t0", f"facts without wm: {probe.ask('facts', f)!r}")
     probe.ask("activate", s)
-    d.wait_for(lambda: probe.ask("active") == str(s), what="the focus to move to the second xterm")
-    check(True, "activate without a window manager gives the focus")
+    check(d.reached(lambda: probe.ask("active") == str(s), what="the focus to move to the second xterm"),
+          "activate without a window manager gives the focus")
     x, y, w, h = d.window_geometry(s)
     d.move_pointer(x + w // 2, y + h // 2)
     check(probe.ask("under-pointer") == str(s), f"the top-level under the pointer: {probe.ask('under-pointer')}")

@@ -14,32 +14,59 @@
 
 namespace horalume {
 
+// Windows as plain data. Titles are kept the way the real window system keeps them: the first write keeps
+// the window's own title, and a give-back restores it only while the window still shows our last write.
 class FakeWindowSystem final : public WindowSystem {
 public:
     struct Window {
         QString className;
         QString title;
         bool neverStampedKind = false;
+        bool titleTooLong = false;
     };
     QMap<WindowId, Window> windows; // a window missing here has vanished
     WindowId active = 0;
     WindowId underPointer = 0;
     QPoint cursor;
     bool connected = true;
-    QStringList log;                 // "set <id> <title>", "back <id> <title>", "activate <id>"
+    bool reportsChanges = false;     // like a window manager that names the active window
+    QStringList log;                 // "set <id> <title>", "back <id>"
+    int reads = 0;                   // calls of activeWindow() and facts()
     QVector<WindowId> activated;
+    WindowChangeHandler* handler = nullptr;
 
-    WindowId activeWindow() override { return active; }
+    // What the window manager and the applications do; reported to the handler as a real one would: a
+    // new active window at once, a retitled or closed window when the engine asks at its next tick.
+    void moveFocus(WindowId w);
+    void retitle(WindowId w, const QString& title, bool tooLong = false);
+    void close(WindowId w);
+
+    WindowId activeWindow() override;
     QString className(WindowId w) override { return windows.value(w).className; }
     bool isNeverStampedKind(WindowId w) override { return windows.value(w).neverStampedKind; }
     QString title(WindowId w) override { return windows.value(w).title; }
+    WindowFacts facts(WindowId w) override;
     void setTitle(WindowId w, const QString& t) override;
-    void giveTitleBack(WindowId w, const QString& t) override;
+    void giveTitleBack(WindowId w) override;
+    void setChangeHandler(WindowChangeHandler* h) override { handler = h; }
+    bool reportsActiveWindowChanges() const override { return reportsChanges && handler; }
+    void reportWindowChanges() override;
+    void stopFollowing() override { followed_ = 0; }
     WindowId windowUnderPointer() override { return underPointer; }
     QPoint cursorPosition() override { return cursor; }
     void setCursorPosition(const QPoint& p) override { cursor = p; }
     void activate(WindowId w) override { activated.append(w); }
     bool isConnected() const override { return connected; }
+
+private:
+    struct Kept {
+        QString own;         // the application's own title
+        QString lastWritten; // our last write
+    };
+    QMap<WindowId, Kept> kept_;
+    WindowId followed_ = 0;
+    QVector<WindowId> retitled_; // reported at the next reportWindowChanges()
+    QVector<WindowId> closed_;
 };
 
 class FakeSound final : public Sound {

@@ -8,7 +8,9 @@ namespace horalume {
 
 QDateTime DesktopSystemInfo::currentLocalDateTime()
 {
-    return QDateTime::currentDateTime();
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    const std::lock_guard lock(localClockMutex_);
+    return localClock_.localAt(utc, [] { return QDateTime::currentDateTime(); });
 }
 
 QDateTime DesktopSystemInfo::currentUtcDateTime()

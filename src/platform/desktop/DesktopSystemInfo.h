@@ -1,5 +1,8 @@
 #pragma once
 #include "SystemInfo.h"
+#include "core/LocalClock.h"
+
+#include <mutex>
 
 namespace horalume {
 
@@ -9,6 +12,10 @@ public:
     QDateTime currentUtcDateTime() override;
     void sleep(int ms) override;
     QString programFolder() override;
+
+private:
+    std::mutex localClockMutex_;
+    LocalClock localClock_; // the clocks read the local time several times a second
 };
 
 } // namespace horalume

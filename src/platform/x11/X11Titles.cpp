@@ -24,16 +24,6 @@ bool IsLatin1TextCharacter(char16_t c)
     return c <= 0xFF;
 }
 
-// The title a window manager shows: _NET_WM_NAME when present, else WM_NAME.
-QString ShownTitle(const TitleProperties& current, const TextAtoms& atoms)
-{
-    if (current.netWmName)
-        return DecodeTitleProperty(*current.netWmName, atoms);
-    if (current.wmName)
-        return DecodeTitleProperty(*current.wmName, atoms);
-    return {};
-}
-
 // Compound text switches between the ISO 2022 character sets that X clients have used for titles. The
 // sets that glibc's iconv knows are decoded through it: a character's bytes are handed over in the EUC or
 // ISO 8859 form that holds the set (high bits set, after a prefix where the set is not the EUC's first).
@@ -469,13 +459,26 @@ QString DecodeTitleProperty(const PropertyValue& value, const TextAtoms& atoms)
     return QString::fromLatin1(value.bytes);
 }
 
+QString ShownTitle(const TitleProperties& properties, const TextAtoms& atoms)
+{
+    if (properties.netWmName)
+        return DecodeTitleProperty(*properties.netWmName, atoms);
+    if (properties.wmName)
+        return DecodeTitleProperty(*properties.wmName, atoms);
+    return {};
+}
+
 QString EffectiveTitle(const TitleProperties& current, const TitleRecord* record, const TextAtoms& atoms)
 {
-    if (record && current.netWmName && current.wmName && current.netWmName == record->lastWritten.netWmName
-        && current.wmName != record->lastWritten.wmName) {
-        return DecodeTitleProperty(*current.wmName, atoms);
-    }
-    return ShownTitle(current, atoms);
+    if (!record || (record->netWmNameOurs && record->wmNameOurs))
+        return ShownTitle(current, atoms);
+    // The application has set one of them since our write: what of ours is left is not its title.
+    TitleProperties own = current;
+    if (record->netWmNameOurs)
+        own.netWmName = record->clients.netWmName;
+    if (record->wmNameOurs)
+        own.wmName = record->clients.wmName;
+    return ShownTitle(own, atoms);
 }
 
 TitleProperties EncodeTitle(const QString& title, const TextAtoms& atoms)
@@ -501,18 +504,134 @@ QString ClassFromWmClass(const QByteArray& bytes)
     return QString::fromLatin1(classPart);
 }
 
-GiveBack DecideGiveBack(const TitleRecord* record, const TitleProperties& current, const QString& savedTitle,
-                        const TextAtoms& atoms)
+GiveBackPlan PlanGiveBack(const TitleRecord& record)
 {
-    if (record && current == record->lastWritten && current != record->original
-        && ShownTitle(record->original, atoms) == savedTitle) {
-        return GiveBack::RestoreOriginal;
+    GiveBackPlan plan;
+    if (record.netWmNameOurs)
+        plan.netWmName = {true, record.clients.netWmName};
+    if (record.wmNameOurs)
+        plan.wmName = {true, record.clients.wmName};
+    return plan;
+}
+
+TitleProperties AfterGiveBack(const TitleProperties& current, const GiveBackPlan& plan)
+{
+    TitleProperties after = current;
+    if (plan.netWmName.restore)
+        after.netWmName = plan.netWmName.value;
+    if (plan.wmName.restore)
+        after.wmName = plan.wmName.value;
+    return after;
+}
+
+GiveBackPlan PlanLeftoverGiveBack(const TitleProperties& kept, const TitleProperties& current,
+                                  const TextAtoms& atoms)
+{
+    const QString keptTitle = ShownTitle(kept, atoms);
+    GiveBackPlan plan;
+    if (keptTitle.isEmpty())
+        return plan; // nothing was ever stamped on an empty title
+    // Every clock text begins with three blanks; a stamp is written as EncodeTitle writes any title.
+    const QString stampStart = keptTitle + QLatin1String("   ");
+    const auto showsStamp = [&](const std::optional<PropertyValue>& value, bool netWmName) {
+        if (!value)
+            return false;
+        const QString text = DecodeTitleProperty(*value, atoms);
+        if (text.size() <= stampStart.size() || !text.startsWith(stampStart))
+            return false;
+        const TitleProperties written = EncodeTitle(text, atoms);
+        return netWmName ? value == written.netWmName : value == written.wmName;
+    };
+    if (showsStamp(current.netWmName, true))
+        plan.netWmName = {true, kept.netWmName};
+    if (showsStamp(current.wmName, false))
+        plan.wmName = {true, kept.wmName};
+    return plan;
+}
+
+namespace {
+
+constexpr char kKeptTitleMagic[] = "HRL1";
+
+void AppendUint32(QByteArray& bytes, quint32 value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.append(char((value >> shift) & 0xFF));
+}
+
+bool TakeUint32(const QByteArray& bytes, qsizetype& at, quint32& value)
+{
+    if (at + 4 > bytes.size())
+        return false;
+    value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= quint32(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    at += 4;
+    return true;
+}
+
+void AppendProperty(QByteArray& bytes, const std::optional<PropertyValue>& value)
+{
+    bytes.append(char(value ? 1 : 0));
+    if (!value)
+        return;
+    AppendUint32(bytes, value->type);
+    bytes.append(char(value->format));
+    AppendUint32(bytes, quint32(value->bytes.size()));
+    bytes.append(value->bytes);
+}
+
+bool TakeProperty(const QByteArray& bytes, qsizetype& at, std::optional<PropertyValue>& value)
+{
+    if (at >= bytes.size())
+        return false;
+    const char present = bytes[at++];
+    if (present == 0) {
+        value.reset();
+        return true;
     }
-    // Both what the window manager shows and what the application last set must be the saved title; a
-    // stale _NET_WM_NAME of ours over a newer WM_NAME needs a write even when WM_NAME matches.
-    if (ShownTitle(current, atoms) == savedTitle && EffectiveTitle(current, record, atoms) == savedTitle)
-        return GiveBack::Nothing;
-    return GiveBack::WriteSaved;
+    if (present != 1)
+        return false;
+    PropertyValue read;
+    quint32 length = 0;
+    if (!TakeUint32(bytes, at, read.type) || at >= bytes.size())
+        return false;
+    read.format = static_cast<quint8>(bytes[at++]);
+    if (!TakeUint32(bytes, at, length) || length > quint32(bytes.size() - at))
+        return false;
+    read.bytes = bytes.mid(at, length);
+    at += length;
+    value = std::move(read);
+    return true;
+}
+
+} // namespace
+
+QByteArray EncodeKeptTitle(const TitleProperties& kept)
+{
+    QByteArray bytes(kKeptTitleMagic);
+    AppendProperty(bytes, kept.netWmName);
+    AppendProperty(bytes, kept.wmName);
+    return bytes;
+}
+
+std::optional<TitleProperties> DecodeKeptTitle(const QByteArray& bytes)
+{
+    if (!bytes.startsWith(kKeptTitleMagic))
+        return std::nullopt;
+    qsizetype at = qsizetype(sizeof kKeptTitleMagic) - 1;
+    TitleProperties kept;
+    if (!TakeProperty(bytes, at, kept.netWmName) || !TakeProperty(bytes, at, kept.wmName) || at != bytes.size())
+        return std::nullopt;
+    return kept;
+}
+
+bool FitsRequest(qsizetype bytes, quint64 maxRequestBytes)
+{
+    // A ChangeProperty request: 24 bytes of header, 4 more with the length of a big request, the data
+    // padded to whole 32-bit units.
+    constexpr quint64 kHeader = 28;
+    return (quint64(bytes) + 3) / 4 * 4 + kHeader <= maxRequestBytes;
 }
 
 } // namespace horalume::x11

@@ -32,12 +32,19 @@ struct TextAtoms {
     quint32 compoundText = 0;
 };
 
-// What we keep about a window whose title we wrote: its properties before our first write and what our
-// last write put there.
+// What we keep about a window whose title carries our write: the client's own value of each title
+// property (nullopt where it never set one), what our last write put there, and, property by property,
+// whether that write still stands (the client may have set one of them since).
 struct TitleRecord {
-    TitleProperties original;
+    TitleProperties clients;
     TitleProperties lastWritten;
+    bool netWmNameOurs = false;
+    bool wmNameOurs = false;
 };
+
+// Titles longer than this many bytes are not read whole and never carry the clock: the window keeps its
+// own title untouched.
+constexpr int kMaxTitleBytes = 64 * 1024;
 
 // True when STRING (ISO 8859-1, with tab and newline as its only control characters) holds the text.
 bool FitsLatin1(const QString& text);
@@ -54,9 +61,12 @@ QString DecodeCompoundText(const QByteArray& bytes);
 // as above; any other 8-bit type is read as Latin-1.
 QString DecodeTitleProperty(const PropertyValue& value, const TextAtoms& atoms);
 
-// The title a window shows: _NET_WM_NAME when present, else WM_NAME. When we wrote both and only
-// WM_NAME has changed since, the application has retitled itself through the older property alone (our
-// _NET_WM_NAME would hide that), so WM_NAME is the title then.
+// The title a window manager shows: _NET_WM_NAME when present, else WM_NAME.
+QString ShownTitle(const TitleProperties& properties, const TextAtoms& atoms);
+
+// The title the window shows, seen past what is left of our write: once the application has set one of
+// the two properties since, a property that still holds our write counts with the client's own value, so
+// an application that retitles itself through WM_NAME alone is seen past the _NET_WM_NAME we added.
 QString EffectiveTitle(const TitleProperties& current, const TitleRecord* record, const TextAtoms& atoms);
 
 // The properties a write of `title` puts on a window: _NET_WM_NAME as UTF8_STRING, WM_NAME as STRING when
@@ -66,16 +76,39 @@ TitleProperties EncodeTitle(const QString& title, const TextAtoms& atoms);
 // The class part (second string) of a WM_CLASS value "instance\0class\0"; empty when missing.
 QString ClassFromWmClass(const QByteArray& bytes);
 
-enum class GiveBack {
-    Nothing,         // the window already shows what it should
-    RestoreOriginal, // put the properties back exactly as they were before our first write
-    WriteSaved,      // write the saved title like any title
+// One title property in a give-back: left as it is, or set again (deleted when `value` is nullopt).
+struct PropertyRestore {
+    bool restore = false;
+    std::optional<PropertyValue> value;
+    friend bool operator==(const PropertyRestore&, const PropertyRestore&) = default;
 };
 
-// How to give a window its title back. The original is restored exactly while the properties are still
-// what our last write put there and the saved title is the original's title; a window that already
-// shows the saved title (and whose original we do not hold or already restored) is left alone.
-GiveBack DecideGiveBack(const TitleRecord* record, const TitleProperties& current, const QString& savedTitle,
-                        const TextAtoms& atoms);
+struct GiveBackPlan {
+    PropertyRestore netWmName;
+    PropertyRestore wmName;
+    friend bool operator==(const GiveBackPlan&, const GiveBackPlan&) = default;
+};
+
+// How to give a window its title back: each property that still holds our write gets the client's own
+// value again, deleted where the client never set one; a property the client has set since is its own
+// and stays as it is.
+GiveBackPlan PlanGiveBack(const TitleRecord& record);
+
+// The properties after a give-back.
+TitleProperties AfterGiveBack(const TitleProperties& current, const GiveBackPlan& plan);
+
+// A window still carries the kept title of a run that ended without giving it back (a crash, a kill):
+// each property that shows a stamp of that run, the kept title followed by a clock text (three blanks
+// and more) written the way we write titles, gets the kept value back; one the client has set since stays.
+GiveBackPlan PlanLeftoverGiveBack(const TitleProperties& kept, const TitleProperties& current,
+                                  const TextAtoms& atoms);
+
+// The kept title as it is stored on the window itself, in a property of our own, and read back; nullopt
+// for bytes that are not such a record.
+QByteArray EncodeKeptTitle(const TitleProperties& kept);
+std::optional<TitleProperties> DecodeKeptTitle(const QByteArray& bytes);
+
+// Whether a ChangeProperty request carrying `bytes` fits the server's largest request.
+bool FitsRequest(qsizetype bytes, quint64 maxRequestBytes);
 
 } // namespace horalume::x11

@@ -5,10 +5,21 @@
 
 namespace horalume {
 
-// Foreign windows through the X protocol (libxcb) on a connection of its own. Requests that belong
-// together are sent at once and their replies collected afterwards, so the title clock's tick costs two
-// round trips. X errors come back as values: a vanished window reads as 0 or empty and is never written;
-// nothing is printed. Once the server is gone every call returns at once.
+// Foreign windows through the X protocol (libxcb). Requests that belong together are sent at once and
+// their replies collected afterwards. X errors come back as values: a vanished window reads as 0 or empty
+// and is never written; nothing is printed.
+//
+// The working connection follows the title properties and the destruction of the window whose facts were
+// read last and of every window whose title carries our write. Those events never wake the program (the
+// window manager answers every title we write with a property of its own on the window): they are taken
+// in at each call and reported when the title clock asks, at its tick. Our own writes are made with our
+// property events on the window switched off. With a change handler set, a second connection listens to
+// nothing but the root window's properties, in the Qt event loop, so a change of the active window is
+// reported as it happens. A steady title write then needs no reply at all.
+//
+// A broken connection is opened again at the next call (after a failure, at most once a second); when
+// that fails the handler learns that the display is lost. Titles are read up to 64 KiB: a longer one is
+// left alone.
 class X11WindowSystem final : public WindowSystem {
 public:
     // Connects to the display named by DISPLAY; nullptr when none can be opened.
@@ -20,22 +31,30 @@ public:
     bool isNeverStampedKind(WindowId window) override;
     QString title(WindowId window) override;
     WindowFacts facts(WindowId window) override;
-    // The first write to a window keeps both title properties as they were, to be given back exactly.
+    // Each write also keeps the application's own title on the window itself (a property of our own), so
+    // a later run can give it back when this one ends without doing so.
     void setTitle(WindowId window, const QString& title) override;
-    // Restores the kept properties when the window still carries our last write and savedTitle is their
-    // title; leaves a window alone that already shows savedTitle; otherwise writes savedTitle. Either way
-    // the kept properties are dropped: a later write keeps the title of that moment.
-    void giveTitleBack(WindowId window, const QString& savedTitle) override;
+    void giveTitleBack(WindowId window) override;
+    void setChangeHandler(WindowChangeHandler* handler) override;
+    bool reportsActiveWindowChanges() const override;
+    void reportWindowChanges() override;
+    void stopFollowing() override;
     WindowId windowUnderPointer() override;
     QPoint cursorPosition() override;
     void setCursorPosition(const QPoint& position) override;
     void activate(WindowId window) override;
     bool isConnected() const override;
 
+    // Gives back every title an earlier run of the title clock left stamped when it ended without giving
+    // it back (a crash, a kill), and from now on does so for such a window met later, before reading its
+    // title. Only for the one program on the display that stamps titles.
+    void giveBackLeftoverTitles();
+
     // Times a call had to wait for the server while it held requests the server had not yet answered:
     // the round trips made so far (replies to requests sent together count once).
     quint64 roundTrips() const;
-    // Windows whose original title is being kept for a give-back, and whether one of them is `window`.
+    // Windows whose title carries our write (their own title kept for the give-back), and whether one of
+    // them is `window`.
     int keptTitleCount() const;
     bool keepsTitleOf(WindowId window) const;
 

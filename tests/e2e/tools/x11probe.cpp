@@ -4,14 +4,22 @@
 //   x11probe -                          commands from standard input, one a line, fields separated by tabs,
 //                                       one answer line each (so kept titles live across commands)
 //
-// Commands: active | class ID | title ID | facts ID | kind ID | settitle ID TEXT | giveback ID SAVED |
+// Commands: active | class ID | title ID | facts ID | kind ID | settitle ID TEXT | giveback ID |
 //           under-pointer | cursor | warp X Y | activate ID | connected | roundtrips | kept |
+//           break-connection |
 //           gone-test ID | tick-bench ID N | switch-bench ID1 ID2 N | giveback-bench ID N
 // Answers are UTF-8; a backslash, tab or newline in a text is written as \\, \t or \n.
 #include "platform/x11/X11WindowSystem.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
+
+#include <dirent.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include <cstdio>
 #include <ctime>
@@ -51,7 +59,7 @@ QString GoneTest(X11WindowSystem& windows, WindowId window)
     if (!facts.className.isEmpty() || !facts.title.isEmpty() || facts.neverStamped)
         faults << QStringLiteral("facts");
     windows.setTitle(window, QStringLiteral("written to a window that is gone"));
-    windows.giveTitleBack(window, QStringLiteral("given back to a window that is gone"));
+    windows.giveTitleBack(window);
     windows.activate(window);
     if (!windows.title(window).isEmpty())
         faults << QStringLiteral("title after writes");
@@ -60,6 +68,26 @@ QString GoneTest(X11WindowSystem& windows, WindowId window)
     if (!windows.isConnected())
         faults << QStringLiteral("disconnected");
     return faults.isEmpty() ? QStringLiteral("gone ok") : QStringLiteral("gone FAIL ") + faults.join(u',');
+}
+
+// Breaks this process's connections as a failing network or a server that drops the client would: every
+// socket of the process (the X connection is the only one) is shut down. Returns how many.
+int BreakConnections()
+{
+    int broken = 0;
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (!descriptors)
+        return 0;
+    while (const dirent* entry = readdir(descriptors)) {
+        char target[64] = {};
+        const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+        if (readlink(path.c_str(), target, sizeof target - 1) <= 0 || std::strncmp(target, "socket:", 7) != 0)
+            continue;
+        if (::shutdown(std::atoi(entry->d_name), SHUT_RDWR) == 0)
+            ++broken;
+    }
+    closedir(descriptors);
+    return broken;
 }
 
 // Round trips, time and processor time per tick since the counts given.
@@ -92,7 +120,7 @@ QString TickBench(X11WindowSystem& windows, WindowId window, int ticks)
         windows.setTitle(window, base + QStringLiteral("   %1").arg(i % 60, 2, 10, QLatin1Char('0')));
     }
     const QString report = Report(windows, before, timer, cpuBefore, ticks);
-    windows.giveTitleBack(window, base);
+    windows.giveTitleBack(window);
     return report;
 }
 
@@ -115,12 +143,12 @@ QString SwitchBench(X11WindowSystem& windows, WindowId first, WindowId second, i
         const WindowId previous = toSecond ? first : second;
         windows.activeWindow();
         const horalume::WindowFacts facts = windows.facts(now);
-        windows.giveTitleBack(previous, toSecond ? firstTitle : secondTitle);
+        windows.giveTitleBack(previous);
         windows.setTitle(now, facts.title + QStringLiteral("   %1").arg(i % 60, 2, 10, QLatin1Char('0')));
     }
     const QString report = Report(windows, before, timer, cpuBefore, ticks);
-    windows.giveTitleBack(first, firstTitle);
-    windows.giveTitleBack(second, secondTitle);
+    windows.giveTitleBack(first);
+    windows.giveTitleBack(second);
     return report;
 }
 
@@ -135,7 +163,7 @@ QString GiveBackBench(X11WindowSystem& windows, WindowId window, int ticks)
     for (int i = 0; i < ticks; ++i) {
         const WindowId active = windows.activeWindow();
         windows.facts(active);
-        windows.giveTitleBack(window, saved);
+        windows.giveTitleBack(window);
     }
     return Report(windows, before, timer, cpuBefore, ticks);
 }
@@ -170,9 +198,11 @@ bool Run(X11WindowSystem& windows, const QStringList& words, QString* answer)
     } else if (command == QLatin1String("settitle") && id(1, &window) && words.size() == 3) {
         windows.setTitle(window, words[2]);
         *answer = QStringLiteral("ok");
-    } else if (command == QLatin1String("giveback") && id(1, &window) && words.size() == 3) {
-        windows.giveTitleBack(window, words[2]);
+    } else if (command == QLatin1String("giveback") && id(1, &window) && words.size() == 2) {
+        windows.giveTitleBack(window);
         *answer = QStringLiteral("ok");
+    } else if (command == QLatin1String("break-connection")) {
+        *answer = QString::number(BreakConnections());
     } else if (command == QLatin1String("under-pointer")) {
         *answer = QString::number(windows.windowUnderPointer());
     } else if (command == QLatin1String("cursor")) {

@@ -8,20 +8,43 @@ using namespace horalume;
 
 namespace {
 
-// A title clock on fake windows whose clock text the test sets for each tick.
+// A title clock on fake windows whose clock text the test sets for each tick. The fake reports what
+// happens to the windows, as the real window system does; with `events` it also reports a change of the
+// active window, so the engine reads only when told, and a running clock acts on the report at once.
 struct Fixture {
+    explicit Fixture(bool events = false)
+    {
+        windows.reportsChanges = events;
+        settings.DisabledClasses[0] = QStringLiteral("Quiet*");
+        adapter.reportTo(engine, [this] { if (running) engine.Tick(); }, {});
+    }
     FakeWindowSystem windows;
     WindowSystemTitleWindows adapter{windows};
     ClockSettings settings;
     QString clockText = QStringLiteral("   12:00:00");
     TitleEngine engine{adapter, settings, [this] { return clockText; }};
+    bool running = true;
 
     void add(WindowId id, const QString& cls, const QString& title, bool neverStamped = false)
     {
         windows.windows[id] = {cls, title, neverStamped};
     }
     QString title(WindowId id) const { return windows.windows.value(id).title; }
+    // The window comes to the front: reported where the window system reports it, else seen at the tick.
+    void bringToFront(WindowId id)
+    {
+        windows.moveFocus(id);
+        if (!windows.reportsChanges)
+            engine.Tick();
+    }
 };
+
+void AddModes()
+{
+    QTest::addColumn<bool>("events");
+    QTest::newRow("polling") << false;
+    QTest::newRow("reported") << true;
+}
 
 } // namespace
 
@@ -32,13 +55,27 @@ private slots:
     void eligibility();
     void stampsAndFollowsTheClock();
     void switchingWindowsGivesTitleBackInTheSameTick();
-    void excludedWindowGetsTitleBackEveryTick();
+    void excludedWindowGetsTitleBackOnce();
     void emptyTitleIsTrackedButNeverWritten();
     void applicationTitleChanges_data();
     void applicationTitleChanges();
     void ownWindowsAreNeverStamped();
     void vanishedWindowIsHarmless();
+    void stopAndResumeOnSameWindow_data() { AddModes(); }
     void stopAndResumeOnSameWindow();
+    void steadyTickReadsNothing();
+    void focusChangeIsActedOnAtOnce();
+    void focusChangeWhileStoppedWaitsForTheClock();
+    void retitleIsTakenFromTheReport();
+    void ownRetitleDuringExcludedWindowSurvives_data() { AddModes(); }
+    void ownRetitleDuringExcludedWindowSurvives();
+    void closedWindowIsForgotten_data() { AddModes(); }
+    void closedWindowIsForgotten();
+    void tooLongTitleIsLeftAlone_data() { AddModes(); }
+    void tooLongTitleIsLeftAlone();
+    void titleSetTooLongWhileStampedIsGivenBack_data() { AddModes(); }
+    void titleSetTooLongWhileStampedIsGivenBack();
+    void unchangedTitleIsNotWrittenAgain();
 };
 
 void TestTitleEngine::eligibility_data()
@@ -100,11 +137,12 @@ void TestTitleEngine::switchingWindowsGivesTitleBackInTheSameTick()
     f.windows.active = 2;
     f.windows.log.clear();
     f.engine.Tick();
-    QCOMPARE(f.windows.log, QStringList({"back 1 A", "set 2 B   12:00:00"}));
+    QCOMPARE(f.windows.log, QStringList({"back 1", "set 2 B   12:00:00"}));
+    QCOMPARE(f.title(1), QStringLiteral("A"));
     QCOMPARE(f.engine.StampedWnd, 2u);
 }
 
-void TestTitleEngine::excludedWindowGetsTitleBackEveryTick()
+void TestTitleEngine::excludedWindowGetsTitleBackOnce()
 {
     Fixture f;
     f.add(1, "XTerm", "A");
@@ -119,7 +157,9 @@ void TestTitleEngine::excludedWindowGetsTitleBackEveryTick()
     f.engine.Tick();
     f.windows.active = 0;
     f.engine.Tick();
-    QCOMPARE(f.windows.log, QStringList({"back 1 A", "back 1 A", "back 1 A"}));
+    // Once given back, nothing of ours is on the window: there is nothing to give back again.
+    QCOMPARE(f.windows.log, QStringList({"back 1"}));
+    QCOMPARE(f.title(1), QStringLiteral("A"));
     QCOMPARE(f.engine.StampedWnd, 1u);
     QCOMPARE(f.title(3), QStringLiteral("Desktop"));
 }
@@ -134,7 +174,7 @@ void TestTitleEngine::emptyTitleIsTrackedButNeverWritten()
     f.windows.active = 2;
     f.windows.log.clear();
     f.engine.Tick();
-    QCOMPARE(f.windows.log, QStringList({"back 1 A"}));
+    QCOMPARE(f.windows.log, QStringList({"back 1"}));
     QCOMPARE(f.engine.StampedWnd, 2u);
     // Leaving the untitled window writes nothing to it: it never carried our text.
     f.windows.active = 1;
@@ -203,15 +243,178 @@ void TestTitleEngine::vanishedWindowIsHarmless()
 
 void TestTitleEngine::stopAndResumeOnSameWindow()
 {
-    Fixture f;
+    QFETCH(bool, events);
+    Fixture f(events);
     f.add(1, "XTerm", "A");
     f.windows.active = 1;
     f.engine.Tick();
+    f.running = false;
     f.engine.GiveTitleBack();
     QCOMPARE(f.title(1), QStringLiteral("A"));
+    f.engine.GiveTitleBack(); // the preferences after the tray's stop: nothing more to give back
+    QCOMPARE(f.windows.log, QStringList({"set 1 A   12:00:00", "back 1"}));
+    // Stopped, the application retitles itself; the window is no longer followed, so it is read again.
+    f.windows.windows[1].title = QStringLiteral("A2");
+    f.running = true;
     f.engine.Tick();
-    QCOMPARE(f.title(1), QStringLiteral("A   12:00:00"));
-    QCOMPARE(f.engine.SavedTitle, QStringLiteral("A"));
+    QCOMPARE(f.title(1), QStringLiteral("A2   12:00:00"));
+    QCOMPARE(f.engine.SavedTitle, QStringLiteral("A2"));
+}
+
+void TestTitleEngine::steadyTickReadsNothing()
+{
+    Fixture f(true);
+    f.add(1, "XTerm", "Doc");
+    f.windows.active = 1;
+    f.engine.Tick();
+    QCOMPARE(f.windows.reads, 2); // the active window and its facts, once
+    for (const char* text : {"   12:00:01", "   12:00:02", "   12:00:03"}) {
+        f.clockText = QLatin1String(text);
+        f.engine.Tick();
+    }
+    QCOMPARE(f.windows.reads, 2);
+    QCOMPARE(f.windows.log, QStringList({"set 1 Doc   12:00:00", "set 1 Doc   12:00:01", "set 1 Doc   12:00:02",
+                                         "set 1 Doc   12:00:03"}));
+}
+
+void TestTitleEngine::focusChangeIsActedOnAtOnce()
+{
+    Fixture f(true);
+    f.add(1, "XTerm", "A");
+    f.add(2, "XTerm", "B");
+    f.windows.active = 1;
+    f.engine.Tick();
+    f.windows.log.clear();
+    f.windows.reads = 0;
+    f.windows.moveFocus(2); // no tick: the report alone
+    QCOMPARE(f.windows.log, QStringList({"back 1", "set 2 B   12:00:00"}));
+    QCOMPARE(f.title(1), QStringLiteral("A"));
+    QCOMPARE(f.windows.reads, 2);
+    f.engine.Tick();
+    QCOMPARE(f.windows.reads, 2);
+}
+
+void TestTitleEngine::focusChangeWhileStoppedWaitsForTheClock()
+{
+    Fixture f(true);
+    f.add(1, "XTerm", "A");
+    f.add(2, "XTerm", "B");
+    f.windows.active = 1;
+    f.engine.Tick();
+    f.running = false;
+    f.engine.GiveTitleBack();
+    f.windows.log.clear();
+    f.windows.moveFocus(2);
+    QVERIFY(f.windows.log.isEmpty());
+    f.running = true;
+    f.engine.Tick();
+    QCOMPARE(f.windows.log, QStringList({"set 2 B   12:00:00"}));
+}
+
+void TestTitleEngine::retitleIsTakenFromTheReport()
+{
+    Fixture f(true);
+    f.add(1, "XTerm", "Doc");
+    f.windows.active = 1;
+    f.engine.Tick();
+    const int reads = f.windows.reads;
+    f.windows.retitle(1, QStringLiteral("Doc - edited"));
+    f.clockText = QStringLiteral("   12:00:01");
+    f.engine.Tick();
+    QCOMPARE(f.windows.reads, reads);
+    QCOMPARE(f.title(1), QStringLiteral("Doc - edited   12:00:01"));
+    QCOMPARE(f.engine.SavedTitle, QStringLiteral("Doc - edited"));
+}
+
+void TestTitleEngine::ownRetitleDuringExcludedWindowSurvives()
+{
+    QFETCH(bool, events);
+    Fixture f(events);
+    f.add(1, "XTerm", "Alpha");
+    f.add(2, "QuietTerm", "Quiet one");
+    f.windows.active = 1;
+    f.engine.Tick();
+    f.bringToFront(2);
+    QCOMPARE(f.title(1), QStringLiteral("Alpha"));
+    f.windows.retitle(1, QStringLiteral("Alpha renamed"));
+    for (int tick = 0; tick < 3; ++tick)
+        f.engine.Tick();
+    QCOMPARE(f.title(1), QStringLiteral("Alpha renamed"));
+    QCOMPARE(f.windows.log.filter(QStringLiteral("back 1")).size(), 1);
+    // Back in front, the application's own title is the one stamped.
+    f.bringToFront(1);
+    QCOMPARE(f.title(1), QStringLiteral("Alpha renamed   12:00:00"));
+    QCOMPARE(f.engine.SavedTitle, QStringLiteral("Alpha renamed"));
+}
+
+void TestTitleEngine::closedWindowIsForgotten()
+{
+    QFETCH(bool, events);
+    Fixture f(events);
+    f.add(1, "XTerm", "Victim");
+    f.add(2, "QuietTerm", "Quiet one");
+    f.windows.active = 1;
+    f.engine.Tick();
+    f.windows.close(1);
+    f.bringToFront(2);
+    QCOMPARE(f.engine.StampedWnd, 0u);
+    // X hands the id to a new window, which is not in front.
+    f.add(1, "XTerm", "Newcomer");
+    f.windows.log.clear();
+    for (int tick = 0; tick < 3; ++tick)
+        f.engine.Tick();
+    f.engine.GiveTitleBack();
+    QVERIFY2(f.windows.log.isEmpty(), qPrintable(f.windows.log.join(u'|')));
+    QCOMPARE(f.title(1), QStringLiteral("Newcomer"));
+    // In front, it is a window of its own.
+    f.bringToFront(1);
+    QCOMPARE(f.title(1), QStringLiteral("Newcomer   12:00:00"));
+    QCOMPARE(f.engine.SavedTitle, QStringLiteral("Newcomer"));
+}
+
+void TestTitleEngine::tooLongTitleIsLeftAlone()
+{
+    QFETCH(bool, events);
+    Fixture f(events);
+    f.add(1, "XTerm", "A");
+    f.add(2, "XTerm", QString());
+    f.windows.windows[2].titleTooLong = true;
+    f.windows.active = 1;
+    f.engine.Tick();
+    f.bringToFront(2);
+    f.engine.Tick();
+    QCOMPARE(f.windows.log, QStringList({"set 1 A   12:00:00", "back 1"}));
+    QCOMPARE(f.title(1), QStringLiteral("A"));
+    QCOMPARE(f.engine.StampedWnd, 2u);
+}
+
+void TestTitleEngine::titleSetTooLongWhileStampedIsGivenBack()
+{
+    QFETCH(bool, events);
+    Fixture f(events);
+    f.add(1, "XTerm", "A");
+    f.windows.active = 1;
+    f.engine.Tick();
+    f.windows.retitle(1, QStringLiteral("huge"), true);
+    f.engine.Tick();
+    f.engine.Tick();
+    // What of ours might still be on the window goes, once; the window is never written again.
+    QCOMPARE(f.windows.log, QStringList({"set 1 A   12:00:00", "back 1"}));
+}
+
+void TestTitleEngine::unchangedTitleIsNotWrittenAgain()
+{
+    Fixture f(true);
+    f.add(1, "XTerm", "Doc");
+    f.windows.active = 1;
+    f.clockText = QStringLiteral("   12:00");
+    f.engine.Tick();
+    f.engine.Tick();
+    f.engine.Tick();
+    QCOMPARE(f.windows.log, QStringList({"set 1 Doc   12:00"}));
+    f.clockText = QStringLiteral("   12:01");
+    f.engine.Tick();
+    QCOMPARE(f.windows.log.last(), QStringLiteral("set 1 Doc   12:01"));
 }
 
 QTEST_APPLESS_MAIN(TestTitleEngine)

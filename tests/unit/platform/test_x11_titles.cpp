@@ -37,7 +37,7 @@ QByteArray XtermCjkBytes()
 } // namespace
 
 Q_DECLARE_METATYPE(horalume::x11::TitleProperties)
-Q_DECLARE_METATYPE(horalume::x11::GiveBack)
+Q_DECLARE_METATYPE(horalume::x11::PropertyRestore)
 
 class TestX11Titles : public QObject {
     Q_OBJECT
@@ -58,6 +58,14 @@ private slots:
     void effectiveTitleSeesOlderPropertyChange();
     void giveBack_data();
     void giveBack();
+    void leftoverGiveBack_data();
+    void leftoverGiveBack();
+    void keptTitleRoundTrip_data();
+    void keptTitleRoundTrip();
+    void keptTitleRejectsOtherBytes_data();
+    void keptTitleRejectsOtherBytes();
+    void requestSize_data();
+    void requestSize();
 };
 
 void TestX11Titles::fitsLatin1_data()
@@ -292,76 +300,166 @@ void TestX11Titles::classPart()
 void TestX11Titles::effectiveTitleSeesOlderPropertyChange()
 {
     // We wrote both properties; an application that knows only WM_NAME retitles itself. Our
-    // _NET_WM_NAME is stale then, and the application's new title is the one that counts.
+    // _NET_WM_NAME still stands, and the application's new title is the one that counts.
     TitleRecord record;
-    record.original = {std::nullopt, Latin1("Doc")};
+    record.clients = {std::nullopt, Latin1("Doc")};
     record.lastWritten = EncodeTitle(QStringLiteral("Doc   12:00"), kAtoms);
+    record.netWmNameOurs = true;
     TitleProperties current = record.lastWritten;
     current.wmName = Latin1("Report");
+    record.clients.wmName = current.wmName;
     QCOMPARE(EffectiveTitle(current, &record, kAtoms), QStringLiteral("Report"));
     // Without our record the window manager's rule holds: _NET_WM_NAME first.
     QCOMPARE(EffectiveTitle(current, nullptr, kAtoms), QStringLiteral("Doc   12:00"));
+    // While both still hold our write, the window shows our stamp.
+    record.wmNameOurs = true;
+    record.clients.wmName = Latin1("Doc");
+    QCOMPARE(EffectiveTitle(record.lastWritten, &record, kAtoms), QStringLiteral("Doc   12:00"));
     // An application that sets both is read from _NET_WM_NAME as usual.
+    record.netWmNameOurs = record.wmNameOurs = false;
     current.netWmName = Utf8(QStringLiteral("Report ✓"));
     QCOMPARE(EffectiveTitle(current, &record, kAtoms), QStringLiteral("Report ✓"));
 }
 
 void TestX11Titles::giveBack_data()
 {
-    QTest::addColumn<bool>("hasRecord");
-    QTest::addColumn<TitleProperties>("original");
-    QTest::addColumn<TitleProperties>("lastWritten");
-    QTest::addColumn<TitleProperties>("current");
-    QTest::addColumn<QString>("savedTitle");
-    QTest::addColumn<GiveBack>("decision");
+    QTest::addColumn<TitleProperties>("clients");
+    QTest::addColumn<bool>("netOurs");
+    QTest::addColumn<bool>("wmOurs");
+    QTest::addColumn<PropertyRestore>("net");
+    QTest::addColumn<PropertyRestore>("wm");
 
-    const QString stamped = QStringLiteral("Doc   12:00");
-    const TitleProperties stampedProps = EncodeTitle(stamped, kAtoms);
+    const PropertyRestore leave;
+    const PropertyRestore remove{true, std::nullopt};
     const TitleProperties xtermOnlyWmName{std::nullopt, Latin1("Doc")};
-    const TitleProperties bothSet{Utf8(QStringLiteral("Doc")), Latin1("Doc")};
+    const TitleProperties bothSet{Utf8(QStringLiteral("Doc ✓")), Latin1("Doc")};
     const TitleProperties compoundOnly{std::nullopt, XtermCompound()};
-    const QString compoundTitle = QStringLiteral("Harness Ünïcode ✓");
-    const TitleProperties compoundStamped = EncodeTitle(compoundTitle + QStringLiteral(" 12:00"), kAtoms);
-    const TitleProperties none;
 
-    QTest::newRow("untouched since our write: exact restore")
-        << true << xtermOnlyWmName << stampedProps << stampedProps << QStringLiteral("Doc") << GiveBack::RestoreOriginal;
-    QTest::newRow("exact restore of both properties")
-        << true << bothSet << stampedProps << stampedProps << QStringLiteral("Doc") << GiveBack::RestoreOriginal;
-    QTest::newRow("exact restore of compound text")
-        << true << compoundOnly << compoundStamped << compoundStamped
-        << compoundTitle << GiveBack::RestoreOriginal;
-    QTest::newRow("saved title is not the original's: written")
-        << true << xtermOnlyWmName << stampedProps << stampedProps << QStringLiteral("Other") << GiveBack::WriteSaved;
-    QTest::newRow("application retitled itself: saved title written")
-        << true << xtermOnlyWmName << stampedProps << TitleProperties{Utf8(QStringLiteral("New")), Latin1("New")}
-        << QStringLiteral("Doc") << GiveBack::WriteSaved;
-    QTest::newRow("application retitled itself to the saved title: left alone")
-        << true << xtermOnlyWmName << stampedProps << TitleProperties{Utf8(QStringLiteral("Doc")), Latin1("Doc")}
-        << QStringLiteral("Doc") << GiveBack::Nothing;
-    QTest::newRow("only WM_NAME changed to the saved title: stale _NET_WM_NAME rewritten")
-        << true << xtermOnlyWmName << stampedProps << TitleProperties{stampedProps.netWmName, Latin1("Doc")}
-        << QStringLiteral("Doc") << GiveBack::WriteSaved;
-    QTest::newRow("already original")
-        << true << xtermOnlyWmName << stampedProps << xtermOnlyWmName << QStringLiteral("Doc") << GiveBack::Nothing;
-    QTest::newRow("never written, shows the saved title")
-        << false << none << none << xtermOnlyWmName << QStringLiteral("Doc") << GiveBack::Nothing;
-    QTest::newRow("never written, shows another title")
-        << false << none << none << xtermOnlyWmName << QStringLiteral("Saved") << GiveBack::WriteSaved;
-    QTest::newRow("never written, empty saved title on a titled window")
-        << false << none << none << xtermOnlyWmName << QString() << GiveBack::WriteSaved;
+    QTest::newRow("both still ours, client had WM_NAME only: ours deleted, WM_NAME restored")
+        << xtermOnlyWmName << true << true << remove << PropertyRestore{true, Latin1("Doc")};
+    QTest::newRow("both still ours, client had both: both restored")
+        << bothSet << true << true << PropertyRestore{true, Utf8(QStringLiteral("Doc ✓"))}
+        << PropertyRestore{true, Latin1("Doc")};
+    QTest::newRow("compound text restored byte for byte")
+        << compoundOnly << true << true << remove << PropertyRestore{true, XtermCompound()};
+    QTest::newRow("client retitled through WM_NAME: it stays, our _NET_WM_NAME goes")
+        << xtermOnlyWmName << true << false << remove << leave;
+    QTest::newRow("client retitled through both: nothing touched")
+        << bothSet << false << false << leave << leave;
+    QTest::newRow("client retitled through _NET_WM_NAME only: WM_NAME restored")
+        << bothSet << false << true << leave << PropertyRestore{true, Latin1("Doc")};
 }
 
 void TestX11Titles::giveBack()
 {
-    QFETCH(bool, hasRecord);
-    QFETCH(TitleProperties, original);
-    QFETCH(TitleProperties, lastWritten);
+    QFETCH(TitleProperties, clients);
+    QFETCH(bool, netOurs);
+    QFETCH(bool, wmOurs);
+    QFETCH(PropertyRestore, net);
+    QFETCH(PropertyRestore, wm);
+    TitleRecord record;
+    record.clients = clients;
+    record.lastWritten = EncodeTitle(QStringLiteral("Doc   12:00"), kAtoms);
+    record.netWmNameOurs = netOurs;
+    record.wmNameOurs = wmOurs;
+    const GiveBackPlan plan = PlanGiveBack(record);
+    QCOMPARE(plan.netWmName, net);
+    QCOMPARE(plan.wmName, wm);
+    // What the window has afterwards, where we had written both.
+    const TitleProperties after = AfterGiveBack(record.lastWritten, plan);
+    if (netOurs)
+        QCOMPARE(after.netWmName, clients.netWmName);
+    if (wmOurs)
+        QCOMPARE(after.wmName, clients.wmName);
+}
+
+void TestX11Titles::leftoverGiveBack_data()
+{
+    QTest::addColumn<TitleProperties>("kept");
+    QTest::addColumn<TitleProperties>("current");
+    QTest::addColumn<TitleProperties>("after");
+
+    const TitleProperties xterm{std::nullopt, Latin1("Doc")};
+    const TitleProperties stamped = EncodeTitle(QStringLiteral("Doc   18:17:55"), kAtoms);
+    const TitleProperties compound{std::nullopt, XtermCompound()};
+    const TitleProperties compoundStamped = EncodeTitle(QStringLiteral("Harness Ünïcode ✓   18:17:55"), kAtoms);
+
+    QTest::newRow("stamp on both: the client's own back, ours deleted") << xterm << stamped << xterm;
+    QTest::newRow("compound text back byte for byte") << compound << compoundStamped << compound;
+    QTest::newRow("client retitled WM_NAME since: it stays, our _NET_WM_NAME goes")
+        << xterm << TitleProperties{stamped.netWmName, Latin1("Renamed")}
+        << TitleProperties{std::nullopt, Latin1("Renamed")};
+    QTest::newRow("already given back: nothing to do") << xterm << xterm << xterm;
+    QTest::newRow("a title of the client's own that begins like a stamp but is written otherwise")
+        << xterm << TitleProperties{std::nullopt, Utf8(QStringLiteral("Doc   notes"))}
+        << TitleProperties{std::nullopt, Utf8(QStringLiteral("Doc   notes"))};
+    QTest::newRow("kept title alone is no stamp") << xterm << EncodeTitle(QStringLiteral("Doc   "), kAtoms)
+                                                  << EncodeTitle(QStringLiteral("Doc   "), kAtoms);
+    QTest::newRow("another title entirely") << xterm << EncodeTitle(QStringLiteral("Mail   18:17:55"), kAtoms)
+                                            << EncodeTitle(QStringLiteral("Mail   18:17:55"), kAtoms);
+}
+
+void TestX11Titles::leftoverGiveBack()
+{
+    QFETCH(TitleProperties, kept);
     QFETCH(TitleProperties, current);
-    QFETCH(QString, savedTitle);
-    QFETCH(GiveBack, decision);
-    const TitleRecord record{original, lastWritten};
-    QCOMPARE(DecideGiveBack(hasRecord ? &record : nullptr, current, savedTitle, kAtoms), decision);
+    QFETCH(TitleProperties, after);
+    QCOMPARE(AfterGiveBack(current, PlanLeftoverGiveBack(kept, current, kAtoms)), after);
+}
+
+void TestX11Titles::keptTitleRoundTrip_data()
+{
+    QTest::addColumn<TitleProperties>("kept");
+    QTest::newRow("WM_NAME only") << TitleProperties{std::nullopt, Latin1("Doc")};
+    QTest::newRow("both") << TitleProperties{Utf8(QStringLiteral("Grüße – 時計 ✓")), XtermCompound()};
+    QTest::newRow("neither") << TitleProperties{};
+    QTest::newRow("empty value, 32-bit format")
+        << TitleProperties{PropertyValue{kUtf8, 8, QByteArray()}, PropertyValue{77, 32, QByteArray(8, '\1')}};
+}
+
+void TestX11Titles::keptTitleRoundTrip()
+{
+    QFETCH(TitleProperties, kept);
+    QCOMPARE(DecodeKeptTitle(EncodeKeptTitle(kept)), std::optional<TitleProperties>(kept));
+}
+
+void TestX11Titles::keptTitleRejectsOtherBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray good = EncodeKeptTitle({Utf8(QStringLiteral("Doc")), Latin1("Doc")});
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("another program's text") << QByteArray("Doc   18:17:55");
+    QTest::newRow("cut short") << good.left(good.size() - 1);
+    QTest::newRow("trailing bytes") << good + "x";
+    QTest::newRow("length beyond the end") << QByteArray("HRL1\1\x1f\0\0\0\x08\xff\xff\0\0", 14);
+    QTest::newRow("bad presence byte") << QByteArray("HRL1\2\0", 6);
+}
+
+void TestX11Titles::keptTitleRejectsOtherBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(DecodeKeptTitle(bytes), std::optional<TitleProperties>());
+}
+
+void TestX11Titles::requestSize_data()
+{
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::addColumn<quint64>("maxRequest");
+    QTest::addColumn<bool>("fits");
+    // Xvfb's largest request with BIG-REQUESTS is 16 MiB; without it 256 KiB.
+    QTest::newRow("a title") << qsizetype(200) << quint64(16 << 20) << true;
+    QTest::newRow("64 KiB without big requests") << qsizetype(64 << 10) << quint64(256 << 10) << true;
+    QTest::newRow("just fits") << qsizetype((256 << 10) - 28) << quint64(256 << 10) << true;
+    QTest::newRow("one byte over, padded") << qsizetype((256 << 10) - 27) << quint64(256 << 10) << false;
+    QTest::newRow("17 MiB") << qsizetype(17 << 20) << quint64(16 << 20) << false;
+}
+
+void TestX11Titles::requestSize()
+{
+    QFETCH(qsizetype, bytes);
+    QFETCH(quint64, maxRequest);
+    QFETCH(bool, fits);
+    QCOMPARE(FitsRequest(bytes, maxRequest), fits);
 }
 
 QTEST_GUILESS_MAIN(TestX11Titles)

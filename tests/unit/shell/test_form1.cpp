@@ -28,6 +28,7 @@ private slots:
     void destructionGivesTitleBack();
     void additionalStringsFromStartAndAfterASave();
     void dialogSaveReadsTheStringsAgain();
+    void focusChangeIsStampedAtOnceWhileRunning();
 };
 
 void TestForm1::startsRunningWithIcon()
@@ -174,6 +175,23 @@ void TestForm1::dialogSaveReadsTheStringsAgain()
     QVERIFY(f.form->personalStrings.PersStringsLoaded);
     QCOMPARE(f.form->personalStrings.PersStrings[1], QStringLiteral(" - news"));
     QCOMPARE(f.form->personalStrings.PersStrings[0], QStringLiteral(" -     "));
+}
+
+void TestForm1::focusChangeIsStampedAtOnceWhileRunning()
+{
+    Fixture f;
+    f.windows.reportsChanges = true; // a window manager that names the active window
+    f.windows.windows[8] = {QStringLiteral("XTerm"), QStringLiteral("editor"), false};
+    f.form->Load(QString());
+    f.form->engine().Tick();
+    f.windows.moveFocus(8); // no tick of Timer1 in between
+    QVERIFY(f.windows.windows[8].title.startsWith(QStringLiteral("editor   ")));
+    QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
+    f.form->ToggleRunStop();
+    QCOMPARE(f.windows.windows[8].title, QStringLiteral("editor"));
+    f.windows.log.clear();
+    f.windows.moveFocus(7);
+    QVERIFY(f.windows.log.isEmpty()); // a stopped clock writes nothing
 }
 
 QTEST_MAIN(TestForm1)
