@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, eventually  # noqa: E402
 from preferences_ui import click_control, close_preferences, horlum_windows, open_preferences  # noqa: E402
 
 check = Checks()
@@ -72,11 +72,8 @@ with Desktop() as d:
 
     # Opening the preferences suspends the clock: the title comes back at once and the tip says so.
     prefs = open_preferences(d, horlum, icon)
-    try:
-        d.wait_for(lambda: d.title(work) == "Work", timeout=1.0, what="Work's own title")
-        check(True, "opening the preferences gives the stamped title back at once")
-    except AssertionError as error:
-        check(False, str(error))
+    check(eventually(lambda: d.title(work) == "Work", timeout=1.0),
+          f"opening the preferences gives the stamped title back at once: {d.title(work)!r}")
     check(never_stamped(d, work, "Work", 1.5), "no title is stamped while the preferences are open")
     check(tray_tip_matches(d, horlum, icon, "Horalume - Temporary disabled"),
           "the tray tip says \"Horalume - Temporary disabled\"")
@@ -126,8 +123,8 @@ with Desktop() as d:
     d.activate(work)
     check(never_stamped(d, work, "Work"), "an xterm of the pasted class is no longer stamped")
     d.activate(other)
-    check(bool(d.wait_for(lambda: stamped_as(d, other, rf"Other   {TIME} - \[{TIME}\] - KW \d{{1,2}}"),
-                          timeout=3, what="Other stamped")), "a window of another class still is")
+    check(eventually(lambda: stamped_as(d, other, rf"Other   {TIME} - \[{TIME}\] - KW \d{{1,2}}"), timeout=3),
+          f"a window of another class still is: {d.title(other)!r}")
 
     # Cancel after changes: the settings file stays byte for byte as it was, and the clock runs again.
     before = d.settings_path().read_bytes()
@@ -139,9 +136,8 @@ with Desktop() as d:
     d.type_text(0, "Nothing")
     close_preferences(d, prefs, "CancelButton")
     d.activate(other)
-    check(bool(d.wait_for(lambda: stamped_as(d, other, rf"Other   {TIME} - \[{TIME}\] - KW \d{{1,2}}"),
-                          timeout=3, what="Other stamped as before")),
-          "after Cancel the clock runs again with the settings it had")
+    check(eventually(lambda: stamped_as(d, other, rf"Other   {TIME} - \[{TIME}\] - KW \d{{1,2}}"), timeout=3),
+          f"after Cancel the clock runs again with the settings it had: {d.title(other)!r}")
     check(d.settings_path().read_bytes() == before, "Cancel leaves the settings file byte for byte as it was")
     d.stop_program(horlum)
 

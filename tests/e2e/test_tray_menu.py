@@ -9,7 +9,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, eventually  # noqa: E402
 
 check = Checks()
 
@@ -141,8 +141,8 @@ with Desktop(logind=True) as d:
     d.key(0, "Escape")
     d.wait_for(lambda: calendar not in horlum_windows(d), timeout=5, what="the calendar to close")
     d.activate(term)
-    check(bool(d.wait_for(lambda: re.search(CLOCK, d.title(term)), timeout=3, what="stamped again")),
-          "the clock stamps after the calendar closed")
+    check(eventually(lambda: re.search(CLOCK, d.title(term)), timeout=3),
+          f"the clock stamps after the calendar closed: {d.title(term)!r}")
 
     # Exit: icon gone, title back, program ended.
     open_menu()
