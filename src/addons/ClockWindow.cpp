@@ -264,9 +264,7 @@ void ClockWindow::showAbout()
         about_->activateWindow();
         return;
     }
-    AboutConfig about = AddOnAboutConfig(config_.title);
-    about.versionText = AboutVersionText(config_);
-    about_ = ShowAbout(about, clock_.currentLocalDateTime().date(), nullptr, nullptr);
+    about_ = ShowAbout(AddOnAboutConfig(config_.title), clock_.currentLocalDateTime().date(), nullptr, nullptr);
 }
 
 frmAbout* ClockWindow::aboutBox() const

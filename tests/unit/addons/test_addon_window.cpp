@@ -6,6 +6,7 @@
 #include "addons/ClockWindow.h"
 #include "addons/InvisibleForm.h"
 #include "shell/AboutWindows.h"
+#include "shell/ProjectInfo.h"
 #include "core/ClockText.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
@@ -744,7 +745,7 @@ void TestAddOnWindow::aboutAndExit()
     QVERIFY(about->isVisible());
     QCOMPARE(about->objectName(), QStringLiteral("frmAbout"));
     QCOMPARE(about->windowTitle(), QStringLiteral("About Twinface"));
-    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("LabelName"))->text(), QStringLiteral("Twinface for Windows v1.14"));
+    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("LabelName"))->text(), "Twinface for Linux v" + ProjectInfo::Version);
     // A second About shows the same box.
     openMenu();
     w.invisibleForm()->popUpItem(1)->trigger();
