@@ -30,7 +30,8 @@ const std::vector<TrayMenuItem>& TrayMenuItems()
         {26, QStringLiteral("VarText"), K::AlarmCaption},
         {27, QStringLiteral("Alarm (&5) On/Off"), K::AlarmSwitch},
         {70, QStringLiteral("-"), K::Separator},
-        {71, QStringLiteral("Exit &Windows"), K::Submenu},
+        // Ends the desktop session: shut down, restart or log off.
+        {71, QStringLiteral("End &Session"), K::Submenu},
         {90, QStringLiteral("-"), K::Separator},
         {91, QStringLiteral("&Exit"), K::Command},
     };

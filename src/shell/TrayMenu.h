@@ -40,7 +40,7 @@ constexpr int AlarmSwitchItem(int alarm) { return 12 + 3 * alarm; }
 int AlarmOfCaptionItem(int index);
 int AlarmOfSwitchItem(int index);
 
-// The three commands of the "Exit &Windows" submenu, `mnuWinExitItem` 1..3.
+// The three commands of the "End &Session" submenu, `mnuWinExitItem` 1..3.
 struct WinExitItem {
     int index;
     QString caption;

@@ -31,7 +31,7 @@ public:
     virtual bool isCalendarAvailable() const = 0;
     // The in-memory settings ("WeekPre" decides the calendar's first weekday).
     virtual const ClockSettings& clockSettings() const = 0;
-    // Whether "Exit &Windows" is offered: SessionControl::exitCommandsAvailable().
+    // Whether "End &Session" is offered: SessionControl::exitCommandsAvailable().
     virtual bool exitCommandsAvailable() = 0;
     // The alarm switches 1..5. setAlarmOn also saves the switch in the store.
     virtual bool alarmOn(int alarm) const = 0;
@@ -94,7 +94,7 @@ public:
     void setAlarmCaptions(const std::array<QString, TrayAlarmCount>& captions);
     // Re-reads the five alarm switches from the host into the check marks.
     void refreshAlarmChecks();
-    // Re-asks the host whether Exit Windows is offered (done once when the tray is made).
+    // Re-asks the host whether End Session is offered (done once when the tray is made).
     void updateExitWindowsVisibility();
 
     frmAbout* about() const { return m_about; }

@@ -13,7 +13,7 @@
 using namespace horalume;
 
 // The alarms as the main form wires them: the tray menu's captions and check marks, the tray tip's next
-// alarm, and Exit Windows waiting for the session manager's answer.
+// alarm, and End Session waiting for the session manager's answer.
 class TestForm1Alarms : public QObject {
     Q_OBJECT
 private slots:

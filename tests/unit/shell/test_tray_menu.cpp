@@ -21,6 +21,7 @@ private slots:
     void itemsInOrderWithIndexNames();
     void captionsAndKinds_data();
     void captionsAndKinds();
+    void mnemonicsLeadToOneItemEach();
     void exitWindowsShownOnlyWhereOffered_data();
     void exitWindowsShownOnlyWhereOffered();
     void commandsGoToTheHost_data();
@@ -72,7 +73,7 @@ void TestTrayMenu::captionsAndKinds_data()
     QTest::newRow("26") << 26 << "VarText" << false << false;
     QTest::newRow("27") << 27 << "Alarm (&5) On/Off" << false << true;
     QTest::newRow("70") << 70 << "" << true << false;
-    QTest::newRow("71") << 71 << "Exit &Windows" << false << false;
+    QTest::newRow("71") << 71 << "End &Session" << false << false;
     QTest::newRow("90") << 90 << "" << true << false;
     QTest::newRow("91") << 91 << "&Exit" << false << false;
 }
@@ -92,6 +93,26 @@ void TestTrayMenu::captionsAndKinds()
         QCOMPARE(action->text(), caption);
     if (checkable)
         QVERIFY(!action->isChecked());
+}
+
+// A letter typed in the open menu (or its submenu) must choose one item, not cycle between two.
+void TestTrayMenu::mnemonicsLeadToOneItemEach()
+{
+    TrayMenu tray;
+    for (QMenu* menu : {tray.menu(), tray.item(TrayItem::ExitWindows)->menu()}) {
+        QMap<QChar, QString> taken;
+        for (QAction* action : menu->actions()) {
+            const QString text = action->text();
+            for (qsizetype at = text.indexOf(u'&'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'&', at + 2)) {
+                if (text[at + 1] == u'&')
+                    continue;
+                const QChar letter = text[at + 1].toLower();
+                QVERIFY2(!taken.contains(letter), qPrintable(taken.value(letter) + " and " + text));
+                taken.insert(letter, text);
+            }
+        }
+        QVERIFY(!taken.isEmpty());
+    }
 }
 
 void TestTrayMenu::exitWindowsShownOnlyWhereOffered_data()
