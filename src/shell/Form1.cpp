@@ -53,7 +53,6 @@ Form1::~Form1()
 
 void Form1::Load(const QString& commandLine)
 {
-    OSName = WindowsVersionName(0, 0, 0);
     LoadClockFormats(settings);
     WaveDeviceCount = services_.sound.deviceCount();
     LoadDisabledClasses(settings);

@@ -65,7 +65,6 @@ public:
     ClockSettings settings;
     ClockTextState clockText;
     PersonalStrings personalStrings;
-    QString OSName;
     int WaveDeviceCount = 0;
     bool CalendarAvailable = true;
     QString HelpFilePath;

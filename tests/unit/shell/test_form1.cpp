@@ -39,7 +39,6 @@ void TestForm1::startsRunningWithIcon()
     QVERIFY(f.form->trayIcon().isShown());
     QCOMPARE(f.form->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu"));
     QCOMPARE(f.form->WaveDeviceCount, 1);
-    QCOMPARE(f.form->OSName, QStringLiteral("Failed"));
     f.form->engine().Tick();
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
 }
