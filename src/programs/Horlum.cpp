@@ -10,7 +10,7 @@
 #include "platform/session/LogindSleepWatch.h"
 #include "platform/sound/PulseSound.h"
 #include "platform/x11/X11WindowSystem.h"
-#include "shell/Form1.h"
+#include "shell/TrayProgram.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -48,15 +48,15 @@ int main(int argc, char** argv)
     std::unique_ptr<Shell> shell = CreateDesktopShell();
     std::unique_ptr<SessionControl> session = CreateLogindSession();
 
-    Form1 form(PlatformServices{*windows, *sound, *shell, *session, system});
+    TrayProgram form(PlatformServices{*windows, *sound, *shell, *session, system});
     form.PairviewClass = PairviewClassFor(PairviewFound(
         ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
     form.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
 
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form, &Form1::Unload);
-    QObject::connect(&form, &Form1::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&app, &QApplication::aboutToQuit, &form, &Form1::Unload);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form, &TrayProgram::Unload);
+    QObject::connect(&form, &TrayProgram::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&app, &QApplication::aboutToQuit, &form, &TrayProgram::Unload);
 
     form.Load(CommandLineText(QApplication::arguments()));
     // Alarms that a sleep made the program miss are shown on waking.

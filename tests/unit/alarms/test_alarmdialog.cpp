@@ -8,7 +8,7 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "fakes/Fakes.h"
-#include "shell/Form1.h"
+#include "shell/TrayProgram.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -534,7 +534,7 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QFile page(programFolder.filePath(QStringLiteral("horlum.html")));
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.close();
-    Form1 form(PlatformServices{windows, sound, shell, session, system});
+    TrayProgram form(PlatformServices{windows, sound, shell, session, system});
     form.Load(QString());
     TrayShell& tray = *form.trayShell();
 

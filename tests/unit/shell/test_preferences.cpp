@@ -1,10 +1,10 @@
 #include "Fakes.h"
-#include "Form1Fixture.h"
+#include "TrayProgramFixture.h"
 #include "FullDisk.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "shell/ClassPicker.h"
-#include "shell/Form1.h"
+#include "shell/TrayProgram.h"
 #include "shell/PreferencesDialog.h"
 #include "shell/RegionSettings.h"
 #include "shell/TrayMessages.h"
@@ -460,7 +460,7 @@ void TestPreferences::controlsFitTheirPlaces()
 namespace {
 
 // The main form, loaded: the clock runs and the tray is there.
-struct FormFixture : Form1Fixture {
+struct FormFixture : TrayProgramFixture {
     FormFixture() { form->Load(QString()); }
 };
 

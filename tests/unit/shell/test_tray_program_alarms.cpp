@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "TrayProgramFixture.h"
 #include "OpenWindows.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
@@ -14,7 +14,7 @@ using namespace horalume;
 
 // The alarms as the main form wires them: the tray menu's captions and check marks, the tray tip's next
 // alarm, and End Session waiting for the session manager's answer.
-class TestForm1Alarms : public QObject {
+class TestTrayProgramAlarms : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -40,11 +40,11 @@ void storeAlarm(int n, const char* h, const char* m, bool on, const QString& day
 }
 } // namespace
 
-void TestForm1Alarms::alarmCaptionsAndChecksReachTheTrayMenu()
+void TestTrayProgramAlarms::alarmCaptionsAndChecksReachTheTrayMenu()
 {
     storeAlarm(1, "07", "30", true, QStringLiteral("0111110"));
     storeAlarm(4, "18", "05", false);
-    Form1Fixture f;
+    TrayProgramFixture f;
     f.form->Load(QString());
     TrayMenu& menu = f.form->trayShell()->trayMenu();
     const std::array<qint16, 7> weekdays{0, 1, 1, 1, 1, 1, 0};
@@ -66,11 +66,11 @@ void TestForm1Alarms::alarmCaptionsAndChecksReachTheTrayMenu()
     QCOMPARE(ReadText(AlarmKeys::Key(AlarmKeys::Field::Switch, 4)), QStringLiteral("True"));
 }
 
-void TestForm1Alarms::tipShowsTheNextAlarm()
+void TestTrayProgramAlarms::tipShowsTheNextAlarm()
 {
     storeAlarm(2, "10", "00", true); // the fixture's clock: Monday 09:15:30
     storeAlarm(3, "09", "45", false);
-    Form1Fixture f;
+    TrayProgramFixture f;
     f.form->Load(QString());
     QCOMPARE(f.form->trayIcon().tip(), RunningTip + QStringLiteral("\nNext alarm: Mon 10:00"));
     QCOMPARE(f.form->trayIcon().systemTrayIcon()->toolTip(), f.form->trayIcon().tip());
@@ -83,20 +83,20 @@ void TestForm1Alarms::tipShowsTheNextAlarm()
     QCOMPARE(f.form->trayIcon().tip(), StoppedTip);
 }
 
-void TestForm1Alarms::exitWindowsWaitsForTheSessionManager_data()
+void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager_data()
 {
     QTest::addColumn<bool>("accepted");
     QTest::newRow("accepted") << true;
     QTest::newRow("refused") << false;
 }
 
-void TestForm1Alarms::exitWindowsWaitsForTheSessionManager()
+void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager()
 {
     QFETCH(bool, accepted);
-    Form1Fixture f;
+    TrayProgramFixture f;
     f.form->Load(QString());
     f.form->engine().Tick();
-    QSignalSpy unloaded(f.form.get(), &Form1::unloaded);
+    QSignalSpy unloaded(f.form.get(), &TrayProgram::unloaded);
     // The tray menu's "&ReBoot", through the tray shell.
     QAction* reboot = f.form->trayShell()->trayMenu().winExitItem(2);
     QVERIFY(reboot && reboot->isVisible());
@@ -121,5 +121,5 @@ void TestForm1Alarms::exitWindowsWaitsForTheSessionManager()
     QVERIFY(f.form->trayIcon().isShown());
 }
 
-QTEST_MAIN(TestForm1Alarms)
-#include "test_form1_alarms.moc"
+QTEST_MAIN(TestTrayProgramAlarms)
+#include "test_tray_program_alarms.moc"

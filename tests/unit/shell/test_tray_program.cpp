@@ -1,8 +1,8 @@
-#include "Form1Fixture.h"
+#include "TrayProgramFixture.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "shell/AdditionalStringsDialog.h"
-#include "shell/Form1.h"
+#include "shell/TrayProgram.h"
 #include "unit/FileBytes.h"
 
 #include <QApplication>
@@ -13,9 +13,9 @@
 
 using namespace horalume;
 
-using Fixture = Form1Fixture;
+using Fixture = TrayProgramFixture;
 
-class TestForm1 : public QObject {
+class TestTrayProgram : public QObject {
     Q_OBJECT
 private slots:
     void init() { QFile::remove(SettingsFilePath(ApplicationName)); }
@@ -31,7 +31,7 @@ private slots:
     void focusChangeIsStampedAtOnceWhileRunning();
 };
 
-void TestForm1::startsRunningWithIcon()
+void TestTrayProgram::startsRunningWithIcon()
 {
     Fixture f;
     f.form->Load(QString());
@@ -43,7 +43,7 @@ void TestForm1::startsRunningWithIcon()
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
 }
 
-void TestForm1::startSwitches_data()
+void TestTrayProgram::startSwitches_data()
 {
     QTest::addColumn<QString>("commandLine");
     QTest::addColumn<QString>("status");
@@ -54,7 +54,7 @@ void TestForm1::startSwitches_data()
     QTest::newRow("/s enabled") << "/s" << "enabled" << true << true;
 }
 
-void TestForm1::startSwitches()
+void TestTrayProgram::startSwitches()
 {
     QFETCH(QString, commandLine);
     QFETCH(QString, status);
@@ -70,7 +70,7 @@ void TestForm1::startSwitches()
     QCOMPARE(ReadText(Keys::Status), status); // start-up never writes it
 }
 
-void TestForm1::toggleGivesTitleBackAndStoresStatus()
+void TestTrayProgram::toggleGivesTitleBackAndStoresStatus()
 {
     Fixture f;
     f.form->Load(QString());
@@ -86,7 +86,7 @@ void TestForm1::toggleGivesTitleBackAndStoresStatus()
     QCOMPARE(f.form->trayIcon().image(), TrayIcon::Image::Running);
 }
 
-void TestForm1::addOnsStartOnlyWhenSwitchedOnAndPresent()
+void TestTrayProgram::addOnsStartOnlyWhenSwitchedOnAndPresent()
 {
     WriteInteger(Keys::AddOn_Horaface, 1);
     WriteInteger(Keys::AddOn_Calface, 1);
@@ -100,12 +100,12 @@ void TestForm1::addOnsStartOnlyWhenSwitchedOnAndPresent()
     QVERIFY(f.shell.programs[0].arguments.isEmpty());
 }
 
-void TestForm1::unloadGivesTitleBackAndRemovesIcon()
+void TestTrayProgram::unloadGivesTitleBackAndRemovesIcon()
 {
     Fixture f;
     f.form->Load(QString());
     f.form->engine().Tick();
-    QSignalSpy spy(f.form.get(), &Form1::unloaded);
+    QSignalSpy spy(f.form.get(), &TrayProgram::unloaded);
     f.form->Unload();
     QCOMPARE(spy.count(), 1);
     QVERIFY(!f.form->trayIcon().isShown());
@@ -113,7 +113,7 @@ void TestForm1::unloadGivesTitleBackAndRemovesIcon()
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
 }
 
-void TestForm1::destructionGivesTitleBack()
+void TestTrayProgram::destructionGivesTitleBack()
 {
     Fixture f;
     f.form->Load(QString());
@@ -122,7 +122,7 @@ void TestForm1::destructionGivesTitleBack()
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
 }
 
-void TestForm1::additionalStringsFromStartAndAfterASave()
+void TestTrayProgram::additionalStringsFromStartAndAfterASave()
 {
     Fixture f;
     QTemporaryDir settingsFolder;
@@ -151,7 +151,7 @@ void TestForm1::additionalStringsFromStartAndAfterASave()
     QVERIFY(!f.windows.windows[7].title.contains(QStringLiteral(" - one")));
 }
 
-void TestForm1::dialogSaveReadsTheStringsAgain()
+void TestTrayProgram::dialogSaveReadsTheStringsAgain()
 {
     Fixture f;
     QTemporaryDir settingsFolder;
@@ -176,7 +176,7 @@ void TestForm1::dialogSaveReadsTheStringsAgain()
     QCOMPARE(f.form->personalStrings.PersStrings[0], QStringLiteral(" -     "));
 }
 
-void TestForm1::focusChangeIsStampedAtOnceWhileRunning()
+void TestTrayProgram::focusChangeIsStampedAtOnceWhileRunning()
 {
     Fixture f;
     f.windows.reportsChanges = true; // a window manager that names the active window
@@ -193,5 +193,5 @@ void TestForm1::focusChangeIsStampedAtOnceWhileRunning()
     QVERIFY(f.windows.log.isEmpty()); // a stopped clock writes nothing
 }
 
-QTEST_MAIN(TestForm1)
-#include "test_form1.moc"
+QTEST_MAIN(TestTrayProgram)
+#include "test_tray_program.moc"

@@ -20,11 +20,11 @@ namespace horalume {
 
 // The main program's hidden main form: it holds the settings of the run, drives the title clock once a
 // second, owns the tray icon and brings the program up and down.
-class Form1 : public QObject, public TrayMenuHost {
+class TrayProgram : public QObject, public TrayMenuHost {
     Q_OBJECT
 public:
-    explicit Form1(PlatformServices services, QObject* parent = nullptr);
-    ~Form1() override;
+    explicit TrayProgram(PlatformServices services, QObject* parent = nullptr);
+    ~TrayProgram() override;
 
     // The load handler: settings, add-ons, the command line and the tray icon, in that order.
     void Load(const QString& commandLine);
