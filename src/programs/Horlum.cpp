@@ -54,11 +54,11 @@ int main(int argc, char** argv)
     form.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
 
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form, &TrayProgram::Unload);
-    QObject::connect(&form, &TrayProgram::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&app, &QApplication::aboutToQuit, &form, &TrayProgram::Unload);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form, &TrayProgram::quit);
+    QObject::connect(&form, &TrayProgram::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&app, &QApplication::aboutToQuit, &form, &TrayProgram::quit);
 
-    form.Load(CommandLineText(QApplication::arguments()));
+    form.start(CommandLineText(QApplication::arguments()));
     // Alarms that a sleep made the program miss are shown on waking.
     LogindSleepWatch sleepWatch;
     QObject::connect(&sleepWatch, &LogindSleepWatch::goingToSleep, &form.alarms(), &AlarmService::preparingForSleep);

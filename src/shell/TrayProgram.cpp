@@ -42,7 +42,7 @@ TrayProgram::TrayProgram(PlatformServices services, QObject* parent)
             if (clockRunning_ && timer1_.isActive())
                 engine_.Tick();
         },
-        [this] { Unload(); });
+        [this] { quit(); });
 }
 
 TrayProgram::~TrayProgram()
@@ -51,7 +51,7 @@ TrayProgram::~TrayProgram()
     engine_.GiveTitleBack();
 }
 
-void TrayProgram::Load(const QString& commandLine)
+void TrayProgram::start(const QString& commandLine)
 {
     LoadClockFormats(settings);
     WaveDeviceCount = services_.sound.deviceCount();
@@ -63,7 +63,7 @@ void TrayProgram::Load(const QString& commandLine)
     alarms_ = std::make_unique<AlarmService>(services_.sound, services_.shell, services_.session, services_.system,
                                              WaveDeviceCount, settings);
     alarms_->setPopupIcon(TrayIcon::RunningIcon());
-    connect(alarms_.get(), &AlarmService::exitRequested, this, &TrayProgram::Unload, Qt::QueuedConnection);
+    connect(alarms_.get(), &AlarmService::exitRequested, this, &TrayProgram::quit, Qt::QueuedConnection);
     connect(alarms_.get(), &AlarmService::alarmEdited, this, [this] {
         if (trayShell_)
             trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
@@ -166,7 +166,7 @@ void TrayProgram::preferencesClosed()
 {
     WriteText(Keys::Status, StatusEnabled);
     // The program is ending (it closes every window): the clock stays stopped.
-    if (unloaded_)
+    if (ended_)
         return;
     setClockRunning(true);
     tray_.update(TrayIcon::Image::Running, RunningTip);
@@ -204,14 +204,14 @@ void TrayProgram::mnuWinExitItem_Click(int index)
     if (index >= 1 && index <= 3 && alarms_)
         alarms_->startExitCommand(static_cast<ExitCommand>(index));
     else
-        Unload();
+        quit();
 }
 
-void TrayProgram::Unload()
+void TrayProgram::quit()
 {
-    if (unloaded_)
+    if (ended_)
         return;
-    unloaded_ = true;
+    ended_ = true;
     setClockRunning(false);
     engine_.GiveTitleBack();
     tray_.remove();
@@ -221,7 +221,7 @@ void TrayProgram::Unload()
     AlarmPopup::CloseAll();
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
-    emit unloaded();
+    emit ended();
 }
 
 void TrayProgram::setClockRunning(bool running)

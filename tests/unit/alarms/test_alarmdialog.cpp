@@ -535,7 +535,7 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.close();
     TrayProgram form(PlatformServices{windows, sound, shell, session, system});
-    form.Load(QString());
+    form.start(QString());
     TrayShell& tray = *form.trayShell();
 
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
@@ -574,9 +574,9 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QCOMPARE(Child<QComboBox>(form.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
     QTest::mouseClick(Child<QPushButton>(form.alarmDialog(), "TestButton"), Qt::LeftButton);
     QCOMPARE(session.calls, QStringList{"reboot"});
-    QVERIFY(!form.isUnloaded());
+    QVERIFY(!form.hasEnded());
     QVERIFY(session.answer(true));
-    QTRY_VERIFY(form.isUnloaded());
+    QTRY_VERIFY(form.hasEnded());
 }
 
 QTEST_MAIN(TestAlarmDialog)

@@ -461,7 +461,7 @@ namespace {
 
 // The main form, loaded: the clock runs and the tray is there.
 struct FormFixture : TrayProgramFixture {
-    FormFixture() { form->Load(QString()); }
+    FormFixture() { form->start(QString()); }
 };
 
 } // namespace

@@ -24,7 +24,7 @@ private slots:
     void startSwitches();
     void toggleGivesTitleBackAndStoresStatus();
     void addOnsStartOnlyWhenSwitchedOnAndPresent();
-    void unloadGivesTitleBackAndRemovesIcon();
+    void quitGivesTitleBackAndRemovesIcon();
     void destructionGivesTitleBack();
     void additionalStringsFromStartAndAfterASave();
     void dialogSaveReadsTheStringsAgain();
@@ -34,7 +34,7 @@ private slots:
 void TestTrayProgram::startsRunningWithIcon()
 {
     Fixture f;
-    f.form->Load(QString());
+    f.form->start(QString());
     QVERIFY(f.form->isClockRunning());
     QVERIFY(f.form->trayIcon().isShown());
     QCOMPARE(f.form->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu"));
@@ -62,7 +62,7 @@ void TestTrayProgram::startSwitches()
     QFETCH(bool, running);
     WriteText(Keys::Status, status);
     Fixture f;
-    f.form->Load(commandLine);
+    f.form->start(commandLine);
     QCOMPARE(f.form->trayIcon().isShown(), icon);
     QCOMPARE(f.form->isClockRunning(), running);
     if (icon && !running)
@@ -73,7 +73,7 @@ void TestTrayProgram::startSwitches()
 void TestTrayProgram::toggleGivesTitleBackAndStoresStatus()
 {
     Fixture f;
-    f.form->Load(QString());
+    f.form->start(QString());
     f.form->engine().Tick();
     f.form->ToggleRunStop();
     QVERIFY(!f.form->isClockRunning());
@@ -94,19 +94,19 @@ void TestTrayProgram::addOnsStartOnlyWhenSwitchedOnAndPresent()
     Fixture f;
     QFile stand(f.programFolder.filePath(QStringLiteral("HorlumCF")));
     QVERIFY(stand.open(QIODevice::WriteOnly));
-    f.form->Load(QString());
+    f.form->start(QString());
     QCOMPARE(f.shell.programs.size(), 1);
     QCOMPARE(f.shell.programs[0].path, f.programFolder.filePath(QStringLiteral("HorlumCF")));
     QVERIFY(f.shell.programs[0].arguments.isEmpty());
 }
 
-void TestTrayProgram::unloadGivesTitleBackAndRemovesIcon()
+void TestTrayProgram::quitGivesTitleBackAndRemovesIcon()
 {
     Fixture f;
-    f.form->Load(QString());
+    f.form->start(QString());
     f.form->engine().Tick();
-    QSignalSpy spy(f.form.get(), &TrayProgram::unloaded);
-    f.form->Unload();
+    QSignalSpy spy(f.form.get(), &TrayProgram::ended);
+    f.form->quit();
     QCOMPARE(spy.count(), 1);
     QVERIFY(!f.form->trayIcon().isShown());
     QVERIFY(!f.form->isClockRunning());
@@ -116,7 +116,7 @@ void TestTrayProgram::unloadGivesTitleBackAndRemovesIcon()
 void TestTrayProgram::destructionGivesTitleBack()
 {
     Fixture f;
-    f.form->Load(QString());
+    f.form->start(QString());
     f.form->engine().Tick();
     f.form.reset();
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
@@ -130,7 +130,7 @@ void TestTrayProgram::additionalStringsFromStartAndAfterASave()
     QVERIFY(WriteBytes(f.form->StringsFilePath,
                        " - one\r\n - \r\n - three\r\n - \r\n - \r\n - \r\n - \r\n - \r\n - \r\n - ten\r\n"));
     WriteInteger(Keys::PersStrgLength, 5);
-    f.form->Load(QString());
+    f.form->start(QString());
     QVERIFY(f.form->personalStrings.PersStringsLoaded);
 
     // One string a tick, empty ones included, each padded to eight characters, then round again.
@@ -156,7 +156,7 @@ void TestTrayProgram::dialogSaveReadsTheStringsAgain()
     Fixture f;
     QTemporaryDir settingsFolder;
     f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
-    f.form->Load(QString());
+    f.form->start(QString());
     QVERIFY(!f.form->personalStrings.PersStringsLoaded);
 
     bool flagWhileOpen = false;
@@ -181,7 +181,7 @@ void TestTrayProgram::focusChangeIsStampedAtOnceWhileRunning()
     Fixture f;
     f.windows.reportsChanges = true; // a window manager that names the active window
     f.windows.windows[8] = {QStringLiteral("XTerm"), QStringLiteral("editor"), false};
-    f.form->Load(QString());
+    f.form->start(QString());
     f.form->engine().Tick();
     f.windows.moveFocus(8); // no tick of Timer1 in between
     QVERIFY(f.windows.windows[8].title.startsWith(QStringLiteral("editor   ")));

@@ -45,7 +45,7 @@ void TestTrayProgramAlarms::alarmCaptionsAndChecksReachTheTrayMenu()
     storeAlarm(1, "07", "30", true, QStringLiteral("0111110"));
     storeAlarm(4, "18", "05", false);
     TrayProgramFixture f;
-    f.form->Load(QString());
+    f.form->start(QString());
     TrayMenu& menu = f.form->trayShell()->trayMenu();
     const std::array<qint16, 7> weekdays{0, 1, 1, 1, 1, 1, 0};
     const std::array<qint16, 7> everyDay{1, 1, 1, 1, 1, 1, 1};
@@ -71,7 +71,7 @@ void TestTrayProgramAlarms::tipShowsTheNextAlarm()
     storeAlarm(2, "10", "00", true); // the fixture's clock: Monday 09:15:30
     storeAlarm(3, "09", "45", false);
     TrayProgramFixture f;
-    f.form->Load(QString());
+    f.form->start(QString());
     QCOMPARE(f.form->trayIcon().tip(), RunningTip + QStringLiteral("\nNext alarm: Mon 10:00"));
     QCOMPARE(f.form->trayIcon().systemTrayIcon()->toolTip(), f.form->trayIcon().tip());
     f.form->ToggleRunStop();
@@ -94,19 +94,19 @@ void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager()
 {
     QFETCH(bool, accepted);
     TrayProgramFixture f;
-    f.form->Load(QString());
+    f.form->start(QString());
     f.form->engine().Tick();
-    QSignalSpy unloaded(f.form.get(), &TrayProgram::unloaded);
+    QSignalSpy ended(f.form.get(), &TrayProgram::ended);
     // The tray menu's "&ReBoot", through the tray shell.
     QAction* reboot = f.form->trayShell()->trayMenu().winExitItem(2);
     QVERIFY(reboot && reboot->isVisible());
     reboot->trigger();
     QCOMPARE(f.session.calls, QStringList{"reboot"});
     QCoreApplication::processEvents();
-    QVERIFY(!f.form->isUnloaded());
+    QVERIFY(!f.form->hasEnded());
     QVERIFY(f.session.answer(accepted, QStringLiteral("Access denied")));
     if (accepted) {
-        QTRY_COMPARE(unloaded.count(), 1);
+        QTRY_COMPARE(ended.count(), 1);
         QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
         return;
     }
@@ -116,7 +116,7 @@ void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager()
     QCOMPARE(box->text(), QStringLiteral("Horalume could not restart the computer: Access denied."));
     box->close();
     QCoreApplication::processEvents();
-    QCOMPARE(unloaded.count(), 0);
+    QCOMPARE(ended.count(), 0);
     QVERIFY(f.form->isClockRunning());
     QVERIFY(f.form->trayIcon().isShown());
 }
