@@ -18,8 +18,8 @@
 
 namespace horalume {
 
-// The main program's hidden main form: it holds the settings of the run, drives the title clock once a
-// second, owns the tray icon and brings the program up and down.
+// The tray program Horlum itself, without a window of its own: it holds the settings of the run, drives
+// the title clock once a second, owns the tray icon and brings the program up and down.
 class TrayProgram : public QObject, public TrayMenuHost {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     // Ends the program: titles back, tray icon removed, every window closed.
     void quit();
 
-    // What the tray menu asks of the main form.
+    // What the tray menu asks of the program.
     bool isCalendarAvailable() const override { return CalendarAvailable; }
     const ClockSettings& clockSettings() const override { return settings; }
     bool exitCommandsAvailable() override;

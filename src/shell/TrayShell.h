@@ -20,7 +20,7 @@ class Shell;
 class SystemInfo;
 struct ClockSettings;
 
-// What the tray needs from the main form. The main form owns the clock, the alarms and the dialogs that
+// What the tray needs from the tray program. The program owns the clock, the alarms and the dialogs that
 // are not the tray's own; the tray only forwards the user's commands to it.
 class TrayMenuHost {
 public:

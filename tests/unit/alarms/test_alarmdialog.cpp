@@ -534,12 +534,12 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QFile page(programFolder.filePath(QStringLiteral("horlum.html")));
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.close();
-    TrayProgram form(PlatformServices{windows, sound, shell, session, system});
-    form.start(QString());
-    TrayShell& tray = *form.trayShell();
+    TrayProgram program(PlatformServices{windows, sound, shell, session, system});
+    program.start(QString());
+    TrayShell& tray = *program.trayShell();
 
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
-    QPointer<AlarmDialog> d = form.alarmDialog();
+    QPointer<AlarmDialog> d = program.alarmDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->alarm(), 3);
     QVERIFY(tray.openFlags().isOpen(WindowOpenFlags::frmAlarmOpen));
@@ -548,7 +548,7 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QVERIFY(decision.actions.empty());
     QCOMPARE(decision.pullBack, (std::vector<PullBackStep>{{WindowOpenFlags::frmAlarmOpen, true}}));
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(1));
-    QCOMPARE(form.alarmDialog(), d.data());
+    QCOMPARE(program.alarmDialog(), d.data());
     QCOMPARE(d->alarm(), 3);
 
     QTest::mouseClick(Child<QPushButton>(d, "HelpButton"), Qt::LeftButton);
@@ -570,13 +570,13 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     // manager agrees. The dialog that just closed is not deleted yet: it does not keep a new one from
     // opening.
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
-    QVERIFY(form.alarmDialog() && form.alarmDialog() != d.data() && form.alarmDialog()->isVisible());
-    QCOMPARE(Child<QComboBox>(form.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
-    QTest::mouseClick(Child<QPushButton>(form.alarmDialog(), "TestButton"), Qt::LeftButton);
+    QVERIFY(program.alarmDialog() && program.alarmDialog() != d.data() && program.alarmDialog()->isVisible());
+    QCOMPARE(Child<QComboBox>(program.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
+    QTest::mouseClick(Child<QPushButton>(program.alarmDialog(), "TestButton"), Qt::LeftButton);
     QCOMPARE(session.calls, QStringList{"reboot"});
-    QVERIFY(!form.hasEnded());
+    QVERIFY(!program.hasEnded());
     QVERIFY(session.answer(true));
-    QTRY_VERIFY(form.hasEnded());
+    QTRY_VERIFY(program.hasEnded());
 }
 
 QTEST_MAIN(TestAlarmDialog)

@@ -1,5 +1,5 @@
 #pragma once
-// Test doubles of the tray's two seams: the main form (TrayMenuHost) and the screen (TrayScreen).
+// Test doubles of the tray's two seams: the tray program (TrayMenuHost) and the screen (TrayScreen).
 #include "core/ClockSettings.h"
 #include "shell/TrayShell.h"
 

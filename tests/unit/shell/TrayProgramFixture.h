@@ -1,6 +1,6 @@
 #pragma once
-// The main form against the fakes: a temporary program folder, a fixed clock and one xterm in front
-// (window 7, titled "shell"). Not loaded yet.
+// The tray program against the fakes: a temporary program folder, a fixed clock and one xterm in front
+// (window 7, titled "shell"). Not started yet.
 #include "Fakes.h"
 #include "shell/TrayProgram.h"
 
@@ -16,7 +16,7 @@ struct TrayProgramFixture {
     FakeSessionControl session;
     FakeSystemInfo system;
     QTemporaryDir programFolder;
-    std::unique_ptr<TrayProgram> form;
+    std::unique_ptr<TrayProgram> program;
 
     TrayProgramFixture()
     {
@@ -24,7 +24,7 @@ struct TrayProgramFixture {
         system.local = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 30, 20));
         windows.windows[7] = {QStringLiteral("XTerm"), QStringLiteral("shell"), false};
         windows.active = 7;
-        form = std::make_unique<TrayProgram>(PlatformServices{windows, sound, shell, session, system});
+        program = std::make_unique<TrayProgram>(PlatformServices{windows, sound, shell, session, system});
     }
 };
 

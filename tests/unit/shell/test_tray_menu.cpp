@@ -221,7 +221,7 @@ void TestTrayMenu::alarmSwitchToggledAndSavedEachTime()
 }
 
 namespace {
-// The main form's binding of the menu to the shared alarm switches, as the program does it.
+// The tray program's binding of the menu to the shared alarm switches, as the program does it.
 class SwitchBackedHost final : public TrayMenuHost {
 public:
     explicit SwitchBackedHost(AlarmSwitches& switches) : m_switches(switches) {}

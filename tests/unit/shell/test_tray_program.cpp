@@ -34,12 +34,12 @@ private slots:
 void TestTrayProgram::startsRunningWithIcon()
 {
     Fixture f;
-    f.form->start(QString());
-    QVERIFY(f.form->isClockRunning());
-    QVERIFY(f.form->trayIcon().isShown());
-    QCOMPARE(f.form->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu"));
-    QCOMPARE(f.form->WaveDeviceCount, 1);
-    f.form->engine().Tick();
+    f.program->start(QString());
+    QVERIFY(f.program->isClockRunning());
+    QVERIFY(f.program->trayIcon().isShown());
+    QCOMPARE(f.program->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu"));
+    QCOMPARE(f.program->WaveDeviceCount, 1);
+    f.program->engine().Tick();
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
 }
 
@@ -62,28 +62,28 @@ void TestTrayProgram::startSwitches()
     QFETCH(bool, running);
     WriteText(Keys::Status, status);
     Fixture f;
-    f.form->start(commandLine);
-    QCOMPARE(f.form->trayIcon().isShown(), icon);
-    QCOMPARE(f.form->isClockRunning(), running);
+    f.program->start(commandLine);
+    QCOMPARE(f.program->trayIcon().isShown(), icon);
+    QCOMPARE(f.program->isClockRunning(), running);
     if (icon && !running)
-        QCOMPARE(f.form->trayIcon().image(), TrayIcon::Image::Stopped);
+        QCOMPARE(f.program->trayIcon().image(), TrayIcon::Image::Stopped);
     QCOMPARE(ReadText(Keys::Status), status); // start-up never writes it
 }
 
 void TestTrayProgram::toggleGivesTitleBackAndStoresStatus()
 {
     Fixture f;
-    f.form->start(QString());
-    f.form->engine().Tick();
-    f.form->ToggleRunStop();
-    QVERIFY(!f.form->isClockRunning());
+    f.program->start(QString());
+    f.program->engine().Tick();
+    f.program->ToggleRunStop();
+    QVERIFY(!f.program->isClockRunning());
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
     QCOMPARE(ReadText(Keys::Status), QStringLiteral("disabled"));
-    QCOMPARE(f.form->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Run / RightClick: Menu"));
-    f.form->ToggleRunStop();
-    QVERIFY(f.form->isClockRunning());
+    QCOMPARE(f.program->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Run / RightClick: Menu"));
+    f.program->ToggleRunStop();
+    QVERIFY(f.program->isClockRunning());
     QCOMPARE(ReadText(Keys::Status), QStringLiteral("enabled"));
-    QCOMPARE(f.form->trayIcon().image(), TrayIcon::Image::Running);
+    QCOMPARE(f.program->trayIcon().image(), TrayIcon::Image::Running);
 }
 
 void TestTrayProgram::addOnsStartOnlyWhenSwitchedOnAndPresent()
@@ -94,7 +94,7 @@ void TestTrayProgram::addOnsStartOnlyWhenSwitchedOnAndPresent()
     Fixture f;
     QFile stand(f.programFolder.filePath(QStringLiteral("HorlumCF")));
     QVERIFY(stand.open(QIODevice::WriteOnly));
-    f.form->start(QString());
+    f.program->start(QString());
     QCOMPARE(f.shell.programs.size(), 1);
     QCOMPARE(f.shell.programs[0].path, f.programFolder.filePath(QStringLiteral("HorlumCF")));
     QVERIFY(f.shell.programs[0].arguments.isEmpty());
@@ -103,22 +103,22 @@ void TestTrayProgram::addOnsStartOnlyWhenSwitchedOnAndPresent()
 void TestTrayProgram::quitGivesTitleBackAndRemovesIcon()
 {
     Fixture f;
-    f.form->start(QString());
-    f.form->engine().Tick();
-    QSignalSpy spy(f.form.get(), &TrayProgram::ended);
-    f.form->quit();
+    f.program->start(QString());
+    f.program->engine().Tick();
+    QSignalSpy spy(f.program.get(), &TrayProgram::ended);
+    f.program->quit();
     QCOMPARE(spy.count(), 1);
-    QVERIFY(!f.form->trayIcon().isShown());
-    QVERIFY(!f.form->isClockRunning());
+    QVERIFY(!f.program->trayIcon().isShown());
+    QVERIFY(!f.program->isClockRunning());
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
 }
 
 void TestTrayProgram::destructionGivesTitleBack()
 {
     Fixture f;
-    f.form->start(QString());
-    f.form->engine().Tick();
-    f.form.reset();
+    f.program->start(QString());
+    f.program->engine().Tick();
+    f.program.reset();
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
 }
 
@@ -126,27 +126,27 @@ void TestTrayProgram::additionalStringsFromStartAndAfterASave()
 {
     Fixture f;
     QTemporaryDir settingsFolder;
-    f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
-    QVERIFY(WriteBytes(f.form->StringsFilePath,
+    f.program->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
+    QVERIFY(WriteBytes(f.program->StringsFilePath,
                        " - one\r\n - \r\n - three\r\n - \r\n - \r\n - \r\n - \r\n - \r\n - \r\n - ten\r\n"));
     WriteInteger(Keys::PersStrgLength, 5);
-    f.form->start(QString());
-    QVERIFY(f.form->personalStrings.PersStringsLoaded);
+    f.program->start(QString());
+    QVERIFY(f.program->personalStrings.PersStringsLoaded);
 
     // One string a tick, empty ones included, each padded to eight characters, then round again.
     const QStringList shown{" - one  ", " -      ", " - three", " -      ", " -      ", " -      ",
                             " -      ", " -      ", " -      ", " - ten  ", " - one  "};
     for (const QString& expected : shown) {
-        f.form->engine().Tick();
+        f.program->engine().Tick();
         QVERIFY2(f.windows.windows[7].title.endsWith(expected), qPrintable(f.windows.windows[7].title));
     }
 
     // A save that empties the file: read again, the next tick shows the clock alone.
-    QVERIFY(QFile::remove(f.form->StringsFilePath));
+    QVERIFY(QFile::remove(f.program->StringsFilePath));
     WriteInteger(Keys::PersStrgLength, 0);
-    f.form->ReadPersonalStrings();
-    QVERIFY(!f.form->personalStrings.PersStringsLoaded);
-    f.form->engine().Tick();
+    f.program->ReadPersonalStrings();
+    QVERIFY(!f.program->personalStrings.PersStringsLoaded);
+    f.program->engine().Tick();
     QVERIFY2(!f.windows.windows[7].title.endsWith(QStringLiteral("  ")), qPrintable(f.windows.windows[7].title));
     QVERIFY(!f.windows.windows[7].title.contains(QStringLiteral(" - one")));
 }
@@ -155,25 +155,25 @@ void TestTrayProgram::dialogSaveReadsTheStringsAgain()
 {
     Fixture f;
     QTemporaryDir settingsFolder;
-    f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
-    f.form->start(QString());
-    QVERIFY(!f.form->personalStrings.PersStringsLoaded);
+    f.program->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
+    f.program->start(QString());
+    QVERIFY(!f.program->personalStrings.PersStringsLoaded);
 
     bool flagWhileOpen = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<frmPers*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        flagWhileOpen = f.form->trayShell()->openFlags().window(WindowOpenFlags::frmPersOpen) == dialog;
+        flagWhileOpen = f.program->trayShell()->openFlags().window(WindowOpenFlags::frmPersOpen) == dialog;
         dialog->TxtString(2)->setText(QStringLiteral("news"));
         dialog->OKButton_Click();
     });
-    QVERIFY(f.form->openAdditionalStrings(nullptr));
+    QVERIFY(f.program->openAdditionalStrings(nullptr));
     QVERIFY(flagWhileOpen);
-    QVERIFY(!f.form->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPersOpen));
-    QVERIFY(f.form->personalStrings.PersStringsLoaded);
-    QCOMPARE(f.form->personalStrings.PersStrings[1], QStringLiteral(" - news"));
-    QCOMPARE(f.form->personalStrings.PersStrings[0], QStringLiteral(" -     "));
+    QVERIFY(!f.program->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPersOpen));
+    QVERIFY(f.program->personalStrings.PersStringsLoaded);
+    QCOMPARE(f.program->personalStrings.PersStrings[1], QStringLiteral(" - news"));
+    QCOMPARE(f.program->personalStrings.PersStrings[0], QStringLiteral(" -     "));
 }
 
 void TestTrayProgram::focusChangeIsStampedAtOnceWhileRunning()
@@ -181,12 +181,12 @@ void TestTrayProgram::focusChangeIsStampedAtOnceWhileRunning()
     Fixture f;
     f.windows.reportsChanges = true; // a window manager that names the active window
     f.windows.windows[8] = {QStringLiteral("XTerm"), QStringLiteral("editor"), false};
-    f.form->start(QString());
-    f.form->engine().Tick();
+    f.program->start(QString());
+    f.program->engine().Tick();
     f.windows.moveFocus(8); // no tick of Timer1 in between
     QVERIFY(f.windows.windows[8].title.startsWith(QStringLiteral("editor   ")));
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
-    f.form->ToggleRunStop();
+    f.program->ToggleRunStop();
     QCOMPARE(f.windows.windows[8].title, QStringLiteral("editor"));
     f.windows.log.clear();
     f.windows.moveFocus(7);

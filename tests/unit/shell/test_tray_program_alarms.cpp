@@ -12,7 +12,7 @@
 
 using namespace horalume;
 
-// The alarms as the main form wires them: the tray menu's captions and check marks, the tray tip's next
+// The alarms as the tray program wires them: the tray menu's captions and check marks, the tray tip's next
 // alarm, and End Session waiting for the session manager's answer.
 class TestTrayProgramAlarms : public QObject {
     Q_OBJECT
@@ -45,8 +45,8 @@ void TestTrayProgramAlarms::alarmCaptionsAndChecksReachTheTrayMenu()
     storeAlarm(1, "07", "30", true, QStringLiteral("0111110"));
     storeAlarm(4, "18", "05", false);
     TrayProgramFixture f;
-    f.form->start(QString());
-    TrayMenu& menu = f.form->trayShell()->trayMenu();
+    f.program->start(QString());
+    TrayMenu& menu = f.program->trayShell()->trayMenu();
     const std::array<qint16, 7> weekdays{0, 1, 1, 1, 1, 1, 0};
     const std::array<qint16, 7> everyDay{1, 1, 1, 1, 1, 1, 1};
     QCOMPARE(menu.item(AlarmCaptionItem(1))->text(), AlarmCaption(QStringLiteral("07"), QStringLiteral("30"), weekdays));
@@ -58,10 +58,10 @@ void TestTrayProgramAlarms::alarmCaptionsAndChecksReachTheTrayMenu()
 
     // A switch changed anywhere (the popup's OK, the alarm dialog) shows in the menu, and the menu's
     // own item changes the switch.
-    f.form->alarms().switches().setOn(1, false, true);
+    f.program->alarms().switches().setOn(1, false, true);
     QVERIFY(!menu.item(AlarmSwitchItem(1))->isChecked());
     menu.item(AlarmSwitchItem(4))->trigger();
-    QVERIFY(f.form->alarms().switches().isOn(4));
+    QVERIFY(f.program->alarms().switches().isOn(4));
     QVERIFY(menu.item(AlarmSwitchItem(4))->isChecked());
     QCOMPARE(ReadText(AlarmKeys::Key(AlarmKeys::Field::Switch, 4)), QStringLiteral("True"));
 }
@@ -71,16 +71,16 @@ void TestTrayProgramAlarms::tipShowsTheNextAlarm()
     storeAlarm(2, "10", "00", true); // the fixture's clock: Monday 09:15:30
     storeAlarm(3, "09", "45", false);
     TrayProgramFixture f;
-    f.form->start(QString());
-    QCOMPARE(f.form->trayIcon().tip(), RunningTip + QStringLiteral("\nNext alarm: Mon 10:00"));
-    QCOMPARE(f.form->trayIcon().systemTrayIcon()->toolTip(), f.form->trayIcon().tip());
-    f.form->ToggleRunStop();
-    QCOMPARE(f.form->trayIcon().tip(), StoppedTip + QStringLiteral("\nNext alarm: Mon 10:00"));
-    f.form->alarms().switches().setOn(3, true, true);
-    QCOMPARE(f.form->trayIcon().tip(), StoppedTip + QStringLiteral("\nNext alarm: Mon 09:45"));
-    f.form->alarms().switches().setOn(2, false, true);
-    f.form->alarms().switches().setOn(3, false, true);
-    QCOMPARE(f.form->trayIcon().tip(), StoppedTip);
+    f.program->start(QString());
+    QCOMPARE(f.program->trayIcon().tip(), RunningTip + QStringLiteral("\nNext alarm: Mon 10:00"));
+    QCOMPARE(f.program->trayIcon().systemTrayIcon()->toolTip(), f.program->trayIcon().tip());
+    f.program->ToggleRunStop();
+    QCOMPARE(f.program->trayIcon().tip(), StoppedTip + QStringLiteral("\nNext alarm: Mon 10:00"));
+    f.program->alarms().switches().setOn(3, true, true);
+    QCOMPARE(f.program->trayIcon().tip(), StoppedTip + QStringLiteral("\nNext alarm: Mon 09:45"));
+    f.program->alarms().switches().setOn(2, false, true);
+    f.program->alarms().switches().setOn(3, false, true);
+    QCOMPARE(f.program->trayIcon().tip(), StoppedTip);
 }
 
 void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager_data()
@@ -94,16 +94,16 @@ void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager()
 {
     QFETCH(bool, accepted);
     TrayProgramFixture f;
-    f.form->start(QString());
-    f.form->engine().Tick();
-    QSignalSpy ended(f.form.get(), &TrayProgram::ended);
+    f.program->start(QString());
+    f.program->engine().Tick();
+    QSignalSpy ended(f.program.get(), &TrayProgram::ended);
     // The tray menu's "&ReBoot", through the tray shell.
-    QAction* reboot = f.form->trayShell()->trayMenu().winExitItem(2);
+    QAction* reboot = f.program->trayShell()->trayMenu().winExitItem(2);
     QVERIFY(reboot && reboot->isVisible());
     reboot->trigger();
     QCOMPARE(f.session.calls, QStringList{"reboot"});
     QCoreApplication::processEvents();
-    QVERIFY(!f.form->hasEnded());
+    QVERIFY(!f.program->hasEnded());
     QVERIFY(f.session.answer(accepted, QStringLiteral("Access denied")));
     if (accepted) {
         QTRY_COMPARE(ended.count(), 1);
@@ -117,8 +117,8 @@ void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager()
     box->close();
     QCoreApplication::processEvents();
     QCOMPARE(ended.count(), 0);
-    QVERIFY(f.form->isClockRunning());
-    QVERIFY(f.form->trayIcon().isShown());
+    QVERIFY(f.program->isClockRunning());
+    QVERIFY(f.program->trayIcon().isShown());
 }
 
 QTEST_MAIN(TestTrayProgramAlarms)
