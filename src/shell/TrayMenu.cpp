@@ -38,9 +38,9 @@ const std::vector<TrayMenuItem>& TrayMenuItems()
     return items;
 }
 
-const std::vector<WinExitItem>& WinExitItems()
+const std::vector<EndSessionItem>& EndSessionItems()
 {
-    static const std::vector<WinExitItem> items{
+    static const std::vector<EndSessionItem> items{
         {1, QStringLiteral("&ShutDown")},
         {2, QStringLiteral("&ReBoot")},
         {3, QStringLiteral("&LogOff")},
@@ -75,15 +75,15 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<Q
             action = m_menu->addSeparator();
             break;
         case TrayMenuItem::Kind::Submenu:
-            m_winExitMenu = m_menu->addMenu(entry.caption);
-            m_winExitMenu->setObjectName(QStringLiteral("mnuWinExit"));
-            action = m_winExitMenu->menuAction();
-            for (const WinExitItem& exitEntry : WinExitItems()) {
-                QAction* exitAction = m_winExitMenu->addAction(exitEntry.caption);
+            m_endSessionMenu = m_menu->addMenu(entry.caption);
+            m_endSessionMenu->setObjectName(QStringLiteral("mnuWinExit"));
+            action = m_endSessionMenu->menuAction();
+            for (const EndSessionItem& exitEntry : EndSessionItems()) {
+                QAction* exitAction = m_endSessionMenu->addAction(exitEntry.caption);
                 exitAction->setObjectName(QStringLiteral("mnuWinExitItem_%1").arg(exitEntry.index));
                 const int exitIndex = exitEntry.index;
-                connect(exitAction, &QAction::triggered, this, [this, exitIndex] { emit winExitItemClicked(exitIndex); });
-                m_winExit.insert(exitEntry.index, exitAction);
+                connect(exitAction, &QAction::triggered, this, [this, exitIndex] { emit endSessionItemClicked(exitIndex); });
+                m_endSessionItems.insert(exitEntry.index, exitAction);
             }
             break;
         case TrayMenuItem::Kind::AlarmSwitch:
@@ -125,10 +125,10 @@ bool TrayMenu::isAlarmChecked(int alarm) const
     return action && action->isChecked();
 }
 
-void TrayMenu::setExitWindowsVisible(bool visible)
+void TrayMenu::setEndSessionVisible(bool visible)
 {
-    m_items.value(TrayItem::ExitWindowsSeparator)->setVisible(visible);
-    m_items.value(TrayItem::ExitWindows)->setVisible(visible);
+    m_items.value(TrayItem::EndSessionSeparator)->setVisible(visible);
+    m_items.value(TrayItem::EndSession)->setVisible(visible);
 }
 
 } // namespace horalume

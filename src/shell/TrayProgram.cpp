@@ -183,7 +183,7 @@ void TrayProgram::openAlarmDialog(int alarm)
     }
     alarms_->setEditedAlarm(alarm);
     AlarmDialogServices services{EntryActions{services_.sound, services_.shell, alarms_->exitWindows()},
-                                 [this](ExitCommand command) { mnuWinExitItem_Click(int(command)); },
+                                 [this](ExitCommand command) { endSession(int(command)); },
                                  [this] {
                                      if (trayShell_)
                                          trayShell_->openHelp(QStringLiteral("AlarmSettings"));
@@ -198,7 +198,7 @@ void TrayProgram::openAlarmDialog(int alarm)
     alarmDialog_->showCentred();
 }
 
-void TrayProgram::mnuWinExitItem_Click(int index)
+void TrayProgram::endSession(int index)
 {
     // The program ends once the session manager agrees (exitRequested); a refusal is shown and it runs on.
     if (index >= 1 && index <= 3 && alarms_)

@@ -41,7 +41,7 @@ public:
     void setAlarmOn(int alarm, bool on) override;
     void openPreferences() override;
     void openAlarmDialog(int alarm) override;
-    void mnuWinExitItem_Click(int index) override;
+    void endSession(int index) override;
     void exitProgram() override { quit(); }
 
     // Reads the additional strings for the clock from StringsFilePath, padded by the stored

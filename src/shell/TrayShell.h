@@ -41,7 +41,7 @@ public:
     // An alarm caption line: edits alarm 1..5 in the alarm dialog.
     virtual void openAlarmDialog(int alarm) = 0;
     // "&ShutDown" (1), "&ReBoot" (2), "&LogOff" (3).
-    virtual void mnuWinExitItem_Click(int index) = 0;
+    virtual void endSession(int index) = 0;
     // "&Exit": ends the program.
     virtual void exitProgram() = 0;
 };
@@ -95,7 +95,7 @@ public:
     // Re-reads the five alarm switches from the host into the check marks.
     void refreshAlarmChecks();
     // Re-asks the host whether End Session is offered (done once when the tray is made).
-    void updateExitWindowsVisibility();
+    void updateEndSessionVisibility();
 
     frmAbout* about() const { return m_about; }
     frmCalendar* calendar() const { return m_calendar; }

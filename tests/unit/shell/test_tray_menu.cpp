@@ -22,8 +22,8 @@ private slots:
     void captionsAndKinds_data();
     void captionsAndKinds();
     void mnemonicsLeadToOneItemEach();
-    void exitWindowsShownOnlyWhereOffered_data();
-    void exitWindowsShownOnlyWhereOffered();
+    void endSessionShownOnlyWhereOffered_data();
+    void endSessionShownOnlyWhereOffered();
     void commandsGoToTheHost_data();
     void commandsGoToTheHost();
     void clickingAnActionRunsItsCommand();
@@ -99,7 +99,7 @@ void TestTrayMenu::captionsAndKinds()
 void TestTrayMenu::mnemonicsLeadToOneItemEach()
 {
     TrayMenu tray;
-    for (QMenu* menu : {tray.menu(), tray.item(TrayItem::ExitWindows)->menu()}) {
+    for (QMenu* menu : {tray.menu(), tray.item(TrayItem::EndSession)->menu()}) {
         QMap<QChar, QString> taken;
         for (QAction* action : menu->actions()) {
             const QString text = action->text();
@@ -115,14 +115,14 @@ void TestTrayMenu::mnemonicsLeadToOneItemEach()
     }
 }
 
-void TestTrayMenu::exitWindowsShownOnlyWhereOffered_data()
+void TestTrayMenu::endSessionShownOnlyWhereOffered_data()
 {
     QTest::addColumn<bool>("offered");
     QTest::newRow("offered") << true;
     QTest::newRow("not offered") << false;
 }
 
-void TestTrayMenu::exitWindowsShownOnlyWhereOffered()
+void TestTrayMenu::endSessionShownOnlyWhereOffered()
 {
     QFETCH(bool, offered);
     FakeTrayHost host;
@@ -143,12 +143,12 @@ void TestTrayMenu::exitWindowsShownOnlyWhereOffered()
     QCOMPARE(sub->actions().size(), 3);
     const QStringList captions{"&ShutDown", "&ReBoot", "&LogOff"};
     for (int i = 1; i <= 3; ++i) {
-        QAction* action = tray.trayMenu().winExitItem(i);
+        QAction* action = tray.trayMenu().endSessionItem(i);
         QCOMPARE(action->objectName(), QStringLiteral("mnuWinExitItem_%1").arg(i));
         QCOMPARE(action->text(), captions[i - 1]);
         action->trigger();
     }
-    QCOMPARE(host.calls, QStringList({"winexit 1", "winexit 2", "winexit 3"}));
+    QCOMPARE(host.calls, QStringList({"end session 1", "end session 2", "end session 3"}));
 }
 
 void TestTrayMenu::commandsGoToTheHost_data()
@@ -233,7 +233,7 @@ public:
     void setAlarmOn(int alarm, bool on) override { m_switches.setOn(alarm, on, true); }
     void openPreferences() override {}
     void openAlarmDialog(int) override {}
-    void mnuWinExitItem_Click(int) override {}
+    void endSession(int) override {}
     void exitProgram() override {}
 
 private:

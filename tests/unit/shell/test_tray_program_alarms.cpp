@@ -24,8 +24,8 @@ private slots:
     }
     void alarmCaptionsAndChecksReachTheTrayMenu();
     void tipShowsTheNextAlarm();
-    void exitWindowsWaitsForTheSessionManager_data();
-    void exitWindowsWaitsForTheSessionManager();
+    void endSessionWaitsForTheSessionManager_data();
+    void endSessionWaitsForTheSessionManager();
 };
 
 namespace {
@@ -83,14 +83,14 @@ void TestTrayProgramAlarms::tipShowsTheNextAlarm()
     QCOMPARE(f.program->trayIcon().tip(), StoppedTip);
 }
 
-void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager_data()
+void TestTrayProgramAlarms::endSessionWaitsForTheSessionManager_data()
 {
     QTest::addColumn<bool>("accepted");
     QTest::newRow("accepted") << true;
     QTest::newRow("refused") << false;
 }
 
-void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager()
+void TestTrayProgramAlarms::endSessionWaitsForTheSessionManager()
 {
     QFETCH(bool, accepted);
     TrayProgramFixture f;
@@ -98,7 +98,7 @@ void TestTrayProgramAlarms::exitWindowsWaitsForTheSessionManager()
     f.program->engine().Tick();
     QSignalSpy ended(f.program.get(), &TrayProgram::ended);
     // The tray menu's "&ReBoot", through the tray shell.
-    QAction* reboot = f.program->trayShell()->trayMenu().winExitItem(2);
+    QAction* reboot = f.program->trayShell()->trayMenu().endSessionItem(2);
     QVERIFY(reboot && reboot->isVisible());
     reboot->trigger();
     QCOMPARE(f.session.calls, QStringList{"reboot"});
