@@ -3,7 +3,7 @@
 #include "AboutWindows.h"
 
 #include "ClockLabel.h"
-#include "InvisibleForm.h"
+#include "ClockMenu.h"
 #include "SystemInfo.h"
 #include "platform/desktop/DesktopWallpaper.h"
 #include "platform/desktop/DesktopWindowHints.h"
@@ -230,22 +230,22 @@ void ClockWindow::unload()
     emit unloaded();
 }
 
-InvisibleForm* ClockWindow::invisibleForm() const
+ClockMenu* ClockWindow::invisibleForm() const
 {
     return invisible_;
 }
 
-InvisibleForm* ClockWindow::loadInvisibleForm()
+ClockMenu* ClockWindow::loadInvisibleForm()
 {
     if (!invisible_)
-        invisible_ = new InvisibleForm(*this, dialogs_);
+        invisible_ = new ClockMenu(*this, dialogs_);
     return invisible_;
 }
 
 void ClockWindow::unloadInvisibleForm()
 {
     // Often called from one of its own menu commands, so it goes once the command has returned.
-    if (InvisibleForm* form = invisible_.data()) {
+    if (ClockMenu* form = invisible_.data()) {
         invisible_ = nullptr;
         form->deleteLater();
     }

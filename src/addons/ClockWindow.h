@@ -17,7 +17,7 @@ class AddOnDialogs;
 class ClockLabel;
 class DesktopWallpaper;
 class frmAbout;
-class InvisibleForm;
+class ClockMenu;
 class SystemInfo;
 
 // `Form1` of a desktop clock: a borderless top-level window without taskbar button holding one label that
@@ -64,8 +64,8 @@ public:
     bool isUnloading() const { return unloading_; }
 
     // The menu holder, loaded on first use and unloaded again by the commands that end with it.
-    InvisibleForm* invisibleForm() const;
-    InvisibleForm* loadInvisibleForm();
+    ClockMenu* invisibleForm() const;
+    ClockMenu* loadInvisibleForm();
     void unloadInvisibleForm();
     void openPopupMenu(const QPoint& globalPos);
 
@@ -102,7 +102,7 @@ private:
     ClockWindowLayout layout_;
     qint32 textColour_ = AddOnKeys::DefaultFontColor;
     QString currentPosition_;
-    QPointer<InvisibleForm> invisible_;
+    QPointer<ClockMenu> invisible_;
     QPointer<frmAbout> about_;
     bool unloading_ = false;
     bool backgroundRefreshPending_ = false;

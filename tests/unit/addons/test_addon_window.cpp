@@ -4,7 +4,7 @@
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockLabel.h"
 #include "addons/ClockWindow.h"
-#include "addons/InvisibleForm.h"
+#include "addons/ClockMenu.h"
 #include "shell/AboutWindows.h"
 #include "shell/ProjectInfo.h"
 #include "core/ClockText.h"
@@ -78,7 +78,7 @@ QPoint expectedPlace(const ClockWindow& window, const QString& position)
     return {TwipsToPixels(point.left), TwipsToPixels(point.top)};
 }
 
-QList<QAction*> checkedPositions(InvisibleForm* form)
+QList<QAction*> checkedPositions(ClockMenu* form)
 {
     QList<QAction*> checked;
     for (const ClockPosition& position : ClockPositions()) {
@@ -538,7 +538,7 @@ void TestAddOnWindow::rightReleaseOnLabelOpensMenu()
     QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(2, 2));
     QVERIFY(!w.invisibleForm());
     QTest::mouseClick(w.label(), Qt::RightButton, {}, QPoint(5, 5));
-    InvisibleForm* form = w.invisibleForm();
+    ClockMenu* form = w.invisibleForm();
     QVERIFY(form);
     QCOMPARE(form->objectName(), QStringLiteral("frmInvisible"));
     QMenu* menu = w.findChild<QMenu*>(QStringLiteral("mnuPopUp"));
@@ -552,7 +552,7 @@ void TestAddOnWindow::menuItems()
     store(Sections::AddOns, QStringLiteral("HF_Position"), QStringLiteral("Bottom/Centered"));
     ClockWindow& w = start(AddOn::Horaface);
     openMenu();
-    InvisibleForm* form = w.invisibleForm();
+    ClockMenu* form = w.invisibleForm();
     const QList<QAction*> actions = form->popUpMenu()->actions();
     QCOMPARE(actions.size(), 7);
     for (int index = 1; index <= 7; ++index)
@@ -607,7 +607,7 @@ void TestAddOnWindow::positionItem()
     // The holder is unloaded; the next menu is a fresh one with the new position ticked only.
     QVERIFY(!w.invisibleForm());
     processDeferredDeletes();
-    QVERIFY(!w.findChild<InvisibleForm*>());
+    QVERIFY(!w.findChild<ClockMenu*>());
     openMenu();
     QCOMPARE(checkedPositions(w.invisibleForm()), QList<QAction*>{w.invisibleForm()->positionItem(index)});
 
@@ -622,7 +622,7 @@ void TestAddOnWindow::closingMenuWithoutChoiceKeepsForm()
 {
     ClockWindow& w = start();
     openMenu();
-    InvisibleForm* form = w.invisibleForm();
+    ClockMenu* form = w.invisibleForm();
     form->popUpMenu()->close();
     openMenu();
     QCOMPARE(w.invisibleForm(), form);
@@ -633,7 +633,7 @@ void TestAddOnWindow::inertItemsDoNothing()
 {
     ClockWindow& w = start();
     openMenu();
-    InvisibleForm* form = w.invisibleForm();
+    ClockMenu* form = w.invisibleForm();
     for (int index : {2, 5, 6, 0, 8}) {
         form->mnuPopUpItem_Click(index);
         QCOMPARE(w.invisibleForm(), form);
@@ -761,7 +761,7 @@ void TestAddOnWindow::aboutAndExit()
     QVERIFY(!w.timer()->isActive());
     processDeferredDeletes();
     QVERIFY(!w.aboutBox() || !w.aboutBox()->isVisible());
-    QVERIFY(!w.findChild<InvisibleForm*>());
+    QVERIFY(!w.findChild<ClockMenu*>());
 }
 
 void TestAddOnWindow::closedByWindowManager()
@@ -778,8 +778,8 @@ void TestAddOnWindow::endedWhileDialogOpen_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("key");
-    QTest::newRow("font dialog") << int(InvisibleForm::ChangeFont) << "TF_FontName";
-    QTest::newRow("colour dialog") << int(InvisibleForm::ChangeFontColor) << "TF_FontColor";
+    QTest::newRow("font dialog") << int(ClockMenu::ChangeFont) << "TF_FontName";
+    QTest::newRow("colour dialog") << int(ClockMenu::ChangeFontColor) << "TF_FontColor";
 }
 
 void TestAddOnWindow::endedWhileDialogOpen()
@@ -799,7 +799,7 @@ void TestAddOnWindow::endedWhileDialogOpen()
     w.invisibleForm()->popUpItem(item)->trigger();
     QCOMPARE(unloaded.count(), 1);
     QVERIFY(!w.isVisible());
-    QVERIFY(!w.findChild<InvisibleForm*>());
+    QVERIFY(!w.findChild<ClockMenu*>());
     QFETCH(QString, key);
     QCOMPARE(stored(key), Absent);
     QCOMPARE(w.labelFont(), (LabelFont{QStringLiteral("Verdana"), 36, true, false}));

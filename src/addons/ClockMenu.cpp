@@ -1,4 +1,4 @@
-#include "InvisibleForm.h"
+#include "ClockMenu.h"
 
 #include "AddOnDialogs.h"
 #include "ClockGeometry.h"
@@ -32,7 +32,7 @@ void tag(QAction* action, const QString& name, int index)
 }
 } // namespace
 
-InvisibleForm::InvisibleForm(ClockWindow& form1, AddOnDialogs& dialogs)
+ClockMenu::ClockMenu(ClockWindow& form1, AddOnDialogs& dialogs)
     : QObject(&form1)
     , form1_(form1)
     , dialogs_(dialogs)
@@ -82,33 +82,33 @@ InvisibleForm::InvisibleForm(ClockWindow& form1, AddOnDialogs& dialogs)
     addCommand(Exit, QStringLiteral("&Exit"));
 }
 
-InvisibleForm::~InvisibleForm()
+ClockMenu::~ClockMenu()
 {
     delete mnuPopUp_.data();
 }
 
-QMenu* InvisibleForm::popUpMenu() const
+QMenu* ClockMenu::popUpMenu() const
 {
     return mnuPopUp_;
 }
 
-QAction* InvisibleForm::popUpItem(int index) const
+QAction* ClockMenu::popUpItem(int index) const
 {
     return findItem(mnuPopUp_, QStringLiteral("mnuPopUpItem"), index);
 }
 
-QAction* InvisibleForm::positionItem(int index) const
+QAction* ClockMenu::positionItem(int index) const
 {
     return findItem(mnuPopUp_, QStringLiteral("mnuPositionItem"), index);
 }
 
-void InvisibleForm::popup(const QPoint& globalPos)
+void ClockMenu::popup(const QPoint& globalPos)
 {
     if (mnuPopUp_)
         mnuPopUp_->popup(globalPos);
 }
 
-void InvisibleForm::mnuPopUpItem_Click(int index)
+void ClockMenu::mnuPopUpItem_Click(int index)
 {
     switch (index) {
     case About:
@@ -122,7 +122,7 @@ void InvisibleForm::mnuPopUpItem_Click(int index)
     }
 }
 
-void InvisibleForm::mnuPositionItem_Click(int index)
+void ClockMenu::mnuPositionItem_Click(int index)
 {
     const auto name = PositionName(index);
     if (!name)
@@ -135,16 +135,16 @@ void InvisibleForm::mnuPositionItem_Click(int index)
     unload();
 }
 
-bool InvisibleForm::endedMeanwhile(const QPointer<InvisibleForm>& self)
+bool ClockMenu::endedMeanwhile(const QPointer<ClockMenu>& self)
 {
     // The add-on can be ended (session end, kill) while a modal dialog runs its own event loop; this
     // holder may then already be deleted, and nothing more is to be written or shown.
     return !self || self->form1_.isUnloading();
 }
 
-void InvisibleForm::changeFont()
+void ClockMenu::changeFont()
 {
-    const QPointer<InvisibleForm> self(this);
+    const QPointer<ClockMenu> self(this);
     const auto chosen = dialogs_.chooseFont(form1_.labelFont());
     if (endedMeanwhile(self))
         return;
@@ -159,9 +159,9 @@ void InvisibleForm::changeFont()
     unload();
 }
 
-void InvisibleForm::changeFontColor()
+void ClockMenu::changeFontColor()
 {
-    const QPointer<InvisibleForm> self(this);
+    const QPointer<ClockMenu> self(this);
     const QColor current = ColourFromValue(form1_.textColourValue(), QGuiApplication::palette());
     const auto chosen = dialogs_.chooseColour(current);
     if (endedMeanwhile(self))
@@ -173,7 +173,7 @@ void InvisibleForm::changeFontColor()
     unload();
 }
 
-void InvisibleForm::unload()
+void ClockMenu::unload()
 {
     form1_.unloadInvisibleForm();
 }
