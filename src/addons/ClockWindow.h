@@ -20,9 +20,9 @@ class frmAbout;
 class ClockMenu;
 class SystemInfo;
 
-// `Form1` of a desktop clock: a borderless top-level window without taskbar button holding one label that
-// shows the clock. It only shows state and forwards the right click to the popup menu; the text, the
-// geometry and the font rules are plain functions.
+// A desktop clock's window (objectName `Form1`): a borderless top-level window without taskbar button
+// holding one label that shows the clock. It only shows state and forwards the right click to the popup
+// menu; the text, the geometry and the font rules are plain functions.
 class ClockWindow final : public QWidget {
     Q_OBJECT
 public:
