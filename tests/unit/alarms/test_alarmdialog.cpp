@@ -1,6 +1,7 @@
 // The alarm settings dialog on the offscreen platform, against the fakes and a real settings store:
 // loading, OK with its checks and its save, the ways to discard, Test, the file buttons, and the dialog as
 // the tray opens it.
+#include "../shell/TrayProgramFixture.h"
 #include "UnwritableStore.h"
 #include "alarms/AlarmDialog.h"
 #include "alarms/AlarmService.h"
@@ -8,7 +9,6 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "fakes/Fakes.h"
-#include "shell/TrayProgram.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -524,17 +524,11 @@ void TestAlarmDialog::focusSelectsTheWholeText()
 void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
 {
     WriteText(AlarmKeys::Key(Field::File, 3), QStringLiteral("@ReBoot"));
-    FakeWindowSystem windows;
-    FakeSound sound;
-    FakeShell shell;
-    FakeSessionControl session;
-    FakeSystemInfo system;
-    QTemporaryDir programFolder;
-    system.folder = programFolder.path();
-    QFile page(programFolder.filePath(QStringLiteral("horlum.html")));
+    TrayProgramFixture f;
+    QFile page(f.programFolder.filePath(QStringLiteral("horlum.html")));
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.close();
-    TrayProgram program(PlatformServices{windows, sound, shell, session, system});
+    TrayProgram& program = *f.program;
     program.start(QString());
     TrayShell& tray = *program.trayShell();
 
@@ -552,8 +546,8 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QCOMPARE(d->alarm(), 3);
 
     QTest::mouseClick(Child<QPushButton>(d, "HelpButton"), Qt::LeftButton);
-    QCOMPARE(shell.addresses.size(), 1);
-    QVERIFY2(shell.addresses[0].endsWith(QStringLiteral("/horlum.html#AlarmSettings")), qPrintable(shell.addresses[0]));
+    QCOMPARE(f.shell.addresses.size(), 1);
+    QVERIFY2(f.shell.addresses[0].endsWith(QStringLiteral("/horlum.html#AlarmSettings")), qPrintable(f.shell.addresses[0]));
 
     Choose(Child<QComboBox>(d, "ClockComboH"), QStringLiteral("08"));
     Choose(Child<QComboBox>(d, "ClockComboM"), QStringLiteral("15"));
@@ -573,9 +567,9 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QVERIFY(program.alarmDialog() && program.alarmDialog() != d.data() && program.alarmDialog()->isVisible());
     QCOMPARE(Child<QComboBox>(program.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
     QTest::mouseClick(Child<QPushButton>(program.alarmDialog(), "TestButton"), Qt::LeftButton);
-    QCOMPARE(session.calls, QStringList{"reboot"});
+    QCOMPARE(f.session.calls, QStringList{"reboot"});
     QVERIFY(!program.hasEnded());
-    QVERIFY(session.answer(true));
+    QVERIFY(f.session.answer(true));
     QTRY_VERIFY(program.hasEnded());
 }
 
