@@ -174,15 +174,7 @@ def main():
     with Desktop(pulse=True) as d, Accessibility(d) as a11y:
         _, term = d.start_xterm("Watch", args=["-geometry", "60x10+40+40"])
         for scenario in (snoozed_popups_come_back, snooze_outlives_a_restart):
-            started = time.monotonic()
-            try:
-                scenario(d, a11y, term)
-            except AssertionError as error:
-                check(False, f"{scenario.__name__}: {error}")
-                horlum = d.process("Horlum")
-                if horlum is not None and horlum.poll() is None:
-                    d.stop_program(horlum)
-            print(f"{scenario.__name__}: {time.monotonic() - started:.1f} s")
+            check.scenario(d, scenario, a11y, term)
 
 
 main()
