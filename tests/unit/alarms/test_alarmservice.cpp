@@ -417,6 +417,8 @@ void TestAlarmService::snoozedAlarmComesBackOnce()
     QCOMPARE(labelOf(popup, "LabelNote"), QStringLiteral("Snoozed"));
     QCOMPARE(labelOf(popup, "LabelTime"), QStringLiteral("07:30")); // the alarm's own time
     QCOMPARE(labelOf(popup, "LabelText"), QStringLiteral("Wake up"));
+    // It offers the length chosen last.
+    QCOMPARE(popup->findChild<QComboBox*>(QStringLiteral("SnoozeCombo"))->currentText(), QStringLiteral("10 min"));
     QCOMPARE(ran(), runs);
     QCOMPARE(storedSnooze(1), QString());
     for (int i = 0; i < 4; ++i) {
