@@ -13,6 +13,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace horalume;
@@ -110,6 +111,28 @@ void BM_AlarmServiceTick(benchmark::State& state)
         state.SkipWithError("something was due");
 }
 BENCHMARK(BM_AlarmServiceTick);
+
+// The same with every alarm snoozed for an hour: what waiting snoozes add to a tick.
+void BM_AlarmServiceTickWithSnoozes(benchmark::State& state)
+{
+    QTemporaryDir config; // the snoozes are stored: not in the user's settings
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    Scene s;
+    AlarmService service(s.sound, s.shell, s.session, s.clock, 1, s.settings);
+    for (int n = 1; n <= 5; ++n) {
+        service.record(n) = s.table.Record(n);
+        service.switches().setOn(n, true, false);
+        service.snooze(n, 60);
+    }
+    int refreshes = 0;
+    QObject::connect(&service, &AlarmService::trayRefresh, [&] { ++refreshes; });
+    for (auto _ : state)
+        service.tick();
+    if (s.sound.plays != 0 || s.clock.sleeps != 0 || refreshes != int(state.iterations())
+        || service.snoozes().dueMoments().size() != 5)
+        state.SkipWithError("something was due");
+}
+BENCHMARK(BM_AlarmServiceTickWithSnoozes);
 
 } // namespace
 

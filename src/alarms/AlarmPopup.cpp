@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -35,7 +36,7 @@ QString PopupTimeText(const QString& alarmTimeText, const QString& timeFormat, c
     return FormatTimeOfDay(time, timeFormat, locale);
 }
 
-std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image, QSize room, bool missedLine)
+std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image, QSize room, bool noteLine)
 {
     if (!EntryFileExists(path))
         return std::nullopt;
@@ -43,7 +44,7 @@ std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image
     reader.setDecideFormatFromContent(true);
     if (const QSize natural = reader.size(); room.isValid() && natural.isValid()) {
         // Read at the size it is shown at: a large photo never takes its full size in memory.
-        if (const QSize fitted = FitPicture(natural, room, missedLine); fitted != natural)
+        if (const QSize fitted = FitPicture(natural, room, noteLine); fitted != natural)
             reader.setScaledSize(fitted);
     }
     QImage picture = reader.read();
@@ -58,7 +59,8 @@ std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image
 }
 
 AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat,
-                       AlarmSwitches* switches, const QIcon& icon, QWidget* parent, const QString& missedLine)
+                       AlarmSwitches* switches, const QIcon& icon, QWidget* parent, const QString& noteLine,
+                       int snoozeMinutes)
     : QDialog(parent)
     , alarm_(alarm)
     , switches_(switches)
@@ -115,12 +117,23 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     imageAlarm_->setLineWidth(PictureBorderPixels);
     imageAlarm_->setAlignment(Qt::AlignCenter);
 
-    labelMissed_ = new QLabel(missedLine, this);
-    labelMissed_->setObjectName(QStringLiteral("LabelMissed"));
-    labelMissed_->setTextFormat(Qt::PlainText);
-    QFont missedFont = font();
-    missedFont.setBold(true);
-    labelMissed_->setFont(missedFont);
+    labelNote_ = new QLabel(noteLine, this);
+    labelNote_->setObjectName(QStringLiteral("LabelNote"));
+    labelNote_->setTextFormat(Qt::PlainText);
+    QFont noteFont = font();
+    noteFont.setBold(true);
+    labelNote_->setFont(noteFont);
+
+    snoozeButton_ = new QPushButton(QStringLiteral("&Snooze"), this);
+    snoozeButton_->setObjectName(QStringLiteral("SnoozeButton"));
+    // Enter presses OK wherever the focus is.
+    snoozeButton_->setAutoDefault(false);
+    connect(snoozeButton_, &QPushButton::clicked, this, &AlarmPopup::snooze);
+    snoozeCombo_ = new QComboBox(this);
+    snoozeCombo_->setObjectName(QStringLiteral("SnoozeCombo"));
+    for (const int minutes : SnoozeMinuteChoices)
+        snoozeCombo_->addItem(QStringLiteral("%1 min").arg(minutes), minutes);
+    snoozeCombo_->setCurrentIndex(std::max(0, snoozeCombo_->findData(snoozeMinutes)));
 
     std::optional<QSize> pictureTwips;
     if (record && AlarmTable::IsAlarmNumber(alarm)) {
@@ -129,12 +142,12 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
         QImage picture;
         const QScreen* screen = QGuiApplication::primaryScreen();
         pictureTwips = PictureTwips(record->AlarmPicture, &picture, screen ? screen->availableSize() : QSize(),
-                                    !missedLine.isEmpty());
+                                    !noteLine.isEmpty());
         if (pictureTwips)
             imageAlarm_->setPixmap(QPixmap::fromImage(picture));
     }
 
-    layout_ = PopupGeometry(pictureTwips, !missedLine.isEmpty());
+    layout_ = PopupGeometry(pictureTwips, !noteLine.isEmpty());
     labelTime_->setGeometry(TwipsToPixels(layout_.labelTime));
     labelText_->setGeometry(TwipsToPixels(layout_.labelText));
     checkAlarm_->setGeometry(TwipsToPixels(layout_.checkAlarm));
@@ -148,8 +161,10 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     } else {
         imageAlarm_->hide();
     }
-    labelMissed_->setGeometry(TwipsToPixels(layout_.labelMissed));
-    labelMissed_->setVisible(!missedLine.isEmpty());
+    labelNote_->setGeometry(TwipsToPixels(layout_.labelNote));
+    labelNote_->setVisible(!noteLine.isEmpty());
+    snoozeButton_->setGeometry(TwipsToPixels(layout_.snoozeButton));
+    snoozeCombo_->setGeometry(TwipsToPixels(layout_.snoozeCombo));
     // The window manager adds its frame around this; nothing inside is clipped by it.
     setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
 
@@ -229,10 +244,23 @@ void AlarmPopup::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void AlarmPopup::confirm()
+void AlarmPopup::applyEnabledBox()
 {
     if (!checkAlarm_->isChecked() && AlarmTable::IsAlarmNumber(alarm_) && switches_)
         switches_->setOn(alarm_, false, true);
+}
+
+void AlarmPopup::confirm()
+{
+    applyEnabledBox();
+    close();
+}
+
+void AlarmPopup::snooze()
+{
+    applyEnabledBox();
+    if (AlarmTable::IsAlarmNumber(alarm_))
+        emit snoozeRequested(alarm_, snoozeCombo_->currentData().toInt());
     close();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "PopupGeometry.h"
+#include "SnoozeRules.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -7,6 +8,7 @@
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -23,7 +25,12 @@ struct AlarmRecord;
 // Each popup keeps the number of its own alarm: OK (also Enter and Esc) with the box cleared switches off
 // that alarm, even when later popups were shown since. The close box closes without looking at the box.
 //
-// An alarm shown late, after a sleep or a clock jump, carries a line "Missed at hh:mm" below the rest.
+// "&Snooze" (Alt+S) closes the popup as OK does, box included, and asks for the alarm to come back after
+// the minutes chosen beside it (snoozeRequested); whether it may is the caller's business. Enter and Esc
+// never snooze.
+//
+// A line below the check box tells when a popup comes other than on time: "Missed at hh:mm" for an alarm
+// shown late, after a sleep or a clock jump; "Snoozed" for one that was snoozed.
 // A picture larger than the screen is scaled down, keeping its aspect, so that the whole window fits the
 // screen's available area.
 //
@@ -35,9 +42,11 @@ class AlarmPopup : public QDialog {
 public:
     // record: the alarm's fields, read only while building; null or an alarm number outside 1..5 keeps
     // the design texts and shows no picture. timeFormat: the TimeFormat of the clock settings.
-    // missedLine: "Missed at hh:mm" for an alarm shown late (MissedLineText), empty for one on time.
+    // noteLine: "Missed at hh:mm" for an alarm shown late (MissedLineText), "Snoozed ..." for a snoozed
+    // one (SnoozedLineText), empty for one on time. snoozeMinutes: the length the drop-down shows first.
     AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat, AlarmSwitches* switches,
-               const QIcon& icon = QIcon(), QWidget* parent = nullptr, const QString& missedLine = QString());
+               const QIcon& icon = QIcon(), QWidget* parent = nullptr, const QString& noteLine = QString(),
+               int snoozeMinutes = DefaultSnoozeMinutes);
     ~AlarmPopup() override;
 
     int alarm() const { return alarm_; }
@@ -57,7 +66,11 @@ public:
     // or none when the path is empty, names no regular file, or the file is no picture Qt can read. With
     // a room (logical pixels), a picture too large for it is read scaled down by FitPicture.
     static std::optional<QSize> PictureTwips(const QString& path, QImage* image = nullptr, QSize room = QSize(),
-                                             bool missedLine = false);
+                                             bool noteLine = false);
+
+signals:
+    // Snooze was pressed: the popup closes; the alarm is to come back after `minutes`.
+    void snoozeRequested(int alarm, int minutes);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +79,9 @@ protected:
 
 private:
     void confirm();
+    void snooze();
+    // OK's rule for the "Alarm enabled" box: cleared, it switches the popup's alarm off.
+    void applyEnabledBox();
     // Places the window so that a window of outer size `outer` is centred on the primary screen.
     void centre(QSize outer);
 
@@ -77,7 +93,9 @@ private:
     QCheckBox* checkAlarm_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QLabel* imageAlarm_ = nullptr;
-    QLabel* labelMissed_ = nullptr;
+    QLabel* labelNote_ = nullptr;
+    QPushButton* snoozeButton_ = nullptr;
+    QComboBox* snoozeCombo_ = nullptr;
     // Shown before the window manager had framed it: centred by its inner size until the frame is known.
     bool awaitingFrame_ = false;
 };

@@ -64,6 +64,13 @@ AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, 
     connect(&checker_.exitWindows(), &ExitWindows::refused, this, &AlarmService::exitRefused);
     connect(this, &AlarmService::exitRefused, this, &ShowExitRefusal);
     connect(&switches_, &AlarmSwitches::changed, this, &AlarmService::refreshNextAlarm);
+    // An alarm switched off or edited has nothing left to come back for.
+    connect(&switches_, &AlarmSwitches::changed, &snoozes_, [this](int n, bool on) {
+        if (!on)
+            snoozes_.drop(n);
+    });
+    connect(this, &AlarmService::alarmEdited, &snoozes_, &AlarmSnoozes::drop);
+    connect(&snoozes_, &AlarmSnoozes::changed, this, &AlarmService::refreshNextAlarm);
 }
 
 AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
@@ -76,6 +83,7 @@ AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, 
 void AlarmService::load()
 {
     ReadAlarmSettings(table_, switches_);
+    snoozes_.load(switches_);
     refreshNextAlarm();
 }
 
@@ -90,7 +98,8 @@ void AlarmService::tick()
     if (inTick_ || ended_)
         return;
     inTick_ = true;
-    checker_.tick();
+    if (checker_.tick() == AlarmChecker::TickOutcome::Continued)
+        showComeSnoozes();
     inTick_ = false;
     refreshNextAlarmWhenDue();
 }
@@ -121,7 +130,7 @@ void AlarmService::resumedFromSleep()
 void AlarmService::refreshNextAlarm()
 {
     const QDateTime now = system_.currentLocalDateTime();
-    const QList<QDateTime> due = AlarmDueMoments(table_, switches_, now);
+    const QList<QDateTime> due = AlarmDueMoments(table_, switches_, now) + snoozes_.dueMoments();
     const auto next = NextDueMoment(due, now);
     nextAlarmDueMs_ = next ? next->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
     nextAlarmFromMs_ = system_.currentUtcDateTime().toMSecsSinceEpoch();
@@ -162,19 +171,52 @@ void AlarmService::endProgram()
     emit exitRequested();
 }
 
+void AlarmService::snooze(int alarm, int minutes)
+{
+    if (ended_ || !switches_.isOn(alarm))
+        return;
+    snoozes_.snooze(alarm, minutes, system_.currentLocalDateTime());
+}
+
+void AlarmService::showComeSnoozes()
+{
+    if (!snoozes_.any())
+        return;
+    for (const AlarmSnoozes::Come& come : snoozes_.takeCome(system_.currentLocalDateTime())) {
+        if (come.state == SnoozeState::Expired)
+            continue;
+        const int n = come.alarm;
+        const bool onTime = come.state == SnoozeState::OnTime;
+        const auto replays = [this, n] {
+            const AlarmRecord& alarm = table_.Record(n);
+            return alarm.ExecuteOn() && SnoozeReplaysEntry(alarm.AlarmFile);
+        };
+        table_.CurrentAlarm = static_cast<qint16>(n);
+        openPopup(n, SnoozedLineText(come.due, !onTime), onTime && replays());
+        // Asked again: the record may have changed while the popup came on screen.
+        if (onTime && replays())
+            checker_.ExecuteEntry(n);
+    }
+}
+
 void AlarmService::showPopup(int n, const QDateTime& missedAt)
 {
     if (popupFactory_) {
         popupFactory_(n, missedAt);
         return;
     }
-    const QString timeFormat = settings_ ? settings_().TimeFormat : QString();
-    const QString missedLine = missedAt.isValid() ? MissedLineText(missedAt) : QString();
-    QPointer<AlarmPopup> popup =
-        new AlarmPopup(n, &table_.Record(n), timeFormat, &switches_, popupIcon_, nullptr, missedLine);
-    popup->showCentred();
     // Nothing holds the program after a missed alarm's popup.
-    if (missedAt.isValid())
+    openPopup(n, missedAt.isValid() ? MissedLineText(missedAt) : QString(), !missedAt.isValid());
+}
+
+void AlarmService::openPopup(int n, const QString& noteLine, bool holdsProgram)
+{
+    const QString timeFormat = settings_ ? settings_().TimeFormat : QString();
+    QPointer<AlarmPopup> popup = new AlarmPopup(n, &table_.Record(n), timeFormat, &switches_, popupIcon_, nullptr,
+                                                noteLine, snoozes_.minutes());
+    connect(popup, &AlarmPopup::snoozeRequested, this, &AlarmService::snooze);
+    popup->showCentred();
+    if (!holdsProgram)
         return;
     // The pause and a played sound hold the thread right after this: let the window reach the screen
     // first so it is visible meanwhile. User input waits; a tick due meanwhile is dropped by tick().

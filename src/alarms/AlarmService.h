@@ -2,6 +2,7 @@
 #include "AlarmChecker.h"
 #include "AlarmPopup.h"
 #include "AlarmRecord.h"
+#include "AlarmSnoozes.h"
 #include "AlarmSwitches.h"
 
 #include <QIcon>
@@ -28,6 +29,12 @@ struct ClockSettings;
 // while it plays, a chime while it plays. Ticks that fall due meanwhile are merged into one by QTimer,
 // never made up. An alarm goes off at most once for each moment; alarms skipped by a sleep or a clock set
 // forward show as missed (AlarmChecker).
+//
+// Snooze: a popup's "&Snooze" keeps its alarm's moment to come back (AlarmSnoozes, stored, so it outlives
+// the program). The tick after the checker's shows every snooze whose moment the wall clock has reached
+// (SnoozeStateAt): on time with the alarm's wave file played again, late (after a sleep, a clock set
+// forward, a start after it) marked with its moment and silent, each once. Nothing else of the Execute
+// entry is run again. Switching the alarm off or editing it drops its snooze.
 //
 // Exit commands (an alarm's, the Test button's, the tray menu's through startExitCommand) ask the
 // session manager without waiting. exitRequested() is emitted once it agrees, at most once, with the
@@ -71,7 +78,7 @@ public:
     // The one way to the session manager's exit commands, for whatever runs an Execute entry.
     ExitWindows& exitWindows() { return checker_.exitWindows(); }
 
-    // The tray tip's second line ("Next alarm: Mon 07:30"), empty when no alarm is on.
+    // The tray tip's second line ("Next alarm: Mon 07:30"), counting snoozes; empty when no alarm is on.
     QString nextAlarmLine() const { return nextAlarmLine_; }
 
     // The alarm dialog's OK, and the one way an edited alarm comes in: stores alarm n with the edited
@@ -81,6 +88,7 @@ public:
     bool applyEditedAlarm(int n, const AlarmRecord& edited);
 
     AlarmSwitches& switches() { return switches_; }
+    const AlarmSnoozes& snoozes() const { return snoozes_; }
     AlarmTable& alarms() { return table_; }
     AlarmRecord& record(int n) { return table_.Record(n); }
     qint16 currentAlarm() const { return table_.CurrentAlarm; }
@@ -105,6 +113,8 @@ public slots:
     // Works out the next alarm again; emits nextAlarmChanged() when the line changed. Called on every
     // switch change, when the next alarm's moment has come, after a clock jump and after an edit.
     void refreshNextAlarm();
+    // A popup's Snooze: alarm n comes back after `minutes`, unless it is switched off by now.
+    void snooze(int alarm, int minutes);
 
 signals:
     void trayRefresh();
@@ -116,6 +126,10 @@ signals:
 
 private:
     void showPopup(int n, const QDateTime& missedAt);
+    // A new popup for alarm n with a note line; with holdsProgram something blocking follows (a pause, a
+    // sound), so the popup is brought on screen first.
+    void openPopup(int n, const QString& noteLine, bool holdsProgram);
+    void showComeSnoozes();
     void endProgram();
     void refreshNextAlarmWhenDue();
 
@@ -123,6 +137,7 @@ private:
     SystemInfo& system_;
     AlarmTable table_;
     AlarmSwitches switches_;
+    AlarmSnoozes snoozes_;
     AlarmChecker checker_;
     QTimer timer_;
     QIcon popupIcon_;

@@ -16,19 +16,41 @@ constexpr int RightMargin = 300;      // beside the picture
 constexpr int BottomMargin = 585;     // below a tall picture
 constexpr int TimeToTextGap = 90;
 constexpr int TextToCheckGap = 120;
-// The "Missed at" line: one line of the standard font, below the lowest control.
-constexpr int MissedGap = 90;
-constexpr int MissedHeight = 285;
+// The note line: one line of the standard font, below the lowest control.
+constexpr int NoteGap = 90;
+constexpr int NoteHeight = 285;
+// The snooze row: buttons as high as a dialog's, the button wide enough for "&Snooze", the drop-down for
+// "60 min" and its arrow; below it the margin the design leaves under the check box.
+constexpr int SnoozeRowGap = 120;
+constexpr int SnoozeRowHeight = 330;
+constexpr int SnoozeButtonWidth = 975;
+constexpr int SnoozeComboWidth = 1080;
+constexpr int SnoozeControlGap = 90;
+constexpr int RowBottomMargin = DesignHeight - (1395 + 195);
 
-void AddMissedLine(PopupLayout& l)
+// What the window needs below its lowest control (the check box, or a picture level with it).
+int BelowLowest(bool noteLine)
 {
-    const int lowest = std::max(l.checkAlarm.bottom(), l.imageVisible ? l.imageAlarm.bottom() : 0) + 1;
-    l.labelMissed = QRect(l.labelTime.left(), lowest + MissedGap, l.labelText.width(), MissedHeight);
-    l.windowHeight += MissedGap + MissedHeight;
+    return (noteLine ? NoteGap + NoteHeight : 0) + SnoozeRowGap + SnoozeRowHeight + RowBottomMargin;
+}
+
+void AddNoteAndSnoozeRow(PopupLayout& l, bool noteLine)
+{
+    int lowest = std::max(l.checkAlarm.bottom(), l.imageVisible ? l.imageAlarm.bottom() : 0) + 1;
+    if (noteLine) {
+        l.labelNote = QRect(l.labelTime.left(), lowest + NoteGap, l.labelText.width(), NoteHeight);
+        lowest = l.labelNote.bottom() + 1;
+    }
+    const int top = lowest + SnoozeRowGap;
+    const int right = l.labelText.left() + l.labelText.width();
+    l.snoozeCombo = QRect(right - SnoozeComboWidth, top, SnoozeComboWidth, SnoozeRowHeight);
+    l.snoozeButton = QRect(l.snoozeCombo.left() - SnoozeControlGap - SnoozeButtonWidth, top, SnoozeButtonWidth,
+                           SnoozeRowHeight);
+    l.windowHeight = std::max(l.windowHeight, top + SnoozeRowHeight + RowBottomMargin);
 }
 } // namespace
 
-PopupLayout PopupGeometry(std::optional<QSize> imageTwips, bool missedLine)
+PopupLayout PopupGeometry(std::optional<QSize> imageTwips, bool noteLine)
 {
     PopupLayout l;
     l.windowWidth = DesignWidth;
@@ -42,8 +64,7 @@ PopupLayout PopupGeometry(std::optional<QSize> imageTwips, bool missedLine)
     if (!imageTwips || imageTwips->width() <= 0 || imageTwips->height() <= 0) {
         l.imageVisible = false;
         l.windowWidth = NarrowWidth;
-        if (missedLine)
-            AddMissedLine(l);
+        AddNoteAndSnoozeRow(l, noteLine);
         return l;
     }
 
@@ -58,18 +79,17 @@ PopupLayout PopupGeometry(std::optional<QSize> imageTwips, bool missedLine)
                               - l.checkAlarm.height());
         l.checkAlarm.moveTop(l.labelText.top() + l.labelText.height() + TextToCheckGap);
     }
-    if (missedLine)
-        AddMissedLine(l);
+    AddNoteAndSnoozeRow(l, noteLine);
     return l;
 }
 
-QSize FitPicture(QSize picture, QSize room, bool missedLine)
+QSize FitPicture(QSize picture, QSize room, bool noteLine)
 {
     if (picture.isEmpty())
         return picture;
     // What the window needs besides the picture and its border, once the picture sets its size.
     const QSize around(TwipsToPixels(ImageLeft + RightMargin),
-                       TwipsToPixels(ImageTop + BottomMargin + (missedLine ? MissedGap + MissedHeight : 0)));
+                       TwipsToPixels(ImageTop + std::max(BottomMargin, BelowLowest(noteLine))));
     const QSize border(2 * PictureBorderPixels, 2 * PictureBorderPixels);
     const QSize free = room - FrameAllowance - around - border;
     const double scale = std::min({1.0, double(free.width()) / picture.width(), double(free.height()) / picture.height()});

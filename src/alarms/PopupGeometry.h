@@ -15,8 +15,13 @@ struct PopupLayout {
     QRect okButton;
     QRect imageAlarm;
     bool imageVisible = false;
-    // The "Missed at hh:mm" line of an alarm shown late, below everything else; empty when there is none.
-    QRect labelMissed;
+    // A line about when the popup comes ("Missed at 07:30", "Snoozed"), below the check box and the
+    // picture; empty when there is none.
+    QRect labelNote;
+    // The "&Snooze" button and its drop-down of minutes: one row at the bottom, ending where the text
+    // label ends.
+    QRect snoozeButton;
+    QRect snoozeCombo;
 };
 
 constexpr int TwipsPerPixel = 15;
@@ -27,8 +32,9 @@ constexpr int PictureBorderPixels = 1;
 // when there is no picture to show. Without a picture the window is narrow and the picture area hidden;
 // with one the window widens to hold it, and a picture that reaches lower than the check box makes the
 // window taller, the text label taller and moves the check box down so its bottom is level with the
-// picture's. With missedLine the window grows by one line at the bottom for "Missed at hh:mm".
-PopupLayout PopupGeometry(std::optional<QSize> imageTwips, bool missedLine = false);
+// picture's. With noteLine a line follows below the check box and the picture. The snooze row comes
+// last; the window grows only as far as the row and the margin below it need.
+PopupLayout PopupGeometry(std::optional<QSize> imageTwips, bool noteLine = false);
 
 // Room the window manager's frame may take around the popup, in logical pixels: a title bar and borders.
 inline constexpr QSize FrameAllowance{40, 64};
@@ -36,7 +42,7 @@ inline constexpr QSize FrameAllowance{40, 64};
 // The size, in logical pixels and without its border, to show a picture at so that the popup built
 // around it (PopupGeometry) and a window manager's frame (FrameAllowance) fit into `room`, the screen's
 // available area: the picture scaled down keeping its aspect ratio, never up; at least 1 x 1.
-QSize FitPicture(QSize picture, QSize room, bool missedLine = false);
+QSize FitPicture(QSize picture, QSize room, bool noteLine = false);
 
 // Where the popup's outer window goes: centred on the screen, then moved as little as needed to lie in
 // the available area (off a panel); a window larger than the area keeps its top left corner in it.

@@ -33,6 +33,7 @@ SettingKey Key(Field field, int alarm)
     case Field::FileOn: return key(QStringLiteral("AlarmFile%1_On").arg(n), ValueKind::Integer, QStringLiteral("1"));
     case Field::Parameter: return key(QStringLiteral("AlarmParameter") + n, ValueKind::Text, QString());
     case Field::Switch: return key(QStringLiteral("Alarm%1On").arg(n), ValueKind::Boolean, QStringLiteral("False"));
+    case Field::Snooze: return key(QStringLiteral("Snooze") + n, ValueKind::Text, QString());
     }
     return {};
 }

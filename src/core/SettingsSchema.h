@@ -78,10 +78,14 @@ enum class Field {
     FileOn,     // "AlarmFile<n>_On", 1
     Parameter,  // "AlarmParameter<n>", ""
     Switch,     // "Alarm<n>On", False
+    Snooze,     // "Snooze<n>", "": when a snoozed popup of the alarm is due again, "yyyy-MM-dd hh:mm:ss"
 };
 SettingKey Key(Field field, int alarm);
 // "Alarm<n>_<d>_On", default 1; d = 1 (Sunday) ... 7 (Saturday).
 SettingKey DayOn(int alarm, int weekday);
+// The snooze length last chosen in an alarm popup, in minutes (5, 10, 15, 30 or 60).
+inline const SettingKey SnoozeMinutes{Sections::Alarms, QStringLiteral("SnoozeMinutes"), ValueKind::Integer,
+                                      QStringLiteral("5")};
 } // namespace AlarmKeys
 
 // Section "AddOns": six keys per add-on, prefixed with its two-letter code ("TF_FontName").

@@ -6,6 +6,8 @@
 #include "core/SettingsStore.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -62,11 +64,15 @@ private slots:
     void okWithBoxClearedSwitchesOff_data();
     void okWithBoxClearedSwitchesOff();
     void closeBoxIgnoresTheBox();
+    void snoozeControls_data();
+    void snoozeControls();
+    void keysAndSnooze_data();
+    void keysAndSnooze();
     void eachPopupKeepsItsAlarm();
     void otherAlarmNumberKeepsDesignTexts();
     void centredOnTheScreen();
-    void missedLine_data();
-    void missedLine();
+    void noteLine_data();
+    void noteLine();
     void fitPicture_data();
     void fitPicture();
     void popupPosition_data();
@@ -104,6 +110,10 @@ void TestAlarmPopup::cleanup()
     flushDeletes();
 }
 
+// The snooze row below the lowest control: a 120-twip gap, the 330-twip row, then the 195 twips the design
+// leaves below the check box.
+constexpr int BelowForSnooze = 120 + 330 + 195;
+
 void TestAlarmPopup::geometry_data()
 {
     // Picture control size in twips (0 x 0 = no picture) and the expected layout.
@@ -112,12 +122,15 @@ void TestAlarmPopup::geometry_data()
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("textHeight");
     QTest::addColumn<int>("checkTop");
-    QTest::newRow("no picture") << QSize() << 3570 << 1785 << 540 << 1395;
-    QTest::newRow("480 x 480") << QSize(480, 480) << 3465 + 480 + 300 << 1785 << 540 << 1395;
-    QTest::newRow("as high as the design area") << QSize(1380, 1380) << 5145 << 1785 << 540 << 1395;
+    // Without a picture reaching below the check box (bottom 1590) the window is the design's 1785 twips
+    // plus what the row needs beyond the design's bottom margin.
+    QTest::newRow("no picture") << QSize() << 3570 << 1590 + BelowForSnooze << 540 << 1395;
+    QTest::newRow("480 x 480") << QSize(480, 480) << 3465 + 480 + 300 << 1590 + BelowForSnooze << 540 << 1395;
+    QTest::newRow("as high as the design area") << QSize(1380, 1380) << 5145 << 1590 + BelowForSnooze << 540 << 1395;
+    // A tall picture's bottom margin (585) is less than the row needs (645): the row decides.
     QTest::newRow("one twip lower than the box")
-        << QSize(600, 1381) << 4365 << 210 + 1381 + 585 << 1381 - 435 - 90 - 120 - 195 << 735 + 541 + 120;
-    QTest::newRow("tall") << QSize(900, 2000) << 4665 << 2795 << 1160 << 2015;
+        << QSize(600, 1381) << 4365 << 210 + 1381 + BelowForSnooze << 1381 - 435 - 90 - 120 - 195 << 735 + 541 + 120;
+    QTest::newRow("tall") << QSize(900, 2000) << 4665 << 2210 + BelowForSnooze << 1160 << 2015;
 }
 
 void TestAlarmPopup::geometry()
@@ -135,6 +148,18 @@ void TestAlarmPopup::geometry()
     QCOMPARE(l.imageVisible, image.isValid());
     QCOMPARE(l.labelTime, QRect(210, 210, 2430, 435));
     QCOMPARE(l.okButton, QRect(2730, 210, 540, 435));
+    // The snooze row: below the check box and the picture, button then drop-down, ending under OK's
+    // right edge (the text label's), inside the window.
+    const int lowest = std::max(l.checkAlarm.bottom(), l.imageVisible ? l.imageAlarm.bottom() : 0) + 1;
+    QCOMPARE(l.snoozeButton.top(), lowest + 120);
+    QCOMPARE(l.snoozeCombo.top(), lowest + 120);
+    QCOMPARE(l.snoozeButton.height(), 330);
+    QCOMPARE(l.snoozeCombo.height(), 330);
+    QCOMPARE(l.snoozeCombo.right() + 1, 3270);
+    QVERIFY(l.snoozeButton.right() < l.snoozeCombo.left());
+    QVERIFY(l.snoozeButton.left() >= 210);
+    QCOMPARE(l.snoozeCombo.bottom() + 1 + 195, l.windowHeight);
+    QVERIFY(l.labelNote.isEmpty());
     if (image.isValid()) {
         QCOMPARE(l.imageAlarm, QRect(QPoint(3465, 210), image));
         // A tall picture's bottom is level with the check box's bottom.
@@ -212,11 +237,14 @@ void TestAlarmPopup::pictureSizesTheWindow_data()
     QTest::addColumn<QSize>("pixels");
     QTest::addColumn<QSize>("window"); // logical pixels, 15 twips each
     // 30 x 30 + border = 32 x 32 pixels = 480 twips: wider window, designed height.
-    QTest::newRow("small png") << "small.png" << QSize(30, 30) << QSize((3465 + 480 + 300) / 15, 119);
+    // 30 x 30 + border = 32 x 32 pixels = 480 twips: wider window, designed height plus the snooze row.
+    const int height = (1590 + BelowForSnooze) / 15;
+    QTest::newRow("small png") << "small.png" << QSize(30, 30) << QSize((3465 + 480 + 300) / 15, height);
     // 100 x 120 + border = 102 x 122 pixels = 1530 x 1830 twips: taller than the check box.
-    QTest::newRow("tall bmp") << "tall.bmp" << QSize(100, 120) << QSize((3465 + 1530 + 300) / 15, (210 + 1830 + 585) / 15);
-    QTest::newRow("jpeg") << "photo.jpg" << QSize(60, 40) << QSize((3465 + 62 * 15 + 300) / 15, 119);
-    QTest::newRow("picture without extension") << "picture" << QSize(10, 10) << QSize((3465 + 180 + 300) / 15, 119);
+    QTest::newRow("tall bmp") << "tall.bmp" << QSize(100, 120)
+                              << QSize((3465 + 1530 + 300) / 15, (210 + 1830 + BelowForSnooze) / 15);
+    QTest::newRow("jpeg") << "photo.jpg" << QSize(60, 40) << QSize((3465 + 62 * 15 + 300) / 15, height);
+    QTest::newRow("picture without extension") << "picture" << QSize(10, 10) << QSize((3465 + 180 + 300) / 15, height);
 }
 
 void TestAlarmPopup::pictureSizesTheWindow()
@@ -245,7 +273,7 @@ void TestAlarmPopup::pictureSizesTheWindow()
     QCOMPARE(popup->size(), window);
     QVERIFY(popup->layoutTwips().imageVisible);
     auto* check = control<QCheckBox>(popup, "CheckAlarm");
-    if (popup->layoutTwips().windowHeight > 1785)
+    if (image->height() > 1380 / 15) // taller than the design's picture area
         QCOMPARE(check->geometry().bottom(), image->geometry().bottom());
     popup->close();
 }
@@ -282,7 +310,7 @@ void TestAlarmPopup::unusablePictureGivesNarrowWindow()
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
     auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
     QVERIFY(control<QLabel>(popup, "ImageAlarm")->isHidden());
-    QCOMPARE(popup->size(), QSize(3570 / 15, 1785 / 15));
+    QCOMPARE(popup->size(), QSize(3570 / 15, (1590 + BelowForSnooze) / 15));
     QCOMPARE(control<QLabel>(popup, "LabelText")->text(), QStringLiteral("x"));
     popup->show();
     popup->close();
@@ -330,6 +358,106 @@ void TestAlarmPopup::okWithBoxClearedSwitchesOff()
     QCOMPARE(switches.isOn(3), staysOn);
     QCOMPARE(ReadText(key), staysOn ? QStringLiteral("True") : QStringLiteral("False"));
     QVERIFY(switches.isOn(1));
+}
+
+void TestAlarmPopup::snoozeControls_data()
+{
+    QTest::addColumn<int>("minutes"); // what the caller offers first
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("default") << 5 << "5 min";
+    QTest::newRow("remembered 15") << 15 << "15 min";
+    QTest::newRow("remembered 60") << 60 << "60 min";
+    QTest::newRow("no such choice") << 7 << "5 min";
+}
+
+void TestAlarmPopup::snoozeControls()
+{
+    QFETCH(int, minutes);
+    QFETCH(QString, shown);
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
+    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr, QString(), minutes);
+    popup->show();
+    auto* button = control<QPushButton>(popup, "SnoozeButton");
+    auto* combo = control<QComboBox>(popup, "SnoozeCombo");
+    QVERIFY(button && combo && button->isVisible() && combo->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("&Snooze"));
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, (QStringList{"5 min", "10 min", "15 min", "30 min", "60 min"}));
+    QVERIFY(!combo->isEditable());
+    QCOMPARE(combo->currentText(), shown);
+    // OK stays the one button Enter presses.
+    QVERIFY(control<QPushButton>(popup, "OKButton")->isDefault());
+    QVERIFY(!button->autoDefault());
+    QCOMPARE(button->geometry(), TwipsToPixels(popup->layoutTwips().snoozeButton));
+    QVERIFY(popup->rect().contains(combo->geometry()));
+    popup->close();
+}
+
+void TestAlarmPopup::keysAndSnooze_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("clear");     // "Alarm enabled" cleared first
+    QTest::addColumn<int>("snoozedFor"); // minutes asked for; 0: no snooze
+    QTest::newRow("Enter") << "enter" << false << 0;
+    QTest::newRow("Enter, focus on Snooze") << "enter on snooze" << false << 0;
+    QTest::newRow("Enter, focus on the minutes") << "enter on combo" << false << 0;
+    QTest::newRow("Esc, focus on Snooze") << "esc on snooze" << false << 0;
+    QTest::newRow("Alt+S") << "alt+s" << false << 10;
+    QTest::newRow("Snooze clicked") << "click" << false << 10;
+    QTest::newRow("Space on Snooze") << "space on snooze" << false << 10;
+    QTest::newRow("Alt+S, box cleared") << "alt+s" << true << 10;
+}
+
+void TestAlarmPopup::keysAndSnooze()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, clear);
+    QFETCH(int, snoozedFor);
+    AlarmSwitches switches;
+    switches.setOn(3, true, true);
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
+    QPointer<AlarmPopup> popup = new AlarmPopup(3, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr,
+                                                QString(), 15);
+    QList<bool> switchWhenAsked; // the box's rule is applied before the snooze is asked for
+    connect(popup, &AlarmPopup::snoozeRequested, this, [&](int alarm, int minutes) {
+        QCOMPARE(alarm, 3);
+        QCOMPARE(minutes, 10);
+        switchWhenAsked << switches.isOn(3);
+    });
+    popup->show();
+    popup->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(popup));
+    auto* button = control<QPushButton>(popup, "SnoozeButton");
+    auto* combo = control<QComboBox>(popup, "SnoozeCombo");
+    combo->setCurrentIndex(combo->findText(QStringLiteral("10 min")));
+    if (clear)
+        control<QCheckBox>(popup, "CheckAlarm")->setChecked(false);
+    if (how.endsWith(QLatin1String(" on snooze")))
+        button->setFocus();
+    else if (how.endsWith(QLatin1String(" on combo")))
+        combo->setFocus();
+    else
+        control<QPushButton>(popup, "OKButton")->setFocus();
+    QWidget* focus = QApplication::focusWidget();
+    if (how.startsWith(QLatin1String("enter")))
+        QTest::keyClick(focus, Qt::Key_Return);
+    else if (how.startsWith(QLatin1String("esc")))
+        QTest::keyClick(focus, Qt::Key_Escape);
+    else if (how.startsWith(QLatin1String("space")))
+        QTest::keyClick(focus, Qt::Key_Space);
+    else if (how == QLatin1String("alt+s")) // through the window, as the window system delivers it
+        QTest::keyClick(popup->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    // A mnemonic clicks its button a moment later, as a visible press.
+    QTRY_COMPARE(AlarmPopup::OpenCount(), 0);
+    QCOMPARE(switchWhenAsked.size(), snoozedFor ? 1 : 0);
+    if (snoozedFor)
+        QCOMPARE(switchWhenAsked.first(), !clear);
+    QCOMPARE(switches.isOn(3), !clear);
 }
 
 void TestAlarmPopup::closeBoxIgnoresTheBox()
@@ -410,60 +538,66 @@ void TestAlarmPopup::centredOnTheScreen()
                             .arg(screen.width()).arg(screen.height())));
 }
 
-void TestAlarmPopup::missedLine_data()
+void TestAlarmPopup::noteLine_data()
 {
     QTest::addColumn<QSize>("image"); // picture control in twips; invalid: none
     QTest::addColumn<int>("height");
-    QTest::newRow("no picture") << QSize() << 1785 + 375;
-    QTest::newRow("tall picture") << QSize(900, 2000) << 2795 + 375;
+    QTest::addColumn<QString>("note");
+    // The line takes 375 twips (90 gap, 285 line) between the check box and the snooze row.
+    QTest::newRow("missed, no picture") << QSize() << 1590 + 375 + BelowForSnooze << "Missed at 07:30";
+    QTest::newRow("snoozed, tall picture") << QSize(900, 1995) << 210 + 1995 + 375 + BelowForSnooze << "Snoozed";
 }
 
-void TestAlarmPopup::missedLine()
+void TestAlarmPopup::noteLine()
 {
     QFETCH(QSize, image);
     QFETCH(int, height);
-    const auto picture = image.isValid() ? std::optional<QSize>(image) : std::nullopt;
-    const PopupLayout l = PopupGeometry(picture, true);
+    QFETCH(QString, note);
+    const auto pictureTwips = image.isValid() ? std::optional<QSize>(image) : std::nullopt;
+    const PopupLayout l = PopupGeometry(pictureTwips, true);
     QCOMPARE(l.windowHeight, height);
-    // Below everything else, inside the window.
-    const PopupLayout without = PopupGeometry(picture);
+    // Below the check box and the picture, above the snooze row, inside the window.
+    const PopupLayout without = PopupGeometry(pictureTwips);
     QCOMPARE(l.checkAlarm, without.checkAlarm);
-    QVERIFY(l.labelMissed.top() > std::max(l.checkAlarm.bottom(), l.imageVisible ? l.imageAlarm.bottom() : 0));
-    QVERIFY(l.labelMissed.bottom() < l.windowHeight);
-    QVERIFY(without.labelMissed.isEmpty());
+    QVERIFY(l.labelNote.top() > std::max(l.checkAlarm.bottom(), l.imageVisible ? l.imageAlarm.bottom() : 0));
+    QCOMPARE(l.snoozeButton.top(), l.labelNote.bottom() + 1 + 120);
+    QCOMPARE(l.windowHeight - without.windowHeight, 375);
+    QVERIFY(without.labelNote.isEmpty());
 
     AlarmSwitches switches;
-    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
-    auto* late = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr,
-                                QStringLiteral("Missed at 07:30"));
-    late->show();
-    auto* label = control<QLabel>(late, "LabelMissed");
+    const QString path = image.isValid() ? picture(QStringLiteral("note.png"), image / 15 - QSize(2, 2)) : QString();
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
+    auto* noted = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr, note);
+    noted->show();
+    auto* label = control<QLabel>(noted, "LabelNote");
     QVERIFY(label && label->isVisible());
-    QCOMPARE(label->text(), QStringLiteral("Missed at 07:30"));
-    QCOMPARE(late->height(), (1785 + 375) / 15);
-    QVERIFY(late->rect().contains(label->geometry()));
+    QCOMPARE(label->text(), note);
+    QCOMPARE(noted->height(), height / 15);
+    QVERIFY(noted->rect().contains(label->geometry()));
+    QVERIFY(label->geometry().bottom() < control<QPushButton>(noted, "SnoozeButton")->geometry().top());
     auto* onTime = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
     onTime->show();
-    QVERIFY(!control<QLabel>(onTime, "LabelMissed")->isVisible());
-    QCOMPARE(onTime->height(), 1785 / 15);
+    QVERIFY(!control<QLabel>(onTime, "LabelNote")->isVisible());
+    QCOMPARE(onTime->height(), (height - 375) / 15);
 }
 
 void TestAlarmPopup::fitPicture_data()
 {
-    // Room: an available area in logical pixels. The popup needs 253 x 55 pixels besides the picture
-    // (251 x 53 around its 1-pixel border), 25 more in height for the missed line, and FrameAllowance.
+    // Room: an available area in logical pixels. The popup needs 253 x 59 pixels besides the picture
+    // (251 x 57 around its 1-pixel border: 210 twips above it, the snooze row's 645 below), 25 more in
+    // height for a note line, and FrameAllowance.
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("room");
     QTest::addColumn<bool>("missed");
     QTest::addColumn<QSize>("shown");
     const QSize room(1280, 770);
-    const QSize free = room - FrameAllowance - QSize(253, 55); // 987 x 651
+    const QSize free = room - FrameAllowance - QSize(253, 59); // 987 x 647
     QTest::newRow("small stays") << QSize(100, 80) << room << false << QSize(100, 80);
     QTest::newRow("exactly fits") << free << room << false << free;
-    QTest::newRow("photo 6000 x 4000") << QSize(6000, 4000) << room << false << QSize(976, 651);
+    QTest::newRow("photo 6000 x 4000") << QSize(6000, 4000) << room << false << QSize(970, 647);
     QTest::newRow("wide panorama") << QSize(10000, 1000) << room << false << QSize(987, 98);
-    QTest::newRow("tall strip") << QSize(300, 3000) << room << false << QSize(65, 651);
-    QTest::newRow("missed line takes a row") << QSize(6000, 4000) << room << true << QSize(939, 626);
+    QTest::newRow("tall strip") << QSize(300, 3000) << room << false << QSize(64, 647);
+    QTest::newRow("note line takes a row") << QSize(6000, 4000) << room << true << QSize(933, 622);
     QTest::newRow("never scaled up") << QSize(20, 20) << QSize(4000, 4000) << false << QSize(20, 20);
     QTest::newRow("tiny screen") << QSize(600, 600) << QSize(200, 100) << false << QSize(1, 1);
 }

@@ -6,8 +6,12 @@
 #include "fakes/OpenWindows.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
@@ -24,6 +28,29 @@ void storeAlarm(int n, const char* h, const char* m, const QString& file = {})
     WriteText(AlarmKeys::Key(Field::TimeM, n), QString::fromLatin1(m));
     WriteText(AlarmKeys::Key(Field::File, n), file);
     WriteText(AlarmKeys::Key(Field::Switch, n), QStringLiteral("True"));
+}
+
+QString storedSnooze(int n)
+{
+    return ReadText(AlarmKeys::Key(Field::Snooze, n));
+}
+
+QString labelOf(AlarmPopup* popup, const char* name)
+{
+    auto* label = popup ? popup->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+    return label && label->isVisible() ? label->text() : QStringLiteral("<none>");
+}
+
+// Snooze in the newest popup, with the drop-down at `minutes`, as the user presses it.
+bool snoozeNewest(int minutes)
+{
+    AlarmPopup* popup = AlarmPopup::Newest();
+    if (!popup)
+        return false;
+    auto* combo = popup->findChild<QComboBox*>(QStringLiteral("SnoozeCombo"));
+    combo->setCurrentIndex(combo->findData(minutes));
+    popup->findChild<QPushButton*>(QStringLiteral("SnoozeButton"))->click();
+    return AlarmPopup::OpenCount() == 0;
 }
 } // namespace
 
@@ -44,6 +71,15 @@ private slots:
     void testButtonExitCommand();
     void nestedTickIsDropped();
     void timerTicks();
+    void snoozedAlarmComesBackOnce_data();
+    void snoozedAlarmComesBackOnce();
+    void snoozeComingDuringASleep_data();
+    void snoozeComingDuringASleep();
+    void snoozeOutlivesARestart_data();
+    void snoozeOutlivesARestart();
+    void switchingOffOrEditingDropsTheSnooze_data();
+    void switchingOffOrEditingDropsTheSnooze();
+    void nextAlarmLineCountsASnooze();
 
 private:
     FakeSound sound_;
@@ -231,7 +267,7 @@ void TestAlarmService::wakeShowsMissedAlarmsOnce()
     service.resumedFromSleep();
     QCOMPARE(AlarmPopup::OpenCount(), 1);
     AlarmPopup* popup = AlarmPopup::Newest();
-    auto* missed = popup->findChild<QLabel*>(QStringLiteral("LabelMissed"));
+    auto* missed = popup->findChild<QLabel*>(QStringLiteral("LabelNote"));
     QVERIFY(missed && missed->isVisible());
     QCOMPARE(missed->text(), QStringLiteral("Missed at 07:30"));
     QCOMPARE(popup->findChild<QLabel*>(QStringLiteral("LabelText"))->text(), QStringLiteral("Stand-up"));
@@ -323,6 +359,213 @@ void TestAlarmService::timerTicks()
     service.start();
     QVERIFY(service.isRunning());
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 2, 3000);
+}
+
+void TestAlarmService::snoozedAlarmComesBackOnce_data()
+{
+    QTest::addColumn<QString>("entry"); // in the temporary folder, or an address
+    QTest::addColumn<int>("runs");      // how often the entry ran in all
+    QTest::newRow("wave file, played again") << "ring.wav" << 2;
+    QTest::newRow("program, not started again") << "backup.sh" << 1;
+    QTest::newRow("document, not opened again") << "notes.txt" << 1;
+    QTest::newRow("address, not opened again") << "http://example.org/ring.wav" << 1;
+}
+
+void TestAlarmService::snoozedAlarmComesBackOnce()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, runs);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!entry.startsWith(QLatin1String("http:"))) {
+        QFile file(dir.filePath(entry));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(entry.endsWith(QLatin1String(".sh")) ? "#!/bin/sh\n" : "RIFF");
+        file.close();
+        if (entry.endsWith(QLatin1String(".sh")))
+            QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        entry = file.fileName();
+    }
+    storeAlarm(1, "07", "30", entry);
+    WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("Wake up"));
+    settings_.TimeFormat = QStringLiteral("hh:mm");
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    const auto ran = [this] {
+        return int(sound_.played.size() + shell_.programs.size() + shell_.documents.size() + shell_.addresses.size());
+    };
+    system_.local = QDateTime(Monday, QTime(7, 30, 0, 200));
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(ran(), 1);
+    QVERIFY(snoozeNewest(10)); // at 07:30:01.2, after the pause
+    QCOMPARE(storedSnooze(1), QStringLiteral("2024-01-08 07:40:02"));
+    QCOMPARE(ReadText(AlarmKeys::SnoozeMinutes), QStringLiteral("10"));
+
+    // The clock set back, then the minutes up to a moment before it: nothing.
+    system_.local = QDateTime(Monday, QTime(7, 0));
+    service.tick();
+    system_.advance(QTime(7, 0).msecsTo(QTime(7, 40, 1, 900)));
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    system_.advance(200);
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    AlarmPopup* popup = AlarmPopup::Newest();
+    QCOMPARE(popup->alarm(), 1);
+    QCOMPARE(service.currentAlarm(), qint16(1));
+    QCOMPARE(labelOf(popup, "LabelNote"), QStringLiteral("Snoozed"));
+    QCOMPARE(labelOf(popup, "LabelTime"), QStringLiteral("07:30")); // the alarm's own time
+    QCOMPARE(labelOf(popup, "LabelText"), QStringLiteral("Wake up"));
+    // It offers the length chosen last.
+    QCOMPARE(popup->findChild<QComboBox*>(QStringLiteral("SnoozeCombo"))->currentText(), QStringLiteral("10 min"));
+    QCOMPARE(ran(), runs);
+    QCOMPARE(storedSnooze(1), QString());
+    for (int i = 0; i < 4; ++i) {
+        system_.advance(500);
+        service.tick();
+    }
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(ran(), runs);
+}
+
+void TestAlarmService::snoozeComingDuringASleep_data()
+{
+    QTest::addColumn<int>("hoursAsleep");
+    QTest::addColumn<QString>("note"); // the popup's line at wake; "<none>": no popup
+    QTest::newRow("three hours") << 3 << "Snoozed until 07:40";
+    QTest::newRow("thirteen hours") << 13 << "<none>";
+}
+
+void TestAlarmService::snoozeComingDuringASleep()
+{
+    QFETCH(int, hoursAsleep);
+    QFETCH(QString, note);
+    QTemporaryDir dir;
+    const QString wave = dir.filePath(QStringLiteral("ring.wav"));
+    QFile file(wave);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    storeAlarm(1, "07", "30", wave);
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    system_.local = QDateTime(Monday, QTime(7, 30));
+    service.tick();
+    QVERIFY(snoozeNewest(10)); // comes at 07:40:01
+    system_.advance(60000);
+    service.tick();
+    service.preparingForSleep();
+    system_.local = system_.local.addSecs(hoursAsleep * 3600); // the monotonic clock stands still
+    service.resumedFromSleep();
+    service.tick();
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), note == QLatin1String("<none>") ? 0 : 1);
+    QCOMPARE(labelOf(AlarmPopup::Newest(), "LabelNote"), note);
+    QCOMPARE(sound_.played.size(), 1); // late: silent
+    QCOMPARE(storedSnooze(1), QString());
+    QVERIFY(!service.snoozes().any());
+}
+
+void TestAlarmService::snoozeOutlivesARestart_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("on");        // the alarm's switch
+    QTest::addColumn<QTime>("start");    // the clock when the program starts
+    QTest::addColumn<QString>("atStart"); // the popup's line at the first tick; "<none>": none
+    QTest::addColumn<QString>("atDue");   // the line once 07:40:00 has come
+    QTest::newRow("started just after it") << "2024-01-08 07:40:00" << true << QTime(7, 40, 30) << "Snoozed"
+                                           << "Snoozed";
+    QTest::newRow("started long after it") << "2024-01-08 07:40:00" << true << QTime(9, 0) << "Snoozed until 07:40"
+                                           << "Snoozed until 07:40";
+    QTest::newRow("started before it") << "2024-01-08 07:40:00" << true << QTime(7, 39) << "<none>" << "Snoozed";
+    QTest::newRow("broken text") << "2024-01-08 7:40" << true << QTime(7, 39) << "<none>" << "<none>";
+    QTest::newRow("alarm switched off") << "2024-01-08 07:40:00" << false << QTime(7, 39) << "<none>" << "<none>";
+}
+
+void TestAlarmService::snoozeOutlivesARestart()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
+    QFETCH(QTime, start);
+    QFETCH(QString, atStart);
+    QFETCH(QString, atDue);
+    storeAlarm(1, "07", "30");
+    WriteBoolean(AlarmKeys::Key(Field::Switch, 1), on);
+    WriteText(AlarmKeys::Key(Field::Snooze, 1), stored);
+    system_.local = QDateTime(Monday, start);
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    service.tick();
+    QCOMPARE(labelOf(AlarmPopup::Newest(), "LabelNote"), atStart);
+    system_.advance(std::max<qint64>(0, start.msecsTo(QTime(7, 40, 0, 500))));
+    service.tick();
+    service.tick();
+    QCOMPARE(labelOf(AlarmPopup::Newest(), "LabelNote"), atDue);
+    QCOMPARE(AlarmPopup::OpenCount(), atDue == QLatin1String("<none>") ? 0 : 1);
+    QVERIFY(!service.snoozes().any());
+}
+
+void TestAlarmService::switchingOffOrEditingDropsTheSnooze_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("tray menu") << "tray";
+    QTest::newRow("alarm dialog's OK") << "edit";
+    QTest::newRow("popup's box cleared, then Snooze") << "box";
+}
+
+void TestAlarmService::switchingOffOrEditingDropsTheSnooze()
+{
+    QFETCH(QString, how);
+    storeAlarm(1, "07", "30");
+    system_.local = QDateTime(Monday, QTime(7, 29));
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    system_.local = QDateTime(Monday, QTime(7, 30));
+    service.tick();
+    if (how == QLatin1String("box")) {
+        AlarmPopup::Newest()->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->setChecked(false);
+        QVERIFY(snoozeNewest(5));
+        QVERIFY(!service.switches().isOn(1));
+    } else {
+        QVERIFY(snoozeNewest(5));
+        QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 07:35"));
+        if (how == QLatin1String("tray"))
+            service.switches().toggle(1);
+        else
+            QVERIFY(service.applyEditedAlarm(1, service.record(1)));
+    }
+    QVERIFY(!service.snoozes().any());
+    QCOMPARE(storedSnooze(1), QString());
+    QVERIFY(service.nextAlarmLine() != QStringLiteral("Next alarm: Mon 07:35"));
+    // Switched on again, the alarm has no snooze to bring back.
+    service.switches().setOn(1, true, true);
+    system_.advance(6 * 60000);
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), 0);
+}
+
+void TestAlarmService::nextAlarmLineCountsASnooze()
+{
+    storeAlarm(1, "07", "30");
+    storeAlarm(2, "08", "00");
+    system_.local = QDateTime(Monday, QTime(7, 0));
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    QSignalSpy changed(&service, &AlarmService::nextAlarmChanged);
+    system_.advance(QTime(7, 0).msecsTo(QTime(7, 30)));
+    service.tick();
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 08:00"));
+    QVERIFY(snoozeNewest(5));
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 07:35"));
+    QCOMPARE(changed.last().at(0).toString(), QStringLiteral("Next alarm: Mon 07:35"));
+    // Once it has come, the next alarm again.
+    system_.advance(5 * 60000);
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 08:00"));
+    // A snooze later than the next alarm does not hide it.
+    QVERIFY(snoozeNewest(60));
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 08:00"));
 }
 
 QTEST_MAIN(TestAlarmService)
