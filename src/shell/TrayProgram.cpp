@@ -2,7 +2,7 @@
 
 #include "AdditionalStringsDialog.h"
 #include "AlarmCaptions.h"
-#include "alarms/ExitWindows.h"
+#include "alarms/SessionExit.h"
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
 
@@ -182,7 +182,7 @@ void TrayProgram::openAlarmDialog(int alarm)
         return;
     }
     alarms_->setEditedAlarm(alarm);
-    AlarmDialogServices services{EntryActions{services_.sound, services_.shell, alarms_->exitWindows()},
+    AlarmDialogServices services{EntryActions{services_.sound, services_.shell, alarms_->sessionExit()},
                                  [this](ExitCommand command) { endSession(int(command)); },
                                  [this] {
                                      if (trayShell_)

@@ -79,7 +79,7 @@ struct Fixture {
         service = std::make_unique<AlarmService>(sound, shell, session, system, 1, settings);
         service->load();
         AlarmDialogServices services{
-            EntryActions{sound, shell, service->exitWindows()},
+            EntryActions{sound, shell, service->sessionExit()},
             [this](ExitCommand command) { log << QStringLiteral("exit %1").arg(int(command)); },
             [this] { log << QStringLiteral("help"); },
             [this](QMessageBox::Icon icon, const QString& text) {
