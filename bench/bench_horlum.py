@@ -76,7 +76,7 @@ def mapped_rss(pid):
 # Where a sample of Horlum's processor time belongs: the first of these functions on its stack.
 PROFILE_PARTS = (
     ("TitleEngine::Tick", "title clock: the engine's tick"),
-    ("Form1::onTimer1", "title clock: its timer and reading the time"),
+    ("TrayProgram::onTimer1", "title clock: its timer and reading the time"),
     ("onWatchReadable", "title clock: a change of the active window"),
     ("AlarmService::tick", "alarm timer tick"),
     ("QTimerInfoList::activateTimers", "Qt: dispatching the timers"),

@@ -7,13 +7,13 @@ const std::array<AddOnConfig, 3>& AddOnConfigurations()
     static const std::array<AddOnConfig, 3> table{{
         {AddOn::Twinface, QStringLiteral("HorlumTF"), QStringLiteral("Twinface"), QStringLiteral("BigDateTime"),
          QStringLiteral("TF"), true, true, ClockContent::DateAndTime, QStringLiteral("Middle/Centered"),
-         QStringLiteral("1.14"), QStringLiteral(":/addon-icons/twinface.svg")},
+         QStringLiteral(":/addon-icons/twinface.svg")},
         {AddOn::Horaface, QStringLiteral("HorlumHF"), QStringLiteral("Horaface"), QStringLiteral("BigTime"),
          QStringLiteral("HF"), false, true, ClockContent::Time, QStringLiteral("Middle/Left"),
-         QStringLiteral("1.34"), QStringLiteral(":/addon-icons/horaface.svg")},
+         QStringLiteral(":/addon-icons/horaface.svg")},
         {AddOn::Calface, QStringLiteral("HorlumCF"), QStringLiteral("Calface"), QStringLiteral("BigDate"),
          QStringLiteral("CF"), true, false, ClockContent::Date, QStringLiteral("Middle/Right"),
-         QStringLiteral("1.24"), QStringLiteral(":/addon-icons/calface.svg")},
+         QStringLiteral(":/addon-icons/calface.svg")},
     }};
     return table;
 }
@@ -30,11 +30,6 @@ const AddOnConfig& AddOnConfiguration(AddOn id)
 QString AddOnConfig::aboutCaption() const
 {
     return QStringLiteral("&About %1...").arg(title);
-}
-
-QString AboutVersionText(const AddOnConfig& config)
-{
-    return QStringLiteral("%1 for Windows v%2").arg(config.title, config.version);
 }
 
 } // namespace horalume

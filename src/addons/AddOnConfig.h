@@ -27,7 +27,6 @@ struct AddOnConfig {
     bool readsTimeFormat;    // reads "FormTime", "FormTimeAddSec" and "FormTimeAddDes"
     ClockContent content;    // clock text and sizing sample
     QString defaultPosition; // default and fallback screen position
-    QString version;         // shown in the About box
     QString icon;            // the program icon, an SVG among the program's resources
 
     // One of the add-on's six keys in section "AddOns".
@@ -35,9 +34,6 @@ struct AddOnConfig {
     // Caption of the popup menu's About item ("&About Twinface...").
     QString aboutCaption() const;
 };
-
-// The About box's name line: "Twinface for Windows v1.14".
-QString AboutVersionText(const AddOnConfig& config);
 
 const std::array<AddOnConfig, 3>& AddOnConfigurations();
 const AddOnConfig& AddOnConfiguration(AddOn id);

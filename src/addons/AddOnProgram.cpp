@@ -38,12 +38,12 @@ int RunAddOn(AddOn which, int argc, char** argv)
     std::optional<RootPixmapWallpaper> wallpaper;
     if (!compositing)
         wallpaper.emplace();
-    ClockWindow form1(config, clock, dialogs, compositing, wallpaper ? &*wallpaper : nullptr);
-    QObject::connect(&form1, &ClockWindow::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    ClockWindow window(config, clock, dialogs, compositing, wallpaper ? &*wallpaper : nullptr);
+    QObject::connect(&window, &ClockWindow::ended, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     // A session that ends, or a plain kill, closes the clock the way its Exit does.
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form1, &ClockWindow::unload);
-    form1.load();
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &ClockWindow::quit);
+    window.start();
     return app.exec();
 }
 

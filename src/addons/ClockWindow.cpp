@@ -3,7 +3,7 @@
 #include "AboutWindows.h"
 
 #include "ClockLabel.h"
-#include "InvisibleForm.h"
+#include "ClockMenu.h"
 #include "SystemInfo.h"
 #include "platform/desktop/DesktopWallpaper.h"
 #include "platform/desktop/DesktopWindowHints.h"
@@ -62,10 +62,10 @@ ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDial
 
 ClockWindow::~ClockWindow()
 {
-    delete invisible_.data();
+    delete clockMenu_.data();
 }
 
-void ClockWindow::load()
+void ClockWindow::start()
 {
     formats_ = ReadClockFormats(config_);
     // Each font key the label refuses is skipped on its own; the design value stays for it.
@@ -213,13 +213,13 @@ void ClockWindow::hideClock()
         setUpdatesEnabled(false);
 }
 
-void ClockWindow::unload()
+void ClockWindow::quit()
 {
-    if (unloading_)
+    if (ending_)
         return;
-    unloading_ = true;
+    ending_ = true;
     timer_->stop();
-    unloadInvisibleForm();
+    dropClockMenu();
     // The About and owner windows go with the clock.
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
@@ -227,33 +227,33 @@ void ClockWindow::unload()
             window->close();
     }
     hide();
-    emit unloaded();
+    emit ended();
 }
 
-InvisibleForm* ClockWindow::invisibleForm() const
+ClockMenu* ClockWindow::clockMenu() const
 {
-    return invisible_;
+    return clockMenu_;
 }
 
-InvisibleForm* ClockWindow::loadInvisibleForm()
+ClockMenu* ClockWindow::ensureClockMenu()
 {
-    if (!invisible_)
-        invisible_ = new InvisibleForm(*this, dialogs_);
-    return invisible_;
+    if (!clockMenu_)
+        clockMenu_ = new ClockMenu(*this, dialogs_);
+    return clockMenu_;
 }
 
-void ClockWindow::unloadInvisibleForm()
+void ClockWindow::dropClockMenu()
 {
     // Often called from one of its own menu commands, so it goes once the command has returned.
-    if (InvisibleForm* form = invisible_.data()) {
-        invisible_ = nullptr;
-        form->deleteLater();
+    if (ClockMenu* clockMenu = clockMenu_.data()) {
+        clockMenu_ = nullptr;
+        clockMenu->deleteLater();
     }
 }
 
 void ClockWindow::openPopupMenu(const QPoint& globalPos)
 {
-    loadInvisibleForm()->popup(globalPos);
+    ensureClockMenu()->popup(globalPos);
 }
 
 void ClockWindow::showAbout()
@@ -264,9 +264,7 @@ void ClockWindow::showAbout()
         about_->activateWindow();
         return;
     }
-    AboutConfig about = AddOnAboutConfig(config_.title);
-    about.versionText = AboutVersionText(config_);
-    about_ = ShowAbout(about, clock_.currentLocalDateTime().date(), nullptr, nullptr);
+    about_ = ShowAbout(AddOnAboutConfig(config_.title), clock_.currentLocalDateTime().date(), nullptr, nullptr);
 }
 
 frmAbout* ClockWindow::aboutBox() const
@@ -302,7 +300,7 @@ void ClockWindow::closeEvent(QCloseEvent* event)
 {
     // Closed by the window manager or the session: the same as the menu's Exit.
     event->accept();
-    unload();
+    quit();
 }
 
 } // namespace horalume

@@ -17,12 +17,12 @@ class AddOnDialogs;
 class ClockLabel;
 class DesktopWallpaper;
 class frmAbout;
-class InvisibleForm;
+class ClockMenu;
 class SystemInfo;
 
-// `Form1` of a desktop clock: a borderless top-level window without taskbar button holding one label that
-// shows the clock. It only shows state and forwards the right click to the popup menu; the text, the
-// geometry and the font rules are plain functions.
+// A desktop clock's window (objectName `Form1`): a borderless top-level window without taskbar button
+// holding one label that shows the clock. It only shows state and forwards the right click to the popup
+// menu; the text, the geometry and the font rules are plain functions.
 class ClockWindow final : public QWidget {
     Q_OBJECT
 public:
@@ -33,8 +33,8 @@ public:
                 DesktopWallpaper* wallpaper = nullptr, QWidget* parent = nullptr);
     ~ClockWindow() override;
 
-    // The load handler: formats, font, size, place, background, text colour, show; the clock then ticks.
-    void load();
+    // Brings the clock up: formats, font, size, place, background, text colour, show; the clock then ticks.
+    void start();
 
     // Fits label and window to the sizing sample in the current font, then shows the current text.
     void sizeClockWindow();
@@ -59,14 +59,14 @@ public:
 
     void showClock();
     void hideClock();
-    // Ends the add-on: closes the menu holder and every other window of the program, then unloaded().
-    void unload();
-    bool isUnloading() const { return unloading_; }
+    // Ends the add-on: drops the popup menu, closes every other window of the program, then ended().
+    void quit();
+    bool isEnding() const { return ending_; }
 
-    // The menu holder, loaded on first use and unloaded again by the commands that end with it.
-    InvisibleForm* invisibleForm() const;
-    InvisibleForm* loadInvisibleForm();
-    void unloadInvisibleForm();
+    // The popup menu, made on first use and dropped again by the commands that end with it.
+    ClockMenu* clockMenu() const;
+    ClockMenu* ensureClockMenu();
+    void dropClockMenu();
     void openPopupMenu(const QPoint& globalPos);
 
     // Shows the About box not modal; a second call while it is open brings the same box forward.
@@ -74,7 +74,7 @@ public:
     frmAbout* aboutBox() const;
 
 signals:
-    void unloaded();
+    void ended();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,9 +102,9 @@ private:
     ClockWindowLayout layout_;
     qint32 textColour_ = AddOnKeys::DefaultFontColor;
     QString currentPosition_;
-    QPointer<InvisibleForm> invisible_;
+    QPointer<ClockMenu> clockMenu_;
     QPointer<frmAbout> about_;
-    bool unloading_ = false;
+    bool ending_ = false;
     bool backgroundRefreshPending_ = false;
     QMetaObject::Connection screenGeometry_;
 };

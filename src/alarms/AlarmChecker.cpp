@@ -70,7 +70,7 @@ AlarmChecker::AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, So
     , waveDeviceCount_(waveDeviceCount)
     , settings_(std::move(settings))
     , hooks_(std::move(hooks))
-    , exitWindows_(session)
+    , sessionExit_(session)
 {
 }
 
@@ -79,7 +79,7 @@ ExecuteOutcome AlarmChecker::ExecuteEntry(int n)
     if (!AlarmTable::IsAlarmNumber(n))
         return ExecuteOutcome::Done;
     const AlarmRecord& alarm = alarms_.Record(n);
-    return horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, exitWindows_});
+    return horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, sessionExit_});
 }
 
 AlarmChecker::TickOutcome AlarmChecker::tick()
@@ -106,7 +106,7 @@ AlarmChecker::TickOutcome AlarmChecker::tick()
                 hooks_.showPopup(n, QDateTime());
         }
         if (alarm.ExecuteOn() && !alarm.AlarmFile.isEmpty()
-            && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, exitWindows_})
+            && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, sessionExit_})
                 == ExecuteOutcome::ExitCommandStarted)
             return TickOutcome::ExitRequested;
         system_.sleep(1000);

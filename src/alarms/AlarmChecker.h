@@ -1,7 +1,7 @@
 #pragma once
 #include "AlarmRecord.h"
 #include "ExecuteEntry.h"
-#include "ExitWindows.h"
+#include "SessionExit.h"
 #include "FireOnceGuard.h"
 #include "WallClockWatch.h"
 
@@ -76,7 +76,7 @@ public:
     void resumed();
 
     // Every exit command goes through this one object, also the tray menu's.
-    ExitWindows& exitWindows() { return exitWindows_; }
+    SessionExit& sessionExit() { return sessionExit_; }
 
     // The time text built at the start of the last tick, and the time it was built from (local, and as
     // milliseconds since the epoch).
@@ -98,7 +98,7 @@ private:
     int waveDeviceCount_;
     std::function<const ClockSettings&()> settings_;
     Hooks hooks_;
-    ExitWindows exitWindows_;
+    SessionExit sessionExit_;
     QString currentTimeText_;
     FireOnceGuard fired_;
     WallClockWatch watch_;

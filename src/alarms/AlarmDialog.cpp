@@ -313,7 +313,7 @@ void AlarmDialog::applyGroup(QCheckBox* box)
 bool AlarmDialog::applyFileTextRule(EntrySource source)
 {
     const QString refusal =
-        ExitEntryRefusal(fileText_->currentText(), source, services_.actions.exitWindows.available());
+        ExitEntryRefusal(fileText_->currentText(), source, services_.actions.sessionExit.available());
     if (refusal.isEmpty())
         return true;
     if (isVisible())
@@ -402,7 +402,7 @@ void AlarmDialog::test()
     const QString parameters = parameterText_->text().trimmed();
     fileText_->setEditText(entry);
     parameterText_->setText(parameters);
-    const TestDecision decision = DecideTest(entry, services_.actions.exitWindows.available());
+    const TestDecision decision = DecideTest(entry, services_.actions.sessionExit.available());
     switch (decision.step) {
     case TestStep::Nothing:
         return;

@@ -27,7 +27,7 @@ enum class AlarmFileKind { Picture, Execute };
 struct AlarmDialogServices {
     // The Test button runs the entry through these, as the checker does.
     EntryActions actions;
-    // Test with an exit command: start it and end the program (the tray's "Exit &Windows" items).
+    // Test with an exit command: start it and end the program (the tray's "End &Session" items).
     std::function<void(ExitCommand)> exitCommand;
     // The help page at its alarm settings topic.
     std::function<void()> openHelp;

@@ -1,6 +1,6 @@
 #pragma once
 #include "AlarmRecord.h"
-#include "ExitWindows.h"
+#include "SessionExit.h"
 
 #include <QList>
 #include <QString>

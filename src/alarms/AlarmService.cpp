@@ -60,8 +60,8 @@ AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, 
     timer_.setInterval(TickIntervalMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &AlarmService::tick);
-    connect(&checker_.exitWindows(), &ExitWindows::confirmed, this, &AlarmService::endProgram);
-    connect(&checker_.exitWindows(), &ExitWindows::refused, this, &AlarmService::exitRefused);
+    connect(&checker_.sessionExit(), &SessionExit::confirmed, this, &AlarmService::endProgram);
+    connect(&checker_.sessionExit(), &SessionExit::refused, this, &AlarmService::exitRefused);
     connect(this, &AlarmService::exitRefused, this, &ShowExitRefusal);
     connect(&switches_, &AlarmSwitches::changed, this, &AlarmService::refreshNextAlarm);
     // An alarm switched off or edited has nothing left to come back for.
@@ -111,7 +111,7 @@ ExecuteOutcome AlarmService::executeEntry(int n)
 
 bool AlarmService::startExitCommand(ExitCommand command)
 {
-    return !ended_ && checker_.exitWindows().start(command);
+    return !ended_ && checker_.sessionExit().start(command);
 }
 
 void AlarmService::preparingForSleep()

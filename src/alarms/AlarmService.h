@@ -73,10 +73,10 @@ public:
     // The alarm dialog's Test button: runs alarm n's Execute entry; an exit command the session manager
     // agrees to ends the program (exitRequested()). Close the dialog before calling.
     ExecuteOutcome executeEntry(int n);
-    // The tray menu's "Exit &Windows" items: asks for the command; false when one is still waiting.
+    // The tray menu's "End &Session" items: asks for the command; false when one is still waiting.
     bool startExitCommand(ExitCommand command);
     // The one way to the session manager's exit commands, for whatever runs an Execute entry.
-    ExitWindows& exitWindows() { return checker_.exitWindows(); }
+    SessionExit& sessionExit() { return checker_.sessionExit(); }
 
     // The tray tip's second line ("Next alarm: Mon 07:30"), counting snoozes; empty when no alarm is on.
     QString nextAlarmLine() const { return nextAlarmLine_; }

@@ -1,6 +1,6 @@
 #include "ExecuteEntry.h"
 
-#include "ExitWindows.h"
+#include "SessionExit.h"
 #include "core/PatternMatch.h"
 #include "platform/desktop/ShellEntries.h"
 #include "platform/Shell.h"
@@ -25,7 +25,7 @@ bool IsProgramFile(const QString& path)
 ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, EntryActions actions)
 {
     if (const auto command = ExitCommandOfEntry(entry)) {
-        if (!actions.exitWindows.available() || !actions.exitWindows.start(*command))
+        if (!actions.sessionExit.available() || !actions.sessionExit.start(*command))
             return ExecuteOutcome::Done;
         return ExecuteOutcome::ExitCommandStarted;
     }

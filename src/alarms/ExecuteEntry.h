@@ -3,7 +3,7 @@
 
 namespace horalume {
 
-class ExitWindows;
+class SessionExit;
 class Shell;
 class Sound;
 
@@ -11,13 +11,13 @@ class Sound;
 enum class ExecuteOutcome {
     Done,             // handled (played, opened, started, beeped or ignored); the caller goes on
     ExitCommandStarted // a log off, restart or shut down was asked for: the caller's tick ends here, and
-                       // the program ends when the session manager agrees (ExitWindows::confirmed)
+                       // the program ends when the session manager agrees (SessionExit::confirmed)
 };
 
 struct EntryActions {
     Sound& sound;
     Shell& shell;
-    ExitWindows& exitWindows;
+    SessionExit& sessionExit;
 };
 
 // Working directory of programs started from an Execute entry: the root of the file system.

@@ -7,32 +7,6 @@
 
 namespace horalume {
 
-QString WindowsVersionName(int platformId, int majorVersion, int minorVersion)
-{
-    if (platformId == 1) {
-        switch (minorVersion) {
-        case 0: return QStringLiteral("Win95");
-        case 10: return QStringLiteral("Win98");
-        case 90: return QStringLiteral("WinME");
-        default: return QStringLiteral("Failed");
-        }
-    }
-    if (platformId == 2) {
-        switch (majorVersion) {
-        case 3: return QStringLiteral("NT_3.51");
-        case 4: return QStringLiteral("NT_4.0");
-        case 5:
-            if (minorVersion == 0)
-                return QStringLiteral("Win2000");
-            if (minorVersion == 1)
-                return QStringLiteral("WinXP");
-            return QString();
-        default: return QStringLiteral("Failed");
-        }
-    }
-    return QStringLiteral("Failed");
-}
-
 StartSwitches EvaluateCommandLine(const QString& commandLine)
 {
     StartSwitches switches;

@@ -8,10 +8,6 @@
 
 namespace horalume {
 
-// The version name the menus and alarms ask about. Only the Windows 9x and NT families have names; any
-// other system (Linux among them) gives "Failed".
-QString WindowsVersionName(int platformId, int majorVersion, int minorVersion);
-
 // The two command-line switches, matched as patterns over the whole command line ("/h" anywhere, also
 // inside a word; case-sensitive).
 struct StartSwitches {

@@ -27,11 +27,4 @@ public:
     virtual QString programFolder() = 0;
 };
 
-// The operating-system version as the version-name table wants it.
-struct OsVersionRecord {
-    int platformId = 0; // 1 = Windows 9x family, 2 = NT family, anything else = neither
-    int majorVersion = 0;
-    int minorVersion = 0;
-};
-
 } // namespace horalume

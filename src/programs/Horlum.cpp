@@ -10,7 +10,7 @@
 #include "platform/session/LogindSleepWatch.h"
 #include "platform/sound/PulseSound.h"
 #include "platform/x11/X11WindowSystem.h"
-#include "shell/Form1.h"
+#include "shell/TrayProgram.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -48,20 +48,20 @@ int main(int argc, char** argv)
     std::unique_ptr<Shell> shell = CreateDesktopShell();
     std::unique_ptr<SessionControl> session = CreateLogindSession();
 
-    Form1 form(PlatformServices{*windows, *sound, *shell, *session, system});
-    form.PairviewClass = PairviewClassFor(PairviewFound(
+    TrayProgram program(PlatformServices{*windows, *sound, *shell, *session, system});
+    program.PairviewClass = PairviewClassFor(PairviewFound(
         ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
-    form.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
+    program.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
 
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &form, &Form1::Unload);
-    QObject::connect(&form, &Form1::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&app, &QApplication::aboutToQuit, &form, &Form1::Unload);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &program, &TrayProgram::quit);
+    QObject::connect(&program, &TrayProgram::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&app, &QApplication::aboutToQuit, &program, &TrayProgram::quit);
 
-    form.Load(CommandLineText(QApplication::arguments()));
+    program.start(CommandLineText(QApplication::arguments()));
     // Alarms that a sleep made the program miss are shown on waking.
     LogindSleepWatch sleepWatch;
-    QObject::connect(&sleepWatch, &LogindSleepWatch::goingToSleep, &form.alarms(), &AlarmService::preparingForSleep);
-    QObject::connect(&sleepWatch, &LogindSleepWatch::wokeUp, &form.alarms(), &AlarmService::resumedFromSleep);
+    QObject::connect(&sleepWatch, &LogindSleepWatch::goingToSleep, &program.alarms(), &AlarmService::preparingForSleep);
+    QObject::connect(&sleepWatch, &LogindSleepWatch::wokeUp, &program.alarms(), &AlarmService::resumedFromSleep);
     return app.exec();
 }

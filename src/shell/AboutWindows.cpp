@@ -45,8 +45,8 @@ QLabel* MakeLabel(QWidget* parent, bool clickable, const char* name, const QStri
 AboutConfig MainAboutConfig()
 {
     AboutConfig config;
-    config.programName = ProjectInfo::MakerName;
-    config.versionText = ProjectInfo::MainVersionText;
+    config.programName = QStringLiteral("Horalume");
+    config.versionText = ProjectInfo::VersionLine(config.programName);
     config.mainProgram = true;
     config.icon = TrayIcon::RunningIcon();
     return config;
@@ -59,16 +59,11 @@ AboutConfig AddOnAboutConfig(const QString& addOnName)
     config.mainProgram = false;
     config.hint = QStringLiteral("--- %1 is an AddOn for Horalume ---").arg(addOnName);
     config.hintTwips = QRect(210, 735, 3480, 225);
-    if (addOnName == QLatin1String("Horaface")) {
-        config.versionText = ProjectInfo::HorafaceVersionText;
-    } else if (addOnName == QLatin1String("Calface")) {
-        config.versionText = ProjectInfo::CalfaceVersionText;
-    } else if (addOnName == QLatin1String("Twinface")) {
-        config.versionText = ProjectInfo::TwinfaceVersionText;
+    const bool known = addOnName == QLatin1String("Horaface") || addOnName == QLatin1String("Calface")
+        || addOnName == QLatin1String("Twinface");
+    config.versionText = known ? ProjectInfo::VersionLine(addOnName) : addOnName;
+    if (addOnName == QLatin1String("Twinface"))
         config.hintTwips = QRect(105, 735, 3690, 225);
-    } else {
-        config.versionText = addOnName;
-    }
     return config;
 }
 

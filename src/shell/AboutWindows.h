@@ -61,7 +61,7 @@ private:
     QPointer<WindowOpenFlags> m_flags;
 };
 
-// The About box, `frmAbout`. Shown modeless; unloads (and is deleted) when it closes. The date is handed
+// The About box, `frmAbout`. Shown modeless; deleted when it closes. The date is handed
 // in so that the notice line's year is the caller's "today". shell is used for the clickable addresses of
 // the main program and may be null in the add-ons; flags is null in the add-ons.
 class frmAbout : public QDialog {

@@ -130,7 +130,7 @@ void frmPers::ClearAllButton_Click()
 bool frmPers::confirmReadOnly(const QString& presentFile)
 {
     QMessageBox question(QMessageBox::Question, QStringLiteral("Horalume"),
-                         QStringLiteral("The \"read-only\" file-attribute is set for:\n\"%1\".\n\n"
+                         QStringLiteral("The file is read-only (its write permission is turned off):\n\"%1\".\n\n"
                                         "Are you sure that you want to change this file?")
                              .arg(presentFile),
                          QMessageBox::Yes | QMessageBox::No, this);

@@ -50,7 +50,7 @@ private:
 // The one way in, for the preferences dialog's "&Add/Edit additional strings": shows frmPers centred on
 // the screen, without a taskbar button, modal over parent (over the whole program when parent is null),
 // and returns when it closes: true when OK saved. `saved` is called after a save, before the dialog
-// closes; the main form passes its ReadPersonalStrings there.
+// closes; the tray program passes its ReadPersonalStrings there.
 bool EditAdditionalStrings(QWidget* parent, const QString& stringsFilePath, WindowOpenFlags* flags,
                            const std::function<void()>& saved);
 

@@ -36,7 +36,7 @@ struct PreferencesServices {
 // classes and the add-ons. Option groups keep pending values, the other controls their own; OK stores
 // them all at once and only then puts them into effect, so a store that cannot be written loses nothing:
 // the user is told and the dialog stays open with the edits. Cancel, Esc and the close box change nothing.
-// However it closes, closed() is emitted (the main form then runs the clock again) and it deletes itself.
+// However it closes, closed() is emitted (the tray program then runs the clock again) and it deletes itself.
 class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:

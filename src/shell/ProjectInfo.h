@@ -1,4 +1,6 @@
 #pragma once
+#include "ProjectVersion.h"
+
 #include <QString>
 
 // Who makes Horalume and how to reach them: the one place the About boxes, the owner picture and the
@@ -11,11 +13,14 @@ inline const QString MailAddress = QStringLiteral("horalume@example.org");
 // The notice line runs from this year to the current one.
 constexpr int FirstNoticeYear = 2026;
 
-// Name and version lines of the four programs' About boxes.
-inline const QString MainVersionText = QStringLiteral("Horalume for Windows v2.07");
-inline const QString HorafaceVersionText = QStringLiteral("Horaface for Windows v1.34");
-inline const QString CalfaceVersionText = QStringLiteral("Calface for Windows v1.24");
-inline const QString TwinfaceVersionText = QStringLiteral("Twinface for Windows v1.14");
+// The suite's version: one number for all four programs, taken from the build.
+inline const QString Version = QStringLiteral(HORALUME_VERSION);
+
+// The name and version line of a program's About box: "Horalume for Linux v1.0.0", "Twinface for Linux v1.0.0".
+inline QString VersionLine(const QString& programName)
+{
+    return QStringLiteral("%1 for Linux v%2").arg(programName, Version);
+}
 
 // The help page in the program folder.
 inline const QString HelpFileName = QStringLiteral("horlum.html");

@@ -30,16 +30,17 @@ const std::vector<TrayMenuItem>& TrayMenuItems()
         {26, QStringLiteral("VarText"), K::AlarmCaption},
         {27, QStringLiteral("Alarm (&5) On/Off"), K::AlarmSwitch},
         {70, QStringLiteral("-"), K::Separator},
-        {71, QStringLiteral("Exit &Windows"), K::Submenu},
+        // Ends the desktop session: shut down, restart or log off.
+        {71, QStringLiteral("End &Session"), K::Submenu},
         {90, QStringLiteral("-"), K::Separator},
         {91, QStringLiteral("&Exit"), K::Command},
     };
     return items;
 }
 
-const std::vector<WinExitItem>& WinExitItems()
+const std::vector<EndSessionItem>& EndSessionItems()
 {
-    static const std::vector<WinExitItem> items{
+    static const std::vector<EndSessionItem> items{
         {1, QStringLiteral("&ShutDown")},
         {2, QStringLiteral("&ReBoot")},
         {3, QStringLiteral("&LogOff")},
@@ -74,15 +75,15 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<Q
             action = m_menu->addSeparator();
             break;
         case TrayMenuItem::Kind::Submenu:
-            m_winExitMenu = m_menu->addMenu(entry.caption);
-            m_winExitMenu->setObjectName(QStringLiteral("mnuWinExit"));
-            action = m_winExitMenu->menuAction();
-            for (const WinExitItem& exitEntry : WinExitItems()) {
-                QAction* exitAction = m_winExitMenu->addAction(exitEntry.caption);
+            m_endSessionMenu = m_menu->addMenu(entry.caption);
+            m_endSessionMenu->setObjectName(QStringLiteral("mnuWinExit"));
+            action = m_endSessionMenu->menuAction();
+            for (const EndSessionItem& exitEntry : EndSessionItems()) {
+                QAction* exitAction = m_endSessionMenu->addAction(exitEntry.caption);
                 exitAction->setObjectName(QStringLiteral("mnuWinExitItem_%1").arg(exitEntry.index));
                 const int exitIndex = exitEntry.index;
-                connect(exitAction, &QAction::triggered, this, [this, exitIndex] { emit winExitItemClicked(exitIndex); });
-                m_winExit.insert(exitEntry.index, exitAction);
+                connect(exitAction, &QAction::triggered, this, [this, exitIndex] { emit endSessionItemClicked(exitIndex); });
+                m_endSessionItems.insert(exitEntry.index, exitAction);
             }
             break;
         case TrayMenuItem::Kind::AlarmSwitch:
@@ -124,10 +125,10 @@ bool TrayMenu::isAlarmChecked(int alarm) const
     return action && action->isChecked();
 }
 
-void TrayMenu::setExitWindowsVisible(bool visible)
+void TrayMenu::setEndSessionVisible(bool visible)
 {
-    m_items.value(TrayItem::ExitWindowsSeparator)->setVisible(visible);
-    m_items.value(TrayItem::ExitWindows)->setVisible(visible);
+    m_items.value(TrayItem::EndSessionSeparator)->setVisible(visible);
+    m_items.value(TrayItem::EndSession)->setVisible(visible);
 }
 
 } // namespace horalume

@@ -28,8 +28,8 @@ namespace TrayItem {
 constexpr int HelpTopics = 1;
 constexpr int About = 3;
 constexpr int Preferences = 5;
-constexpr int ExitWindowsSeparator = 70;
-constexpr int ExitWindows = 71;
+constexpr int EndSessionSeparator = 70;
+constexpr int EndSession = 71;
 constexpr int Exit = 91;
 } // namespace TrayItem
 
@@ -40,12 +40,12 @@ constexpr int AlarmSwitchItem(int alarm) { return 12 + 3 * alarm; }
 int AlarmOfCaptionItem(int index);
 int AlarmOfSwitchItem(int index);
 
-// The three commands of the "Exit &Windows" submenu, `mnuWinExitItem` 1..3.
-struct WinExitItem {
+// The three commands of the "End &Session" submenu, `mnuWinExitItem` 1..3.
+struct EndSessionItem {
     int index;
     QString caption;
 };
-const std::vector<WinExitItem>& WinExitItems();
+const std::vector<EndSessionItem>& EndSessionItems();
 
 // Builds and shows the menu; a click only reports the item's index.
 class TrayMenu : public QObject {
@@ -57,24 +57,24 @@ public:
     QMenu* menu() const { return m_menu.get(); }
     // The item with that index (separators and the submenu parent included), null for an unused index.
     QAction* item(int index) const { return m_items.value(index); }
-    QAction* winExitItem(int index) const { return m_winExit.value(index); }
+    QAction* endSessionItem(int index) const { return m_endSessionItems.value(index); }
 
     // Captions of the five alarm lines, alarm 1 first, as UpdateMenuCaptions gives them.
     void setAlarmCaptions(const std::array<QString, TrayAlarmCount>& captions);
     void setAlarmChecked(int alarm, bool on);
     bool isAlarmChecked(int alarm) const;
     // Items 70 and 71.
-    void setExitWindowsVisible(bool visible);
+    void setEndSessionVisible(bool visible);
 
 signals:
     void itemClicked(int index);
-    void winExitItemClicked(int index);
+    void endSessionItemClicked(int index);
 
 private:
     std::unique_ptr<QMenu> m_menu;
-    QMenu* m_winExitMenu = nullptr;
+    QMenu* m_endSessionMenu = nullptr;
     QMap<int, QAction*> m_items;
-    QMap<int, QAction*> m_winExit;
+    QMap<int, QAction*> m_endSessionItems;
 };
 
 } // namespace horalume

@@ -70,8 +70,8 @@ TrayShell::TrayShell(TrayMenuHost& host, Shell& shell, SystemInfo& system, TrayS
       m_screen(screen ? screen : m_ownScreen.get()), m_windowParent(windowParent)
 {
     connect(&m_menu, &TrayMenu::itemClicked, this, &TrayShell::mnuSysTrayItem_Click);
-    connect(&m_menu, &TrayMenu::winExitItemClicked, this, [this](int index) { m_host.mnuWinExitItem_Click(index); });
-    updateExitWindowsVisibility();
+    connect(&m_menu, &TrayMenu::endSessionItemClicked, this, [this](int index) { m_host.endSession(index); });
+    updateEndSessionVisibility();
     refreshAlarmChecks();
 }
 
@@ -93,9 +93,9 @@ void TrayShell::refreshAlarmChecks()
         m_menu.setAlarmChecked(n, m_host.alarmOn(n));
 }
 
-void TrayShell::updateExitWindowsVisibility()
+void TrayShell::updateEndSessionVisibility()
 {
-    m_menu.setExitWindowsVisible(m_host.exitCommandsAvailable());
+    m_menu.setEndSessionVisible(m_host.exitCommandsAvailable());
 }
 
 void TrayShell::trayActivated(QSystemTrayIcon::ActivationReason reason)

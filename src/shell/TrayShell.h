@@ -20,7 +20,7 @@ class Shell;
 class SystemInfo;
 struct ClockSettings;
 
-// What the tray needs from the main form. The main form owns the clock, the alarms and the dialogs that
+// What the tray needs from the tray program. The program owns the clock, the alarms and the dialogs that
 // are not the tray's own; the tray only forwards the user's commands to it.
 class TrayMenuHost {
 public:
@@ -31,7 +31,7 @@ public:
     virtual bool isCalendarAvailable() const = 0;
     // The in-memory settings ("WeekPre" decides the calendar's first weekday).
     virtual const ClockSettings& clockSettings() const = 0;
-    // Whether "Exit &Windows" is offered: SessionControl::exitCommandsAvailable().
+    // Whether "End &Session" is offered: SessionControl::exitCommandsAvailable().
     virtual bool exitCommandsAvailable() = 0;
     // The alarm switches 1..5. setAlarmOn also saves the switch in the store.
     virtual bool alarmOn(int alarm) const = 0;
@@ -41,7 +41,7 @@ public:
     // An alarm caption line: edits alarm 1..5 in the alarm dialog.
     virtual void openAlarmDialog(int alarm) = 0;
     // "&ShutDown" (1), "&ReBoot" (2), "&LogOff" (3).
-    virtual void mnuWinExitItem_Click(int index) = 0;
+    virtual void endSession(int index) = 0;
     // "&Exit": ends the program.
     virtual void exitProgram() = 0;
 };
@@ -94,8 +94,8 @@ public:
     void setAlarmCaptions(const std::array<QString, TrayAlarmCount>& captions);
     // Re-reads the five alarm switches from the host into the check marks.
     void refreshAlarmChecks();
-    // Re-asks the host whether Exit Windows is offered (done once when the tray is made).
-    void updateExitWindowsVisibility();
+    // Re-asks the host whether End Session is offered (done once when the tray is made).
+    void updateEndSessionVisibility();
 
     frmAbout* about() const { return m_about; }
     frmCalendar* calendar() const { return m_calendar; }

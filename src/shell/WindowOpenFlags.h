@@ -8,11 +8,11 @@
 
 namespace horalume {
 
-// Which of the program's own windows is loaded. While any is, the tray icon opens nothing and only brings
-// the cursor back to that window. A window registers when it is loaded and unregisters when it is
-// unloaded; a window that is destroyed without unregistering drops out by itself, so a vanished window
-// never leaves the tray stuck. Several windows may share a flag (alarm popups of two alarms): the flag
-// stays set while any of them is loaded, and the tray goes to the one registered last.
+// Which of the program's own windows is open. While any is, the tray icon opens nothing and only brings
+// the cursor back to that window. A window registers when it opens and unregisters when it closes; a
+// window that is destroyed without unregistering drops out by itself, so a vanished window never leaves
+// the tray stuck. Several windows may share a flag (alarm popups of two alarms): the flag stays set while
+// any of them is open, and the tray goes to the one registered last.
 class WindowOpenFlags : public QObject {
     Q_OBJECT
 public:
@@ -30,9 +30,9 @@ public:
 
     explicit WindowOpenFlags(QObject* parent = nullptr);
 
-    // The window is loaded. A null window sets the flag with nowhere for the cursor to go.
+    // The window is open. A null window sets the flag with nowhere for the cursor to go.
     void setOpen(Flag flag, QWidget* window);
-    // That window is unloaded; the flag clears when none of its windows is left.
+    // That window has closed; the flag clears when none of its windows is left.
     void setClosed(Flag flag, QWidget* window);
     // Clears the flag, whatever windows it held.
     void setClosed(Flag flag);

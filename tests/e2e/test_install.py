@@ -28,6 +28,14 @@ def read_desktop_entry(path):
     return parser
 
 
+def project_version(build):
+    """The version of the project() line, as CMake recorded it when it configured the build."""
+    for line in (pathlib.Path(build) / "CMakeCache.txt").read_text().splitlines():
+        if line.startswith("CMAKE_PROJECT_VERSION:"):
+            return line.split("=", 1)[1]
+    return None
+
+
 def main():
     build = os.environ.get("HORALUME_BUILD_DIR")
     if not build:
@@ -68,6 +76,10 @@ def main():
             text = help_page.read_text(encoding="utf-8")
             for anchor in ("Preferences", "AlarmSettings"):
                 check(f'id="{anchor}"' in text, f"the help page has the anchor {anchor}")
+            version = project_version(build)
+            check(f"Horalume for Linux v{version}<" in text,
+                  f"the help page names Horalume for Linux and the project's version {version}")
+            check("@PROJECT_VERSION@" not in text, "the help page has no placeholder left")
 
         entry_path = prefix / "share" / "applications" / "horalume.desktop"
         check(entry_path.is_file(), "the application menu entry is installed")

@@ -1,6 +1,6 @@
 """Horlum's tray icon and menu on a real desktop: the right click opens the menu, an alarm's on/off item
 toggles and is stored, About opens and then owns the tray's clicks, the double click opens the calendar and
-leaves the clock as it was, Exit Windows asks logind (a mock on a private bus) and, refused, says so and
+leaves the clock as it was, End Session asks logind (a mock on a private bus) and, refused, says so and
 keeps the program running, and Exit removes the icon and gives the stamped title back."""
 
 import pathlib
@@ -87,20 +87,20 @@ with Desktop(logind=True) as d:
     check(waited(d, lambda: d.read_setting("Alarms", "Alarm1On") == "False", 5, "Alarm1On False"),
           "choosing it again stores False")
 
-    # Exit Windows, ShutDown: logind is asked (interactively), refuses, and the program says so and runs on.
+    # End Session, ShutDown: logind is asked (interactively), refuses, and the program says so and runs on.
     refuse_power_off(d)
     open_menu()
-    d.key(0, "w")
+    d.key(0, "s")
     d.key(0, "s")
     asked = waited(d, lambda: ("PowerOff", [True]) in d.logind_calls(), 5, "PowerOff to reach logind")
-    check(asked, f"Exit Windows, ShutDown asks logind's PowerOff(interactive) ({d.logind_calls()})")
+    check(asked, f"End Session, ShutDown asks logind's PowerOff(interactive) ({d.logind_calls()})")
 
     def message_boxes():
         return [w for w in horlum_windows(d) - before if d.title(w) == "Horalume" and "_NET_WM_WINDOW_TYPE_DIALOG"
                 in d.run(["xprop", "-id", str(w), "_NET_WM_WINDOW_TYPE"], check=False).stdout]
     boxes = message_boxes() if waited(d, message_boxes, 10, "a message box titled Horalume") else []
     check(len(boxes) == 1, f"the refusal is told in a message box titled \"Horalume\" ({boxes})")
-    d.screenshot("tray-exit-windows-refused")
+    d.screenshot("tray-end-session-refused")
     check(horlum.poll() is None, "after the refusal Horlum keeps running")
     check(d.tray_icons() != [], "after the refusal the tray icon stays")
     if boxes:

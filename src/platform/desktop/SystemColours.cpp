@@ -12,8 +12,8 @@ struct Entry {
     QPalette::ColorRole role;
 };
 
-// Windows colour indexes on the palette's roles. The desktop has no palette role of its own: the dark
-// shade is the closest the palette offers to a background that sits behind every window.
+// The stored system colour indexes on the palette's roles. The desktop has no palette role of its own:
+// the dark shade is the closest the palette offers to a background that sits behind every window.
 constexpr std::array<Entry, 30> Table{{
     {0, QPalette::Active, QPalette::Mid},                // scroll bar
     {1, QPalette::Active, QPalette::Dark},               // desktop background

@@ -8,7 +8,7 @@ namespace horalume {
 
 // Stored colours are 32-bit values: 0x00BBGGRR names an explicit colour, a value with the top bit set names
 // a system colour by its index in the low byte (0x8000000D is the highlight colour, 0x80000001 the desktop).
-// The Windows colour indexes are mapped once, here, onto the roles of the desktop's palette.
+// These stored indexes (0 to 30) are mapped once, here, onto the roles of the desktop's palette.
 
 // Well-known indexes the programs refer to by name.
 namespace SystemColourIndex {
@@ -21,11 +21,10 @@ struct SystemColourRole {
     QPalette::ColorRole role;
 };
 
-// The palette role that stands for a Windows system colour index; none for an index without a colour.
+// The palette role that stands for a stored system colour index; none for an index without a colour.
 std::optional<SystemColourRole> SystemColourRoleOf(int index);
 
-// The colour of a system colour index in palette; black for an index that names no colour (as the
-// Windows colour lookup gives for one).
+// The colour of a system colour index in palette; black for an index that names no colour.
 QColor SystemColour(int index, const QPalette& palette);
 
 constexpr qint32 SystemColourFlag = qint32(0x80000000u);

@@ -8,7 +8,6 @@
 #include "addons/LabelFont.h"
 #include "core/ClockText.h"
 #include "platform/desktop/SystemColours.h"
-#include "shell/ProjectInfo.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -71,13 +70,12 @@ void TestAddOnLogic::configurations_data()
     QTest::addColumn<bool>("readsDate");
     QTest::addColumn<bool>("readsTime");
     QTest::addColumn<QString>("position");
-    QTest::addColumn<QString>("aboutLine");
     QTest::newRow("Twinface") << AddOn::Twinface << "HorlumTF" << "Twinface" << "BigDateTime" << "TF" << true << true
-                              << "Middle/Centered" << ProjectInfo::TwinfaceVersionText;
+                              << "Middle/Centered";
     QTest::newRow("Horaface") << AddOn::Horaface << "HorlumHF" << "Horaface" << "BigTime" << "HF" << false << true
-                              << "Middle/Left" << ProjectInfo::HorafaceVersionText;
+                              << "Middle/Left";
     QTest::newRow("Calface") << AddOn::Calface << "HorlumCF" << "Calface" << "BigDate" << "CF" << true << false
-                             << "Middle/Right" << ProjectInfo::CalfaceVersionText;
+                             << "Middle/Right";
 }
 
 void TestAddOnLogic::configurations()
@@ -92,8 +90,6 @@ void TestAddOnLogic::configurations()
     QTEST(config.readsFormDate, "readsDate");
     QTEST(config.readsTimeFormat, "readsTime");
     QTEST(config.defaultPosition, "position");
-    // The About box's name line must agree with the suite's own record of the versions.
-    QTEST(AboutVersionText(config), "aboutLine");
     QCOMPARE(config.aboutCaption(), QStringLiteral("&About %1...").arg(config.title));
     // The default position is one of the nine, so the fallback really lands on it.
     QVERIFY(PositionMenuIndex(config.defaultPosition).has_value());

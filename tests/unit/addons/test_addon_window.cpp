@@ -4,8 +4,9 @@
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockLabel.h"
 #include "addons/ClockWindow.h"
-#include "addons/InvisibleForm.h"
+#include "addons/ClockMenu.h"
 #include "shell/AboutWindows.h"
+#include "shell/ProjectInfo.h"
 #include "core/ClockText.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
@@ -77,12 +78,12 @@ QPoint expectedPlace(const ClockWindow& window, const QString& position)
     return {TwipsToPixels(point.left), TwipsToPixels(point.top)};
 }
 
-QList<QAction*> checkedPositions(InvisibleForm* form)
+QList<QAction*> checkedPositions(ClockMenu* clockMenu)
 {
     QList<QAction*> checked;
     for (const ClockPosition& position : ClockPositions()) {
-        if (form->positionItem(position.menuIndex)->isChecked())
-            checked << form->positionItem(position.menuIndex);
+        if (clockMenu->positionItem(position.menuIndex)->isChecked())
+            checked << clockMenu->positionItem(position.menuIndex);
     }
     return checked;
 }
@@ -163,7 +164,7 @@ private slots:
     void menuItems();
     void positionItem_data();
     void positionItem();
-    void closingMenuWithoutChoiceKeepsForm();
+    void closingMenuWithoutChoiceKeepsTheMenu();
     void inertItemsDoNothing();
     void fontDialogCancelStillWritesKeys();
     void fontDialogChoiceResizesAndKeepsMargin();
@@ -209,14 +210,14 @@ ClockWindow& TestAddOnWindow::start(AddOn addOn, const QLocale& locale, DesktopW
     window_ = std::make_unique<ClockWindow>(AddOnConfiguration(addOn), clock_, dialogs_, translucent,
                                             desktopWallpaper);
     window_->setLocale(locale);
-    window_->load();
+    window_->start();
     return *window_;
 }
 
 void TestAddOnWindow::openMenu()
 {
     QTest::mouseClick(window_->label(), Qt::RightButton, {}, QPoint(5, 5));
-    QVERIFY(window_->invisibleForm());
+    QVERIFY(window_->clockMenu());
 }
 
 void TestAddOnWindow::freshStart()
@@ -447,7 +448,7 @@ void TestAddOnWindow::backgroundFollowsMovesAndNewWallpapers()
 
     // Moved by its menu: the wallpaper at the new place.
     openMenu();
-    w.invisibleForm()->positionItem(2)->trigger(); // "Top/Left"
+    w.clockMenu()->positionItem(2)->trigger(); // "Top/Left"
     QCoreApplication::processEvents();
     QCOMPARE(w.pos(), QPoint(7, 23));
     QCOMPARE(desktop.asked.last(), w.geometry());
@@ -520,9 +521,9 @@ void TestAddOnWindow::unknownPositionCentresAndTicksNothing()
     QCOMPARE(w.currentPosition(), QStringLiteral("middle/left"));
     QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Middle/Centered")));
     openMenu();
-    QVERIFY(checkedPositions(w.invisibleForm()).isEmpty());
+    QVERIFY(checkedPositions(w.clockMenu()).isEmpty());
     // Choosing one stores a valid name.
-    w.invisibleForm()->positionItem(8)->trigger();
+    w.clockMenu()->positionItem(8)->trigger();
     QCOMPARE(stored(QStringLiteral("TF_Position")), QStringLiteral("Middle/Left"));
     QCOMPARE(w.pos(), QPoint(7, expectedPlace(w, QStringLiteral("Middle/Left")).y()));
 }
@@ -530,18 +531,18 @@ void TestAddOnWindow::unknownPositionCentresAndTicksNothing()
 void TestAddOnWindow::rightReleaseOnLabelOpensMenu()
 {
     ClockWindow& w = start();
-    QVERIFY(!w.invisibleForm());
+    QVERIFY(!w.clockMenu());
     // Other buttons, and the border around the label, do nothing.
     QTest::mouseClick(w.label(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(w.label(), Qt::MiddleButton, {}, QPoint(5, 5));
     QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(2, 2));
-    QVERIFY(!w.invisibleForm());
+    QVERIFY(!w.clockMenu());
     QTest::mouseClick(w.label(), Qt::RightButton, {}, QPoint(5, 5));
-    InvisibleForm* form = w.invisibleForm();
-    QVERIFY(form);
-    QCOMPARE(form->objectName(), QStringLiteral("frmInvisible"));
+    ClockMenu* clockMenu = w.clockMenu();
+    QVERIFY(clockMenu);
+    QCOMPARE(clockMenu->objectName(), QStringLiteral("frmInvisible"));
     QMenu* menu = w.findChild<QMenu*>(QStringLiteral("mnuPopUp"));
-    QCOMPARE(menu, form->popUpMenu());
+    QCOMPARE(menu, clockMenu->popUpMenu());
     QVERIFY(menu->isVisible());
     menu->close();
 }
@@ -551,28 +552,28 @@ void TestAddOnWindow::menuItems()
     store(Sections::AddOns, QStringLiteral("HF_Position"), QStringLiteral("Bottom/Centered"));
     ClockWindow& w = start(AddOn::Horaface);
     openMenu();
-    InvisibleForm* form = w.invisibleForm();
-    const QList<QAction*> actions = form->popUpMenu()->actions();
+    ClockMenu* clockMenu = w.clockMenu();
+    const QList<QAction*> actions = clockMenu->popUpMenu()->actions();
     QCOMPARE(actions.size(), 7);
     for (int index = 1; index <= 7; ++index)
-        QCOMPARE(actions[index - 1], form->popUpItem(index));
-    QCOMPARE(form->popUpItem(1)->text(), QStringLiteral("&About Horaface..."));
-    QVERIFY(form->popUpItem(2)->isSeparator());
-    QCOMPARE(form->popUpItem(3)->text(), QStringLiteral("Change &Font"));
-    QCOMPARE(form->popUpItem(4)->text(), QStringLiteral("Change Font-&Color"));
-    QCOMPARE(form->popUpItem(5)->text(), QStringLiteral("&Position"));
-    QVERIFY(form->popUpItem(5)->menu());
-    QVERIFY(form->popUpItem(6)->isSeparator());
-    QCOMPARE(form->popUpItem(7)->text(), QStringLiteral("&Exit"));
+        QCOMPARE(actions[index - 1], clockMenu->popUpItem(index));
+    QCOMPARE(clockMenu->popUpItem(1)->text(), QStringLiteral("&About Horaface..."));
+    QVERIFY(clockMenu->popUpItem(2)->isSeparator());
+    QCOMPARE(clockMenu->popUpItem(3)->text(), QStringLiteral("Change &Font"));
+    QCOMPARE(clockMenu->popUpItem(4)->text(), QStringLiteral("Change Font-&Color"));
+    QCOMPARE(clockMenu->popUpItem(5)->text(), QStringLiteral("&Position"));
+    QVERIFY(clockMenu->popUpItem(5)->menu());
+    QVERIFY(clockMenu->popUpItem(6)->isSeparator());
+    QCOMPARE(clockMenu->popUpItem(7)->text(), QStringLiteral("&Exit"));
 
-    const QList<QAction*> positions = form->popUpItem(5)->menu()->actions();
+    const QList<QAction*> positions = clockMenu->popUpItem(5)->menu()->actions();
     QCOMPARE(positions.size(), 9);
     for (int i = 0; i < 9; ++i) {
-        QCOMPARE(positions[i], form->positionItem(2 * (i + 1)));
+        QCOMPARE(positions[i], clockMenu->positionItem(2 * (i + 1)));
         QCOMPARE(positions[i]->text(), ClockPositions()[i].name);
         QCOMPARE(positions[i]->objectName(), QStringLiteral("mnuPositionItem"));
     }
-    QCOMPARE(checkedPositions(form), QList<QAction*>{form->positionItem(16)});
+    QCOMPARE(checkedPositions(clockMenu), QList<QAction*>{clockMenu->positionItem(16)});
 }
 
 void TestAddOnWindow::positionItem_data()
@@ -597,18 +598,18 @@ void TestAddOnWindow::positionItem()
     ClockWindow& w = start();
     const QSize size = w.size();
     openMenu();
-    w.invisibleForm()->positionItem(index)->trigger();
+    w.clockMenu()->positionItem(index)->trigger();
     QCOMPARE(stored(QStringLiteral("TF_Position")), name);
     QCOMPARE(w.currentPosition(), name);
     QCOMPARE(w.pos(), expectedPlace(w, name));
     QCOMPARE(w.size(), size);
     QVERIFY(w.isVisible());
-    // The holder is unloaded; the next menu is a fresh one with the new position ticked only.
-    QVERIFY(!w.invisibleForm());
+    // The menu is dropped; the next menu is a fresh one with the new position ticked only.
+    QVERIFY(!w.clockMenu());
     processDeferredDeletes();
-    QVERIFY(!w.findChild<InvisibleForm*>());
+    QVERIFY(!w.findChild<ClockMenu*>());
     openMenu();
-    QCOMPARE(checkedPositions(w.invisibleForm()), QList<QAction*>{w.invisibleForm()->positionItem(index)});
+    QCOMPARE(checkedPositions(w.clockMenu()), QList<QAction*>{w.clockMenu()->positionItem(index)});
 
     if (name == QLatin1String("Top/Right")) {
         // The window's right edge sits 100 twips from the screen's.
@@ -617,28 +618,28 @@ void TestAddOnWindow::positionItem()
     }
 }
 
-void TestAddOnWindow::closingMenuWithoutChoiceKeepsForm()
+void TestAddOnWindow::closingMenuWithoutChoiceKeepsTheMenu()
 {
     ClockWindow& w = start();
     openMenu();
-    InvisibleForm* form = w.invisibleForm();
-    form->popUpMenu()->close();
+    ClockMenu* clockMenu = w.clockMenu();
+    clockMenu->popUpMenu()->close();
     openMenu();
-    QCOMPARE(w.invisibleForm(), form);
-    QCOMPARE(checkedPositions(form), QList<QAction*>{form->positionItem(10)});
+    QCOMPARE(w.clockMenu(), clockMenu);
+    QCOMPARE(checkedPositions(clockMenu), QList<QAction*>{clockMenu->positionItem(10)});
 }
 
 void TestAddOnWindow::inertItemsDoNothing()
 {
     ClockWindow& w = start();
     openMenu();
-    InvisibleForm* form = w.invisibleForm();
+    ClockMenu* clockMenu = w.clockMenu();
     for (int index : {2, 5, 6, 0, 8}) {
-        form->mnuPopUpItem_Click(index);
-        QCOMPARE(w.invisibleForm(), form);
+        clockMenu->mnuPopUpItem_Click(index);
+        QCOMPARE(w.clockMenu(), clockMenu);
     }
-    form->mnuPositionItem_Click(3); // not a position
-    QCOMPARE(w.invisibleForm(), form);
+    clockMenu->mnuPositionItem_Click(3); // not a position
+    QCOMPARE(w.clockMenu(), clockMenu);
     QVERIFY(dialogs_.fontAsked.isEmpty());
     QVERIFY(dialogs_.colourAsked.isEmpty());
     QCOMPARE(stored(QStringLiteral("TF_Position")), Absent);
@@ -650,7 +651,7 @@ void TestAddOnWindow::fontDialogCancelStillWritesKeys()
     ClockWindow& w = start();
     const QRect geometry = w.geometry();
     openMenu();
-    w.invisibleForm()->popUpItem(3)->trigger();
+    w.clockMenu()->popUpItem(3)->trigger();
     QCOMPARE(dialogs_.fontAsked.size(), 1);
     QCOMPARE(dialogs_.fontAsked.first(), (LabelFont{QStringLiteral("Verdana"), 36, true, false}));
     QCOMPARE(stored(QStringLiteral("TF_FontName")), QStringLiteral("Verdana"));
@@ -659,7 +660,7 @@ void TestAddOnWindow::fontDialogCancelStillWritesKeys()
     QCOMPARE(stored(QStringLiteral("TF_FontItalic")), QStringLiteral("False"));
     QCOMPARE(w.geometry(), geometry);
     QVERIFY(w.isVisible());
-    QVERIFY(!w.invisibleForm());
+    QVERIFY(!w.clockMenu());
 }
 
 void TestAddOnWindow::fontDialogChoiceResizesAndKeepsMargin()
@@ -669,7 +670,7 @@ void TestAddOnWindow::fontDialogChoiceResizesAndKeepsMargin()
     const QSize before = w.size();
     dialogs_.fontAnswer = LabelFont{QStringLiteral("DejaVu Sans"), 48, false, true};
     openMenu();
-    w.invisibleForm()->popUpItem(3)->trigger();
+    w.clockMenu()->popUpItem(3)->trigger();
     QCOMPARE(w.labelFont(), *dialogs_.fontAnswer);
     QCOMPARE(stored(QStringLiteral("TF_FontName")), QStringLiteral("DejaVu Sans"));
     QCOMPARE(stored(QStringLiteral("TF_FontSize")), QStringLiteral("48"));
@@ -691,7 +692,7 @@ void TestAddOnWindow::fontSizeWrittenInUserNumberFormat()
     ClockWindow& w = start(AddOn::Calface, QLocale("de_DE"));
     dialogs_.fontAnswer = LabelFont{QStringLiteral("Verdana"), 10.5, true, false};
     openMenu();
-    w.invisibleForm()->popUpItem(3)->trigger();
+    w.clockMenu()->popUpItem(3)->trigger();
     QCOMPARE(stored(QStringLiteral("CF_FontSize")), QStringLiteral("10,5"));
     window_.reset();
     QCOMPARE(start(AddOn::Calface, QLocale("de_DE")).labelFont().pointSize, 10.5);
@@ -702,12 +703,12 @@ void TestAddOnWindow::colourDialogCancelWritesReference()
     ClockWindow& w = start();
     const QRect geometry = w.geometry();
     openMenu();
-    w.invisibleForm()->popUpItem(4)->trigger();
+    w.clockMenu()->popUpItem(4)->trigger();
     QCOMPARE(dialogs_.colourAsked, QList<QColor>{QGuiApplication::palette().color(QPalette::Highlight)});
     QCOMPARE(stored(QStringLiteral("TF_FontColor")), QStringLiteral("-2147483635"));
     QCOMPARE(w.textColourValue(), AddOnKeys::DefaultFontColor);
     QCOMPARE(w.geometry(), geometry);
-    QVERIFY(!w.invisibleForm());
+    QVERIFY(!w.clockMenu());
     // Read back unchanged at the next start.
     window_.reset();
     QCOMPARE(start().textColourValue(), AddOnKeys::DefaultFontColor);
@@ -719,7 +720,7 @@ void TestAddOnWindow::colourDialogChoice()
     const QRect geometry = w.geometry();
     dialogs_.colourAnswer = QColor(255, 0, 0);
     openMenu();
-    w.invisibleForm()->popUpItem(4)->trigger();
+    w.clockMenu()->popUpItem(4)->trigger();
     QCOMPARE(stored(QStringLiteral("TF_FontColor")), QStringLiteral("255"));
     QCOMPARE(w.textColourValue(), qint32(255));
     QCOMPARE(w.label()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -727,7 +728,7 @@ void TestAddOnWindow::colourDialogChoice()
 
     dialogs_.colourAnswer = QColor(0x12, 0x34, 0x56);
     openMenu();
-    w.invisibleForm()->popUpItem(4)->trigger();
+    w.clockMenu()->popUpItem(4)->trigger();
     QCOMPARE(dialogs_.colourAsked.last(), QColor(255, 0, 0));
     QCOMPARE(stored(QStringLiteral("TF_FontColor")), QString::number(0x00563412));
 }
@@ -735,70 +736,70 @@ void TestAddOnWindow::colourDialogChoice()
 void TestAddOnWindow::aboutAndExit()
 {
     ClockWindow& w = start();
-    QSignalSpy unloaded(&w, &ClockWindow::unloaded);
+    QSignalSpy ended(&w, &ClockWindow::ended);
     openMenu();
-    w.invisibleForm()->popUpItem(1)->trigger();
-    QVERIFY(!w.invisibleForm());
+    w.clockMenu()->popUpItem(1)->trigger();
+    QVERIFY(!w.clockMenu());
     QWidget* about = w.aboutBox();
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QCOMPARE(about->objectName(), QStringLiteral("frmAbout"));
     QCOMPARE(about->windowTitle(), QStringLiteral("About Twinface"));
-    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("LabelName"))->text(), QStringLiteral("Twinface for Windows v1.14"));
+    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("LabelName"))->text(), "Twinface for Linux v" + ProjectInfo::Version);
     // A second About shows the same box.
     openMenu();
-    w.invisibleForm()->popUpItem(1)->trigger();
+    w.clockMenu()->popUpItem(1)->trigger();
     QCOMPARE(w.aboutBox(), about);
     QVERIFY(w.isVisible());
-    QCOMPARE(unloaded.count(), 0);
+    QCOMPARE(ended.count(), 0);
 
     // Exit closes the About box too and ends the add-on.
     openMenu();
-    w.invisibleForm()->popUpItem(7)->trigger();
-    QCOMPARE(unloaded.count(), 1);
+    w.clockMenu()->popUpItem(7)->trigger();
+    QCOMPARE(ended.count(), 1);
     QVERIFY(!w.isVisible());
     QVERIFY(!w.timer()->isActive());
     processDeferredDeletes();
     QVERIFY(!w.aboutBox() || !w.aboutBox()->isVisible());
-    QVERIFY(!w.findChild<InvisibleForm*>());
+    QVERIFY(!w.findChild<ClockMenu*>());
 }
 
 void TestAddOnWindow::closedByWindowManager()
 {
     ClockWindow& w = start();
-    QSignalSpy unloaded(&w, &ClockWindow::unloaded);
+    QSignalSpy ended(&w, &ClockWindow::ended);
     w.close();
-    QCOMPARE(unloaded.count(), 1);
-    w.unload(); // a second request changes nothing
-    QCOMPARE(unloaded.count(), 1);
+    QCOMPARE(ended.count(), 1);
+    w.quit(); // a second request changes nothing
+    QCOMPARE(ended.count(), 1);
 }
 
 void TestAddOnWindow::endedWhileDialogOpen_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("key");
-    QTest::newRow("font dialog") << int(InvisibleForm::ChangeFont) << "TF_FontName";
-    QTest::newRow("colour dialog") << int(InvisibleForm::ChangeFontColor) << "TF_FontColor";
+    QTest::newRow("font dialog") << int(ClockMenu::ChangeFont) << "TF_FontName";
+    QTest::newRow("colour dialog") << int(ClockMenu::ChangeFontColor) << "TF_FontColor";
 }
 
 void TestAddOnWindow::endedWhileDialogOpen()
 {
-    // The session ends while the dialog's own event loop runs: the add-on unloads, the menu holder is
+    // The session ends while the dialog's own event loop runs: the add-on ends, the popup menu is
     // deleted under the dialog, and the command must neither write nor show anything afterwards.
     QFETCH(int, item);
     ClockWindow& w = start();
-    QSignalSpy unloaded(&w, &ClockWindow::unloaded);
+    QSignalSpy ended(&w, &ClockWindow::ended);
     dialogs_.fontAnswer = LabelFont{QStringLiteral("Serif"), 50, false, false};
     dialogs_.colourAnswer = QColor(255, 0, 0);
     dialogs_.whileOpen = [&w] {
-        w.unload();
+        w.quit();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     openMenu();
-    w.invisibleForm()->popUpItem(item)->trigger();
-    QCOMPARE(unloaded.count(), 1);
+    w.clockMenu()->popUpItem(item)->trigger();
+    QCOMPARE(ended.count(), 1);
     QVERIFY(!w.isVisible());
-    QVERIFY(!w.findChild<InvisibleForm*>());
+    QVERIFY(!w.findChild<ClockMenu*>());
     QFETCH(QString, key);
     QCOMPARE(stored(key), Absent);
     QCOMPARE(w.labelFont(), (LabelFont{QStringLiteral("Verdana"), 36, true, false}));

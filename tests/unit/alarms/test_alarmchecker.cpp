@@ -108,7 +108,7 @@ struct Rig {
         checker = std::make_unique<AlarmChecker>(table, switches, loggedSound, shell, session, loggedSystem,
                                                  waveDevices, [this]() -> const ClockSettings& { return settings; },
                                                  hooks);
-        QObject::connect(&checker->exitWindows(), &ExitWindows::confirmed, [this] {
+        QObject::connect(&checker->sessionExit(), &SessionExit::confirmed, [this] {
             ++exits;
             log.events << QStringLiteral("exit");
         });

@@ -1,6 +1,7 @@
 // The alarm settings dialog on the offscreen platform, against the fakes and a real settings store:
 // loading, OK with its checks and its save, the ways to discard, Test, the file buttons, and the dialog as
 // the tray opens it.
+#include "../shell/TrayProgramFixture.h"
 #include "UnwritableStore.h"
 #include "alarms/AlarmDialog.h"
 #include "alarms/AlarmService.h"
@@ -8,7 +9,6 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "fakes/Fakes.h"
-#include "shell/Form1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +79,7 @@ struct Fixture {
         service = std::make_unique<AlarmService>(sound, shell, session, system, 1, settings);
         service->load();
         AlarmDialogServices services{
-            EntryActions{sound, shell, service->exitWindows()},
+            EntryActions{sound, shell, service->sessionExit()},
             [this](ExitCommand command) { log << QStringLiteral("exit %1").arg(int(command)); },
             [this] { log << QStringLiteral("help"); },
             [this](QMessageBox::Icon icon, const QString& text) {
@@ -524,22 +524,16 @@ void TestAlarmDialog::focusSelectsTheWholeText()
 void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
 {
     WriteText(AlarmKeys::Key(Field::File, 3), QStringLiteral("@ReBoot"));
-    FakeWindowSystem windows;
-    FakeSound sound;
-    FakeShell shell;
-    FakeSessionControl session;
-    FakeSystemInfo system;
-    QTemporaryDir programFolder;
-    system.folder = programFolder.path();
-    QFile page(programFolder.filePath(QStringLiteral("horlum.html")));
+    TrayProgramFixture f;
+    QFile page(f.programFolder.filePath(QStringLiteral("horlum.html")));
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.close();
-    Form1 form(PlatformServices{windows, sound, shell, session, system});
-    form.Load(QString());
-    TrayShell& tray = *form.trayShell();
+    TrayProgram& program = *f.program;
+    program.start(QString());
+    TrayShell& tray = *program.trayShell();
 
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
-    QPointer<AlarmDialog> d = form.alarmDialog();
+    QPointer<AlarmDialog> d = program.alarmDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->alarm(), 3);
     QVERIFY(tray.openFlags().isOpen(WindowOpenFlags::frmAlarmOpen));
@@ -548,12 +542,12 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     QVERIFY(decision.actions.empty());
     QCOMPARE(decision.pullBack, (std::vector<PullBackStep>{{WindowOpenFlags::frmAlarmOpen, true}}));
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(1));
-    QCOMPARE(form.alarmDialog(), d.data());
+    QCOMPARE(program.alarmDialog(), d.data());
     QCOMPARE(d->alarm(), 3);
 
     QTest::mouseClick(Child<QPushButton>(d, "HelpButton"), Qt::LeftButton);
-    QCOMPARE(shell.addresses.size(), 1);
-    QVERIFY2(shell.addresses[0].endsWith(QStringLiteral("/horlum.html#AlarmSettings")), qPrintable(shell.addresses[0]));
+    QCOMPARE(f.shell.addresses.size(), 1);
+    QVERIFY2(f.shell.addresses[0].endsWith(QStringLiteral("/horlum.html#AlarmSettings")), qPrintable(f.shell.addresses[0]));
 
     Choose(Child<QComboBox>(d, "ClockComboH"), QStringLiteral("08"));
     Choose(Child<QComboBox>(d, "ClockComboM"), QStringLiteral("15"));
@@ -570,13 +564,13 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     // manager agrees. The dialog that just closed is not deleted yet: it does not keep a new one from
     // opening.
     tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
-    QVERIFY(form.alarmDialog() && form.alarmDialog() != d.data() && form.alarmDialog()->isVisible());
-    QCOMPARE(Child<QComboBox>(form.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
-    QTest::mouseClick(Child<QPushButton>(form.alarmDialog(), "TestButton"), Qt::LeftButton);
-    QCOMPARE(session.calls, QStringList{"reboot"});
-    QVERIFY(!form.isUnloaded());
-    QVERIFY(session.answer(true));
-    QTRY_VERIFY(form.isUnloaded());
+    QVERIFY(program.alarmDialog() && program.alarmDialog() != d.data() && program.alarmDialog()->isVisible());
+    QCOMPARE(Child<QComboBox>(program.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
+    QTest::mouseClick(Child<QPushButton>(program.alarmDialog(), "TestButton"), Qt::LeftButton);
+    QCOMPARE(f.session.calls, QStringList{"reboot"});
+    QVERIFY(!program.hasEnded());
+    QVERIFY(f.session.answer(true));
+    QTRY_VERIFY(program.hasEnded());
 }
 
 QTEST_MAIN(TestAlarmDialog)

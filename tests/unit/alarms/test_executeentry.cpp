@@ -1,5 +1,5 @@
 #include "alarms/ExecuteEntry.h"
-#include "alarms/ExitWindows.h"
+#include "alarms/SessionExit.h"
 #include "fakes/Fakes.h"
 
 #include <QDir>
@@ -137,8 +137,8 @@ void TestExecuteEntry::runRow(bool desktopWorks)
     FakeShell shell;
     shell.succeeds = desktopWorks;
     FakeSessionControl session;
-    ExitWindows exitWindows(session);
-    QCOMPARE(ExecuteEntry(entry, parameters, {sound, shell, exitWindows}), ExecuteOutcome::Done);
+    SessionExit sessionExit(session);
+    QCOMPARE(ExecuteEntry(entry, parameters, {sound, shell, sessionExit}), ExecuteOutcome::Done);
 
     QStringList asked;
     for (const QString& a : shell.addresses)
@@ -173,14 +173,14 @@ void TestExecuteEntry::exitCommands()
     FakeSound sound;
     FakeShell shell;
     FakeSessionControl session;
-    ExitWindows exitWindows(session);
-    QCOMPARE(ExecuteEntry(entry, QStringLiteral("ignored"), {sound, shell, exitWindows}),
+    SessionExit sessionExit(session);
+    QCOMPARE(ExecuteEntry(entry, QStringLiteral("ignored"), {sound, shell, sessionExit}),
              ExecuteOutcome::ExitCommandStarted);
     QCOMPARE(session.calls, QStringList{call});
     QCOMPARE(static_cast<int>(*ExitCommandOfEntry(entry)), index);
     QCOMPARE(sound.beeps, 0);
     // While that one waits for its answer, another is not asked.
-    QCOMPARE(ExecuteEntry(entry, QString(), {sound, shell, exitWindows}), ExecuteOutcome::Done);
+    QCOMPARE(ExecuteEntry(entry, QString(), {sound, shell, sessionExit}), ExecuteOutcome::Done);
     QCOMPARE(session.calls.size(), 1);
 
     // The tray menu's items reach the same operation by number.
@@ -196,8 +196,8 @@ void TestExecuteEntry::exitCommandsNeedTheSessionManager()
         FakeShell shell;
         FakeSessionControl session;
         session.available = false;
-        ExitWindows exitWindows(session);
-        QCOMPARE(ExecuteEntry(QString::fromLatin1(entry), QString(), {sound, shell, exitWindows}),
+        SessionExit sessionExit(session);
+        QCOMPARE(ExecuteEntry(QString::fromLatin1(entry), QString(), {sound, shell, sessionExit}),
                  ExecuteOutcome::Done);
         QVERIFY(session.calls.isEmpty());
         QCOMPARE(sound.beeps, 0); // ignored silently

@@ -9,41 +9,11 @@ using namespace horalume;
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
-    void versionName_data();
-    void versionName();
     void commandLine_data();
     void commandLine();
     void findFileIgnoringCase();
     void pairview();
 };
-
-void TestStartup::versionName_data()
-{
-    QTest::addColumn<int>("platform");
-    QTest::addColumn<int>("major");
-    QTest::addColumn<int>("minor");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("95") << 1 << 4 << 0 << "Win95";
-    QTest::newRow("98") << 1 << 4 << 10 << "Win98";
-    QTest::newRow("ME") << 1 << 4 << 90 << "WinME";
-    QTest::newRow("9x other") << 1 << 4 << 3 << "Failed";
-    QTest::newRow("NT 3") << 2 << 3 << 51 << "NT_3.51";
-    QTest::newRow("NT 4") << 2 << 4 << 0 << "NT_4.0";
-    QTest::newRow("2000") << 2 << 5 << 0 << "Win2000";
-    QTest::newRow("XP") << 2 << 5 << 1 << "WinXP";
-    QTest::newRow("5.2 is empty") << 2 << 5 << 2 << "";
-    QTest::newRow("NT 6") << 2 << 6 << 0 << "Failed";
-    QTest::newRow("no Windows family") << 0 << 6 << 1 << "Failed";
-}
-
-void TestStartup::versionName()
-{
-    QFETCH(int, platform);
-    QFETCH(int, major);
-    QFETCH(int, minor);
-    QFETCH(QString, name);
-    QCOMPARE(WindowsVersionName(platform, major, minor), name);
-}
 
 void TestStartup::commandLine_data()
 {

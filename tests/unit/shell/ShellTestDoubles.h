@@ -1,5 +1,5 @@
 #pragma once
-// Test doubles of the tray's two seams: the main form (TrayMenuHost) and the screen (TrayScreen).
+// Test doubles of the tray's two seams: the tray program (TrayMenuHost) and the screen (TrayScreen).
 #include "core/ClockSettings.h"
 #include "shell/TrayShell.h"
 
@@ -18,7 +18,7 @@ public:
     ClockSettings settings;
     bool exitOffered = true;
     std::array<bool, 5> switches{};
-    QStringList calls; // "prefs", "alarm <n>", "switch <n> <on>", "winexit <i>", "exit", "toggle"
+    QStringList calls; // "prefs", "alarm <n>", "switch <n> <on>", "end session <i>", "exit", "toggle"
 
     void ToggleRunStop() override
     {
@@ -37,7 +37,7 @@ public:
     }
     void openPreferences() override { calls.append(QStringLiteral("prefs")); }
     void openAlarmDialog(int alarm) override { calls.append(QStringLiteral("alarm %1").arg(alarm)); }
-    void mnuWinExitItem_Click(int index) override { calls.append(QStringLiteral("winexit %1").arg(index)); }
+    void endSession(int index) override { calls.append(QStringLiteral("end session %1").arg(index)); }
     void exitProgram() override { calls.append(QStringLiteral("exit")); }
 };
 

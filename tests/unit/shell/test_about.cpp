@@ -17,6 +17,7 @@ class TestAbout : public QObject {
 private slots:
     void noticeEndsInTheCurrentYear_data();
     void noticeEndsInTheCurrentYear();
+    void versionIsTheProjectVersion();
     void mainBoxContents();
     void capitalMOpensTheOwnerWindow_data();
     void capitalMOpensTheOwnerWindow();
@@ -53,13 +54,25 @@ void TestAbout::noticeEndsInTheCurrentYear()
     QCOMPARE(about.findChild<QLabel*>("LabelCopyright")->text(), notice);
 }
 
+// The version shown is the one the build is made from: the project() line of the top CMakeLists.txt.
+void TestAbout::versionIsTheProjectVersion()
+{
+    QFile lists(qEnvironmentVariable("HORALUME_SOURCE_DIR") + QStringLiteral("/CMakeLists.txt"));
+    QVERIFY2(lists.open(QIODevice::ReadOnly), qPrintable(lists.fileName()));
+    const QRegularExpressionMatch project = QRegularExpression(QStringLiteral(R"(project\(Horalume VERSION (\S+))"))
+                                                .match(QString::fromUtf8(lists.readAll()));
+    QVERIFY(project.hasMatch());
+    QCOMPARE(ProjectInfo::Version, project.captured(1));
+    QCOMPARE(ProjectInfo::VersionLine(QStringLiteral("Calface")), "Calface for Linux v" + project.captured(1));
+}
+
 void TestAbout::mainBoxContents()
 {
     FakeShell shell;
     WindowOpenFlags flags;
     auto* about = ShowAbout(MainAboutConfig(), QDate(2028, 2, 29), &shell, &flags);
     QCOMPARE(about->windowTitle(), QStringLiteral("About Horalume"));
-    QCOMPARE(about->findChild<QLabel*>("LabelName")->text(), QStringLiteral("Horalume for Windows v2.07"));
+    QCOMPARE(about->findChild<QLabel*>("LabelName")->text(), "Horalume for Linux v" + ProjectInfo::Version);
     QCOMPARE(about->findChild<QLabel*>("LabelLink")->text(), ProjectInfo::WebPage);
     QCOMPARE(about->findChild<QLabel*>("LabelMail")->text(),
              ProjectInfo::MakerName + " <" + ProjectInfo::MailAddress + ">");
@@ -191,9 +204,10 @@ void TestAbout::addOnBoxes_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("version");
     QTest::addColumn<QRect>("hint");
-    QTest::newRow("Twinface") << "Twinface" << "Twinface for Windows v1.14" << Twips(105, 735, 3690, 225);
-    QTest::newRow("Horaface") << "Horaface" << "Horaface for Windows v1.34" << Twips(210, 735, 3480, 225);
-    QTest::newRow("Calface") << "Calface" << "Calface for Windows v1.24" << Twips(210, 735, 3480, 225);
+    const QString version = " for Linux v" + ProjectInfo::Version;
+    QTest::newRow("Twinface") << "Twinface" << "Twinface" + version << Twips(105, 735, 3690, 225);
+    QTest::newRow("Horaface") << "Horaface" << "Horaface" + version << Twips(210, 735, 3480, 225);
+    QTest::newRow("Calface") << "Calface" << "Calface" + version << Twips(210, 735, 3480, 225);
 }
 
 void TestAbout::addOnBoxes()

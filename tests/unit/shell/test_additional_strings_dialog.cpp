@@ -234,7 +234,7 @@ void TestAdditionalStringsDialog::readOnlyFileAsksFirst()
     QTest::mouseClick(dialog->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
     QVERIFY(seen.shown);
     QCOMPARE(seen.title, QStringLiteral("Horalume"));
-    QCOMPARE(seen.text, QStringLiteral("The \"read-only\" file-attribute is set for:\n\"%1\".\n\n"
+    QCOMPARE(seen.text, QStringLiteral("The file is read-only (its write permission is turned off):\n\"%1\".\n\n"
                                        "Are you sure that you want to change this file?").arg(f.path));
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.defaultButton, QMessageBox::No);

@@ -91,7 +91,7 @@ void TestAlarmCaptions::realAlarmRecordGivesTheSameCaption()
     record.RebuildTimeText();
     QVERIFY(AlarmCaptionOf(record).startsWith(record.AlarmTimeText + "   "));
 
-    // The whole table at once, as the main form builds the menu.
+    // The whole table at once, as the tray program builds the menu.
     AlarmTable table;
     table.Record(1) = record;
     table.Record(5).AlarmTimeH = QStringLiteral("22");

@@ -1,10 +1,10 @@
 #include "Fakes.h"
-#include "Form1Fixture.h"
+#include "TrayProgramFixture.h"
 #include "FullDisk.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "shell/ClassPicker.h"
-#include "shell/Form1.h"
+#include "shell/TrayProgram.h"
 #include "shell/PreferencesDialog.h"
 #include "shell/RegionSettings.h"
 #include "shell/TrayMessages.h"
@@ -241,7 +241,7 @@ void TestPreferences::okStoresAndTakesEveryValue()
         QVERIFY2(ReadSetting(ApplicationName, Sections::Settings, it.key(), QStringLiteral("(absent)")) == it.value(),
                  qPrintable(it.key()));
     QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("Status"), QStringLiteral("(absent)")),
-             QStringLiteral("(absent)")); // the main form writes it when the dialog has closed
+             QStringLiteral("(absent)")); // the tray program writes it when the dialog has closed
 
     const ClockSettings& s = f.settings;
     QCOMPARE(s.DateTime, qint16(2));
@@ -459,9 +459,9 @@ void TestPreferences::controlsFitTheirPlaces()
 
 namespace {
 
-// The main form, loaded: the clock runs and the tray is there.
-struct FormFixture : Form1Fixture {
-    FormFixture() { form->Load(QString()); }
+// The tray program, started: the clock runs and the tray is there.
+struct StartedProgram : TrayProgramFixture {
+    StartedProgram() { program->start(QString()); }
 };
 
 } // namespace
@@ -480,41 +480,41 @@ void TestPreferences::openingSuspendsTheClockAndClosingRunsIt()
 {
     QFETCH(bool, runningBefore);
     QFETCH(QString, closeWith);
-    FormFixture f;
-    f.form->engine().Tick();
+    StartedProgram f;
+    f.program->engine().Tick();
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
     if (!runningBefore)
-        f.form->ToggleRunStop();
+        f.program->ToggleRunStop();
     WriteText(Keys::Status, runningBefore ? StatusEnabled : StatusDisabled);
 
-    f.form->trayShell()->mnuSysTrayItem_Click(TrayItem::Preferences);
-    PreferencesDialog* dialog = f.form->preferences();
+    f.program->trayShell()->mnuSysTrayItem_Click(TrayItem::Preferences);
+    PreferencesDialog* dialog = f.program->preferences();
     QVERIFY(dialog && dialog->isVisible());
-    QVERIFY(!f.form->isClockRunning());
+    QVERIFY(!f.program->isClockRunning());
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
-    QCOMPARE(f.form->trayIcon().image(), TrayIcon::Image::Stopped);
-    QCOMPARE(f.form->trayIcon().tip(), QStringLiteral("Horalume - Temporary disabled"));
-    QVERIFY(f.form->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPrefsOpen));
+    QCOMPARE(f.program->trayIcon().image(), TrayIcon::Image::Stopped);
+    QCOMPARE(f.program->trayIcon().tip(), QStringLiteral("Horalume - Temporary disabled"));
+    QVERIFY(f.program->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPrefsOpen));
     QCOMPARE(ReadText(Keys::Status), runningBefore ? StatusEnabled : StatusDisabled); // opening leaves it alone
 
     QTest::mouseClick(dialog->findChild<QPushButton*>(closeWith), Qt::LeftButton);
-    QVERIFY(f.form->isClockRunning());
-    QCOMPARE(f.form->trayIcon().image(), TrayIcon::Image::Running);
-    QCOMPARE(f.form->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu"));
+    QVERIFY(f.program->isClockRunning());
+    QCOMPARE(f.program->trayIcon().image(), TrayIcon::Image::Running);
+    QCOMPARE(f.program->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu"));
     QCOMPARE(ReadText(Keys::Status), StatusEnabled);
-    QVERIFY(!f.form->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPrefsOpen));
-    f.form->engine().Tick();
+    QVERIFY(!f.program->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPrefsOpen));
+    f.program->engine().Tick();
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
 }
 
 // Each OK starts the ticked add-ons again; one that already runs ends itself.
 void TestPreferences::everyOkStartsTickedAddOns()
 {
-    FormFixture f;
+    StartedProgram f;
     touch(f.programFolder.filePath(QStringLiteral("HorlumTF")));
     for (int round = 1; round <= 2; ++round) {
-        f.form->openPreferences();
-        PreferencesDialog* dialog = f.form->preferences();
+        f.program->openPreferences();
+        PreferencesDialog* dialog = f.program->preferences();
         auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("AddOnTFChecked"));
         QCOMPARE(box->isChecked(), round == 2);
         box->setChecked(true);

@@ -21,8 +21,9 @@ private slots:
     void itemsInOrderWithIndexNames();
     void captionsAndKinds_data();
     void captionsAndKinds();
-    void exitWindowsShownOnlyWhereOffered_data();
-    void exitWindowsShownOnlyWhereOffered();
+    void mnemonicsLeadToOneItemEach();
+    void endSessionShownOnlyWhereOffered_data();
+    void endSessionShownOnlyWhereOffered();
     void commandsGoToTheHost_data();
     void commandsGoToTheHost();
     void clickingAnActionRunsItsCommand();
@@ -72,7 +73,7 @@ void TestTrayMenu::captionsAndKinds_data()
     QTest::newRow("26") << 26 << "VarText" << false << false;
     QTest::newRow("27") << 27 << "Alarm (&5) On/Off" << false << true;
     QTest::newRow("70") << 70 << "" << true << false;
-    QTest::newRow("71") << 71 << "Exit &Windows" << false << false;
+    QTest::newRow("71") << 71 << "End &Session" << false << false;
     QTest::newRow("90") << 90 << "" << true << false;
     QTest::newRow("91") << 91 << "&Exit" << false << false;
 }
@@ -94,14 +95,34 @@ void TestTrayMenu::captionsAndKinds()
         QVERIFY(!action->isChecked());
 }
 
-void TestTrayMenu::exitWindowsShownOnlyWhereOffered_data()
+// A letter typed in the open menu (or its submenu) must choose one item, not cycle between two.
+void TestTrayMenu::mnemonicsLeadToOneItemEach()
+{
+    TrayMenu tray;
+    for (QMenu* menu : {tray.menu(), tray.item(TrayItem::EndSession)->menu()}) {
+        QMap<QChar, QString> taken;
+        for (QAction* action : menu->actions()) {
+            const QString text = action->text();
+            for (qsizetype at = text.indexOf(u'&'); at >= 0 && at + 1 < text.size(); at = text.indexOf(u'&', at + 2)) {
+                if (text[at + 1] == u'&')
+                    continue;
+                const QChar letter = text[at + 1].toLower();
+                QVERIFY2(!taken.contains(letter), qPrintable(taken.value(letter) + " and " + text));
+                taken.insert(letter, text);
+            }
+        }
+        QVERIFY(!taken.isEmpty());
+    }
+}
+
+void TestTrayMenu::endSessionShownOnlyWhereOffered_data()
 {
     QTest::addColumn<bool>("offered");
     QTest::newRow("offered") << true;
     QTest::newRow("not offered") << false;
 }
 
-void TestTrayMenu::exitWindowsShownOnlyWhereOffered()
+void TestTrayMenu::endSessionShownOnlyWhereOffered()
 {
     QFETCH(bool, offered);
     FakeTrayHost host;
@@ -122,12 +143,12 @@ void TestTrayMenu::exitWindowsShownOnlyWhereOffered()
     QCOMPARE(sub->actions().size(), 3);
     const QStringList captions{"&ShutDown", "&ReBoot", "&LogOff"};
     for (int i = 1; i <= 3; ++i) {
-        QAction* action = tray.trayMenu().winExitItem(i);
+        QAction* action = tray.trayMenu().endSessionItem(i);
         QCOMPARE(action->objectName(), QStringLiteral("mnuWinExitItem_%1").arg(i));
         QCOMPARE(action->text(), captions[i - 1]);
         action->trigger();
     }
-    QCOMPARE(host.calls, QStringList({"winexit 1", "winexit 2", "winexit 3"}));
+    QCOMPARE(host.calls, QStringList({"end session 1", "end session 2", "end session 3"}));
 }
 
 void TestTrayMenu::commandsGoToTheHost_data()
@@ -200,7 +221,7 @@ void TestTrayMenu::alarmSwitchToggledAndSavedEachTime()
 }
 
 namespace {
-// The main form's binding of the menu to the shared alarm switches, as the program does it.
+// The tray program's binding of the menu to the shared alarm switches, as the program does it.
 class SwitchBackedHost final : public TrayMenuHost {
 public:
     explicit SwitchBackedHost(AlarmSwitches& switches) : m_switches(switches) {}
@@ -212,7 +233,7 @@ public:
     void setAlarmOn(int alarm, bool on) override { m_switches.setOn(alarm, on, true); }
     void openPreferences() override {}
     void openAlarmDialog(int) override {}
-    void mnuWinExitItem_Click(int) override {}
+    void endSession(int) override {}
     void exitProgram() override {}
 
 private:

@@ -1,4 +1,4 @@
-#include "ExitWindows.h"
+#include "SessionExit.h"
 
 #include <QPointer>
 
@@ -40,23 +40,23 @@ QString ExitRefusalText(ExitCommand command, const QString& reason)
     return QStringLiteral("Horalume could not %1: %2.").arg(what, why);
 }
 
-ExitWindows::ExitWindows(SessionControl& session, QObject* parent)
+SessionExit::SessionExit(SessionControl& session, QObject* parent)
     : QObject(parent)
     , session_(session)
 {
 }
 
-bool ExitWindows::available()
+bool SessionExit::available()
 {
     return session_.exitCommandsAvailable();
 }
 
-bool ExitWindows::start(ExitCommand command)
+bool SessionExit::start(ExitCommand command)
 {
     if (pending_)
         return false;
     pending_ = true;
-    QPointer<ExitWindows> self(this);
+    QPointer<SessionExit> self(this);
     StartExitCommand(session_, command, [self, command](const ExitAnswer& answer) {
         if (!self)
             return;

@@ -7,8 +7,8 @@
 
 namespace horalume {
 
-// Log off, restart and shut down. Numbered like the tray menu's "Exit &Windows" items, which go through
-// the same ExitWindows as the alarm checker and the alarm dialog's Test button.
+// Log off, restart and shut down. Numbered like the tray menu's "End &Session" items, which go through
+// the same SessionExit as the alarm checker and the alarm dialog's Test button.
 enum class ExitCommand { ShutDown = 1, ReBoot = 2, LogOff = 3 };
 
 // "@ShutDown", "@ReBoot", "@LogOff" exactly (case-sensitive); anything else is no exit command.
@@ -25,10 +25,10 @@ QString ExitRefusalText(ExitCommand command, const QString& reason);
 // program keeps running (alarms, chimes, the title clock) while the user deals with a password prompt.
 // When the session manager takes the command, confirmed() tells the program to end as "&Exit" does; when
 // it refuses or cannot be asked, refused() carries the text to show, and the program runs on.
-class ExitWindows : public QObject {
+class SessionExit : public QObject {
     Q_OBJECT
 public:
-    explicit ExitWindows(SessionControl& session, QObject* parent = nullptr);
+    explicit SessionExit(SessionControl& session, QObject* parent = nullptr);
 
     // SessionControl::exitCommandsAvailable(): whether the commands are offered at all.
     bool available();

@@ -1,8 +1,8 @@
-#include "Form1.h"
+#include "TrayProgram.h"
 
 #include "AdditionalStringsDialog.h"
 #include "AlarmCaptions.h"
-#include "alarms/ExitWindows.h"
+#include "alarms/SessionExit.h"
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
 
@@ -23,7 +23,7 @@ constexpr int TickWindowEndMs = 250;
 
 } // namespace
 
-Form1::Form1(PlatformServices services, QObject* parent)
+TrayProgram::TrayProgram(PlatformServices services, QObject* parent)
     : QObject(parent),
       services_(services),
       titleWindows_(services.windows),
@@ -33,7 +33,7 @@ Form1::Form1(PlatformServices services, QObject* parent)
     timer1_.setObjectName(QStringLiteral("Timer1"));
     timer1_.setSingleShot(true);
     timer1_.setTimerType(Qt::PreciseTimer);
-    connect(&timer1_, &QTimer::timeout, this, &Form1::onTimer1);
+    connect(&timer1_, &QTimer::timeout, this, &TrayProgram::onTimer1);
     // A running clock acts at once when another window comes to the front; without the display the
     // program ends.
     titleWindows_.reportTo(
@@ -42,18 +42,17 @@ Form1::Form1(PlatformServices services, QObject* parent)
             if (clockRunning_ && timer1_.isActive())
                 engine_.Tick();
         },
-        [this] { Unload(); });
+        [this] { quit(); });
 }
 
-Form1::~Form1()
+TrayProgram::~TrayProgram()
 {
     // However the program ends, no window keeps a stale clock.
     engine_.GiveTitleBack();
 }
 
-void Form1::Load(const QString& commandLine)
+void TrayProgram::start(const QString& commandLine)
 {
-    OSName = WindowsVersionName(0, 0, 0);
     LoadClockFormats(settings);
     WaveDeviceCount = services_.sound.deviceCount();
     LoadDisabledClasses(settings);
@@ -64,7 +63,7 @@ void Form1::Load(const QString& commandLine)
     alarms_ = std::make_unique<AlarmService>(services_.sound, services_.shell, services_.session, services_.system,
                                              WaveDeviceCount, settings);
     alarms_->setPopupIcon(TrayIcon::RunningIcon());
-    connect(alarms_.get(), &AlarmService::exitRequested, this, &Form1::Unload, Qt::QueuedConnection);
+    connect(alarms_.get(), &AlarmService::exitRequested, this, &TrayProgram::quit, Qt::QueuedConnection);
     connect(alarms_.get(), &AlarmService::alarmEdited, this, [this] {
         if (trayShell_)
             trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
@@ -93,7 +92,7 @@ void Form1::Load(const QString& commandLine)
     }
 }
 
-void Form1::startAddOns()
+void TrayProgram::startAddOns()
 {
     for (const AddOnProgram& addOn : AddOnPrograms())
         settings.*addOn.switchField = ReadInteger(*addOn.switchKey);
@@ -101,7 +100,7 @@ void Form1::startAddOns()
 }
 
 // Start-up and the preferences' OK alike: an add-on that already runs ends itself when started again.
-void Form1::startSwitchedOnAddOns()
+void TrayProgram::startSwitchedOnAddOns()
 {
     const QString folder = services_.system.programFolder();
     for (const AddOnProgram& addOn : AddOnPrograms()) {
@@ -113,7 +112,7 @@ void Form1::startSwitchedOnAddOns()
     }
 }
 
-void Form1::ToggleRunStop()
+void TrayProgram::ToggleRunStop()
 {
     if (clockRunning_) {
         setClockRunning(false);
@@ -127,17 +126,17 @@ void Form1::ToggleRunStop()
     }
 }
 
-bool Form1::exitCommandsAvailable()
+bool TrayProgram::exitCommandsAvailable()
 {
     return services_.session.exitCommandsAvailable();
 }
 
-bool Form1::alarmOn(int alarm) const
+bool TrayProgram::alarmOn(int alarm) const
 {
     return alarms_ && alarms_->switches().isOn(alarm);
 }
 
-void Form1::setAlarmOn(int alarm, bool on)
+void TrayProgram::setAlarmOn(int alarm, bool on)
 {
     if (alarms_)
         alarms_->switches().setOn(alarm, on, true);
@@ -145,7 +144,7 @@ void Form1::setAlarmOn(int alarm, bool on)
 
 // The clock is suspended while the preferences are open, whether it ran or not: its window gets the
 // title back and the tray says so. Closing them, however, runs it again.
-void Form1::openPreferences()
+void TrayProgram::openPreferences()
 {
     if (preferences_) {
         ForceForeground(preferences_);
@@ -159,21 +158,21 @@ void Form1::openPreferences()
     preferences_ = ShowPreferences({settings, services_.shell, services_.system, services_.windows,
                                     trayShell_ ? &trayShell_->openFlags() : nullptr,
                                     [this] { startSwitchedOnAddOns(); }});
-    connect(preferences_, &PreferencesDialog::closed, this, &Form1::preferencesClosed);
+    connect(preferences_, &PreferencesDialog::closed, this, &TrayProgram::preferencesClosed);
     preferences_->setAdditionalStringsEditor([this](QWidget* over) { openAdditionalStrings(over); });
 }
 
-void Form1::preferencesClosed()
+void TrayProgram::preferencesClosed()
 {
     WriteText(Keys::Status, StatusEnabled);
     // The program is ending (it closes every window): the clock stays stopped.
-    if (unloaded_)
+    if (ended_)
         return;
     setClockRunning(true);
     tray_.update(TrayIcon::Image::Running, RunningTip);
 }
 
-void Form1::openAlarmDialog(int alarm)
+void TrayProgram::openAlarmDialog(int alarm)
 {
     if (!alarms_ || !trayShell_)
         return;
@@ -183,8 +182,8 @@ void Form1::openAlarmDialog(int alarm)
         return;
     }
     alarms_->setEditedAlarm(alarm);
-    AlarmDialogServices services{EntryActions{services_.sound, services_.shell, alarms_->exitWindows()},
-                                 [this](ExitCommand command) { mnuWinExitItem_Click(int(command)); },
+    AlarmDialogServices services{EntryActions{services_.sound, services_.shell, alarms_->sessionExit()},
+                                 [this](ExitCommand command) { endSession(int(command)); },
                                  [this] {
                                      if (trayShell_)
                                          trayShell_->openHelp(QStringLiteral("AlarmSettings"));
@@ -199,20 +198,20 @@ void Form1::openAlarmDialog(int alarm)
     alarmDialog_->showCentred();
 }
 
-void Form1::mnuWinExitItem_Click(int index)
+void TrayProgram::endSession(int index)
 {
     // The program ends once the session manager agrees (exitRequested); a refusal is shown and it runs on.
     if (index >= 1 && index <= 3 && alarms_)
         alarms_->startExitCommand(static_cast<ExitCommand>(index));
     else
-        Unload();
+        quit();
 }
 
-void Form1::Unload()
+void TrayProgram::quit()
 {
-    if (unloaded_)
+    if (ended_)
         return;
-    unloaded_ = true;
+    ended_ = true;
     setClockRunning(false);
     engine_.GiveTitleBack();
     tray_.remove();
@@ -222,10 +221,10 @@ void Form1::Unload()
     AlarmPopup::CloseAll();
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
-    emit unloaded();
+    emit ended();
 }
 
-void Form1::setClockRunning(bool running)
+void TrayProgram::setClockRunning(bool running)
 {
     clockRunning_ = running;
     if (running)
@@ -234,13 +233,13 @@ void Form1::setClockRunning(bool running)
         timer1_.stop();
 }
 
-void Form1::armTimer1(const QDateTime& now)
+void TrayProgram::armTimer1(const QDateTime& now)
 {
     timer1_.setSingleShot(true);
     timer1_.start(1000 - now.time().msec() + TickOffsetMs);
 }
 
-void Form1::onTimer1()
+void TrayProgram::onTimer1()
 {
     if (!clockRunning_)
         return;
@@ -270,7 +269,7 @@ void Form1::onTimer1()
     }
 }
 
-QString Form1::composeClockText()
+QString TrayProgram::composeClockText()
 {
     // A tick composes for the instant it read; the clock acting on another window in between reads anew.
     const QDateTime utc = tickUtc_.isValid() ? tickUtc_ : services_.system.currentUtcDateTime();
@@ -279,12 +278,12 @@ QString Form1::composeClockText()
     return clockText.ClockText;
 }
 
-void Form1::ReadPersonalStrings()
+void TrayProgram::ReadPersonalStrings()
 {
     LoadPersonalStrings(StringsFilePath, ReadInteger(Keys::PersStrgLength), personalStrings);
 }
 
-bool Form1::openAdditionalStrings(QWidget* parent)
+bool TrayProgram::openAdditionalStrings(QWidget* parent)
 {
     return EditAdditionalStrings(parent, StringsFilePath, trayShell_ ? &trayShell_->openFlags() : nullptr,
                                  [this] { ReadPersonalStrings(); });

@@ -1,4 +1,4 @@
-#include "InvisibleForm.h"
+#include "ClockMenu.h"
 
 #include "AddOnDialogs.h"
 #include "ClockGeometry.h"
@@ -32,16 +32,16 @@ void tag(QAction* action, const QString& name, int index)
 }
 } // namespace
 
-InvisibleForm::InvisibleForm(ClockWindow& form1, AddOnDialogs& dialogs)
-    : QObject(&form1)
-    , form1_(form1)
+ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
+    : QObject(&window)
+    , window_(window)
     , dialogs_(dialogs)
 {
     setObjectName(QStringLiteral("frmInvisible"));
     setProperty("caption", QStringLiteral("Invisible"));
 
     const QString item = QStringLiteral("mnuPopUpItem");
-    mnuPopUp_ = new QMenu(QStringLiteral("PopUp"), &form1);
+    mnuPopUp_ = new QMenu(QStringLiteral("PopUp"), &window);
     mnuPopUp_->setObjectName(QStringLiteral("mnuPopUp"));
 
     auto addCommand = [&](int index, const QString& caption) {
@@ -57,7 +57,7 @@ InvisibleForm::InvisibleForm(ClockWindow& form1, AddOnDialogs& dialogs)
         mnuPopUp_->addAction(action);
     };
 
-    addCommand(About, form1.config().aboutCaption());
+    addCommand(About, window.config().aboutCaption());
     addSeparator(Separator1);
     addCommand(ChangeFont, QStringLiteral("Change &Font"));
     addCommand(ChangeFontColor, QStringLiteral("Change Font-&Color"));
@@ -67,7 +67,7 @@ InvisibleForm::InvisibleForm(ClockWindow& form1, AddOnDialogs& dialogs)
     QAction* positionMenuItem = positions->menuAction();
     tag(positionMenuItem, item, Position);
     mnuPopUp_->addMenu(positions);
-    const auto checked = PositionMenuIndex(form1.currentPosition());
+    const auto checked = PositionMenuIndex(window.currentPosition());
     for (const ClockPosition& position : ClockPositions()) {
         QAction* action = new QAction(position.name, positions);
         tag(action, QStringLiteral("mnuPositionItem"), position.menuIndex);
@@ -82,100 +82,100 @@ InvisibleForm::InvisibleForm(ClockWindow& form1, AddOnDialogs& dialogs)
     addCommand(Exit, QStringLiteral("&Exit"));
 }
 
-InvisibleForm::~InvisibleForm()
+ClockMenu::~ClockMenu()
 {
     delete mnuPopUp_.data();
 }
 
-QMenu* InvisibleForm::popUpMenu() const
+QMenu* ClockMenu::popUpMenu() const
 {
     return mnuPopUp_;
 }
 
-QAction* InvisibleForm::popUpItem(int index) const
+QAction* ClockMenu::popUpItem(int index) const
 {
     return findItem(mnuPopUp_, QStringLiteral("mnuPopUpItem"), index);
 }
 
-QAction* InvisibleForm::positionItem(int index) const
+QAction* ClockMenu::positionItem(int index) const
 {
     return findItem(mnuPopUp_, QStringLiteral("mnuPositionItem"), index);
 }
 
-void InvisibleForm::popup(const QPoint& globalPos)
+void ClockMenu::popup(const QPoint& globalPos)
 {
     if (mnuPopUp_)
         mnuPopUp_->popup(globalPos);
 }
 
-void InvisibleForm::mnuPopUpItem_Click(int index)
+void ClockMenu::mnuPopUpItem_Click(int index)
 {
     switch (index) {
     case About:
-        form1_.showAbout();
-        unload();
+        window_.showAbout();
+        discard();
         break;
     case ChangeFont: changeFont(); break;
     case ChangeFontColor: changeFontColor(); break;
-    case Exit: form1_.unload(); break;
+    case Exit: window_.quit(); break;
     default: break; // separators and the submenu's own item
     }
 }
 
-void InvisibleForm::mnuPositionItem_Click(int index)
+void ClockMenu::mnuPositionItem_Click(int index)
 {
     const auto name = PositionName(index);
     if (!name)
         return;
-    form1_.setCurrentPosition(*name);
-    WriteText(form1_.config().key(AddOnKeys::Field::Position), *name);
-    form1_.hideClock();
-    form1_.placeClockWindow();
-    form1_.showClock();
-    unload();
+    window_.setCurrentPosition(*name);
+    WriteText(window_.config().key(AddOnKeys::Field::Position), *name);
+    window_.hideClock();
+    window_.placeClockWindow();
+    window_.showClock();
+    discard();
 }
 
-bool InvisibleForm::endedMeanwhile(const QPointer<InvisibleForm>& self)
+bool ClockMenu::endedMeanwhile(const QPointer<ClockMenu>& self)
 {
     // The add-on can be ended (session end, kill) while a modal dialog runs its own event loop; this
     // holder may then already be deleted, and nothing more is to be written or shown.
-    return !self || self->form1_.isUnloading();
+    return !self || self->window_.isEnding();
 }
 
-void InvisibleForm::changeFont()
+void ClockMenu::changeFont()
 {
-    const QPointer<InvisibleForm> self(this);
-    const auto chosen = dialogs_.chooseFont(form1_.labelFont());
+    const QPointer<ClockMenu> self(this);
+    const auto chosen = dialogs_.chooseFont(window_.labelFont());
     if (endedMeanwhile(self))
         return;
     if (chosen)
-        form1_.setLabelFont(ApplyChosenFont(form1_.labelFont(), *chosen));
+        window_.setLabelFont(ApplyChosenFont(window_.labelFont(), *chosen));
     // Written from the label as it now is, after a cancel too.
-    WriteFontKeys(form1_.config(), FontKeyTextsOf(form1_.labelFont(), form1_.locale()));
-    form1_.hideClock();
-    form1_.sizeClockWindow();
-    form1_.placeClockWindow();
-    form1_.showClock();
-    unload();
+    WriteFontKeys(window_.config(), FontKeyTextsOf(window_.labelFont(), window_.locale()));
+    window_.hideClock();
+    window_.sizeClockWindow();
+    window_.placeClockWindow();
+    window_.showClock();
+    discard();
 }
 
-void InvisibleForm::changeFontColor()
+void ClockMenu::changeFontColor()
 {
-    const QPointer<InvisibleForm> self(this);
-    const QColor current = ColourFromValue(form1_.textColourValue(), QGuiApplication::palette());
+    const QPointer<ClockMenu> self(this);
+    const QColor current = ColourFromValue(window_.textColourValue(), QGuiApplication::palette());
     const auto chosen = dialogs_.chooseColour(current);
     if (endedMeanwhile(self))
         return;
     if (chosen && chosen->isValid())
-        form1_.setTextColourValue(ValueFromColour(*chosen));
+        window_.setTextColourValue(ValueFromColour(*chosen));
     // A system colour reference the user did not replace is written back as the reference.
-    WriteColour(form1_.config().key(AddOnKeys::Field::FontColor), form1_.textColourValue());
-    unload();
+    WriteColour(window_.config().key(AddOnKeys::Field::FontColor), window_.textColourValue());
+    discard();
 }
 
-void InvisibleForm::unload()
+void ClockMenu::discard()
 {
-    form1_.unloadInvisibleForm();
+    window_.dropClockMenu();
 }
 
 } // namespace horalume

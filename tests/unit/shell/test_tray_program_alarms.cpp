@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "TrayProgramFixture.h"
 #include "OpenWindows.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
@@ -12,9 +12,9 @@
 
 using namespace horalume;
 
-// The alarms as the main form wires them: the tray menu's captions and check marks, the tray tip's next
-// alarm, and Exit Windows waiting for the session manager's answer.
-class TestForm1Alarms : public QObject {
+// The alarms as the tray program wires them: the tray menu's captions and check marks, the tray tip's next
+// alarm, and End Session waiting for the session manager's answer.
+class TestTrayProgramAlarms : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -24,8 +24,8 @@ private slots:
     }
     void alarmCaptionsAndChecksReachTheTrayMenu();
     void tipShowsTheNextAlarm();
-    void exitWindowsWaitsForTheSessionManager_data();
-    void exitWindowsWaitsForTheSessionManager();
+    void endSessionWaitsForTheSessionManager_data();
+    void endSessionWaitsForTheSessionManager();
 };
 
 namespace {
@@ -40,13 +40,13 @@ void storeAlarm(int n, const char* h, const char* m, bool on, const QString& day
 }
 } // namespace
 
-void TestForm1Alarms::alarmCaptionsAndChecksReachTheTrayMenu()
+void TestTrayProgramAlarms::alarmCaptionsAndChecksReachTheTrayMenu()
 {
     storeAlarm(1, "07", "30", true, QStringLiteral("0111110"));
     storeAlarm(4, "18", "05", false);
-    Form1Fixture f;
-    f.form->Load(QString());
-    TrayMenu& menu = f.form->trayShell()->trayMenu();
+    TrayProgramFixture f;
+    f.program->start(QString());
+    TrayMenu& menu = f.program->trayShell()->trayMenu();
     const std::array<qint16, 7> weekdays{0, 1, 1, 1, 1, 1, 0};
     const std::array<qint16, 7> everyDay{1, 1, 1, 1, 1, 1, 1};
     QCOMPARE(menu.item(AlarmCaptionItem(1))->text(), AlarmCaption(QStringLiteral("07"), QStringLiteral("30"), weekdays));
@@ -58,55 +58,55 @@ void TestForm1Alarms::alarmCaptionsAndChecksReachTheTrayMenu()
 
     // A switch changed anywhere (the popup's OK, the alarm dialog) shows in the menu, and the menu's
     // own item changes the switch.
-    f.form->alarms().switches().setOn(1, false, true);
+    f.program->alarms().switches().setOn(1, false, true);
     QVERIFY(!menu.item(AlarmSwitchItem(1))->isChecked());
     menu.item(AlarmSwitchItem(4))->trigger();
-    QVERIFY(f.form->alarms().switches().isOn(4));
+    QVERIFY(f.program->alarms().switches().isOn(4));
     QVERIFY(menu.item(AlarmSwitchItem(4))->isChecked());
     QCOMPARE(ReadText(AlarmKeys::Key(AlarmKeys::Field::Switch, 4)), QStringLiteral("True"));
 }
 
-void TestForm1Alarms::tipShowsTheNextAlarm()
+void TestTrayProgramAlarms::tipShowsTheNextAlarm()
 {
     storeAlarm(2, "10", "00", true); // the fixture's clock: Monday 09:15:30
     storeAlarm(3, "09", "45", false);
-    Form1Fixture f;
-    f.form->Load(QString());
-    QCOMPARE(f.form->trayIcon().tip(), RunningTip + QStringLiteral("\nNext alarm: Mon 10:00"));
-    QCOMPARE(f.form->trayIcon().systemTrayIcon()->toolTip(), f.form->trayIcon().tip());
-    f.form->ToggleRunStop();
-    QCOMPARE(f.form->trayIcon().tip(), StoppedTip + QStringLiteral("\nNext alarm: Mon 10:00"));
-    f.form->alarms().switches().setOn(3, true, true);
-    QCOMPARE(f.form->trayIcon().tip(), StoppedTip + QStringLiteral("\nNext alarm: Mon 09:45"));
-    f.form->alarms().switches().setOn(2, false, true);
-    f.form->alarms().switches().setOn(3, false, true);
-    QCOMPARE(f.form->trayIcon().tip(), StoppedTip);
+    TrayProgramFixture f;
+    f.program->start(QString());
+    QCOMPARE(f.program->trayIcon().tip(), RunningTip + QStringLiteral("\nNext alarm: Mon 10:00"));
+    QCOMPARE(f.program->trayIcon().systemTrayIcon()->toolTip(), f.program->trayIcon().tip());
+    f.program->ToggleRunStop();
+    QCOMPARE(f.program->trayIcon().tip(), StoppedTip + QStringLiteral("\nNext alarm: Mon 10:00"));
+    f.program->alarms().switches().setOn(3, true, true);
+    QCOMPARE(f.program->trayIcon().tip(), StoppedTip + QStringLiteral("\nNext alarm: Mon 09:45"));
+    f.program->alarms().switches().setOn(2, false, true);
+    f.program->alarms().switches().setOn(3, false, true);
+    QCOMPARE(f.program->trayIcon().tip(), StoppedTip);
 }
 
-void TestForm1Alarms::exitWindowsWaitsForTheSessionManager_data()
+void TestTrayProgramAlarms::endSessionWaitsForTheSessionManager_data()
 {
     QTest::addColumn<bool>("accepted");
     QTest::newRow("accepted") << true;
     QTest::newRow("refused") << false;
 }
 
-void TestForm1Alarms::exitWindowsWaitsForTheSessionManager()
+void TestTrayProgramAlarms::endSessionWaitsForTheSessionManager()
 {
     QFETCH(bool, accepted);
-    Form1Fixture f;
-    f.form->Load(QString());
-    f.form->engine().Tick();
-    QSignalSpy unloaded(f.form.get(), &Form1::unloaded);
+    TrayProgramFixture f;
+    f.program->start(QString());
+    f.program->engine().Tick();
+    QSignalSpy ended(f.program.get(), &TrayProgram::ended);
     // The tray menu's "&ReBoot", through the tray shell.
-    QAction* reboot = f.form->trayShell()->trayMenu().winExitItem(2);
+    QAction* reboot = f.program->trayShell()->trayMenu().endSessionItem(2);
     QVERIFY(reboot && reboot->isVisible());
     reboot->trigger();
     QCOMPARE(f.session.calls, QStringList{"reboot"});
     QCoreApplication::processEvents();
-    QVERIFY(!f.form->isUnloaded());
+    QVERIFY(!f.program->hasEnded());
     QVERIFY(f.session.answer(accepted, QStringLiteral("Access denied")));
     if (accepted) {
-        QTRY_COMPARE(unloaded.count(), 1);
+        QTRY_COMPARE(ended.count(), 1);
         QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
         return;
     }
@@ -116,10 +116,10 @@ void TestForm1Alarms::exitWindowsWaitsForTheSessionManager()
     QCOMPARE(box->text(), QStringLiteral("Horalume could not restart the computer: Access denied."));
     box->close();
     QCoreApplication::processEvents();
-    QCOMPARE(unloaded.count(), 0);
-    QVERIFY(f.form->isClockRunning());
-    QVERIFY(f.form->trayIcon().isShown());
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(f.program->isClockRunning());
+    QVERIFY(f.program->trayIcon().isShown());
 }
 
-QTEST_MAIN(TestForm1Alarms)
-#include "test_form1_alarms.moc"
+QTEST_MAIN(TestTrayProgramAlarms)
+#include "test_tray_program_alarms.moc"

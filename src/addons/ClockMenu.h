@@ -11,17 +11,17 @@ namespace horalume {
 class AddOnDialogs;
 class ClockWindow;
 
-// `frmInvisible`: holds the clock's popup menu `mnuPopUp` and runs its commands. Loaded when the menu is
-// first wanted, it ticks the current position when it loads; every command but Exit unloads it again, so
+// The desktop clock's popup menu `mnuPopUp` and its commands (objectName `frmInvisible`). Made when the
+// menu is first wanted, it ticks the current position then; every command but Exit discards it again, so
 // the next menu shows the position of that moment.
-class InvisibleForm final : public QObject {
+class ClockMenu final : public QObject {
     Q_OBJECT
 public:
     // Menu item indexes of `mnuPopUpItem`; the position items `mnuPositionItem` are numbered 2, 4 ... 18.
     enum Item { About = 1, Separator1 = 2, ChangeFont = 3, ChangeFontColor = 4, Position = 5, Separator2 = 6, Exit = 7 };
 
-    InvisibleForm(ClockWindow& form1, AddOnDialogs& dialogs);
-    ~InvisibleForm() override;
+    ClockMenu(ClockWindow& window, AddOnDialogs& dialogs);
+    ~ClockMenu() override;
 
     QMenu* popUpMenu() const;
     QAction* popUpItem(int index) const;
@@ -35,10 +35,11 @@ public:
 private:
     void changeFont();
     void changeFontColor();
-    void unload();
-    static bool endedMeanwhile(const QPointer<InvisibleForm>& self);
+    // Has the window drop this menu once the running command has returned.
+    void discard();
+    static bool endedMeanwhile(const QPointer<ClockMenu>& self);
 
-    ClockWindow& form1_;
+    ClockWindow& window_;
     AddOnDialogs& dialogs_;
     QPointer<QMenu> mnuPopUp_;
 };

@@ -18,22 +18,22 @@
 
 namespace horalume {
 
-// The main program's hidden main form: it holds the settings of the run, drives the title clock once a
-// second, owns the tray icon and brings the program up and down.
-class Form1 : public QObject, public TrayMenuHost {
+// The tray program Horlum itself, without a window of its own: it holds the settings of the run, drives
+// the title clock once a second, owns the tray icon and brings the program up and down.
+class TrayProgram : public QObject, public TrayMenuHost {
     Q_OBJECT
 public:
-    explicit Form1(PlatformServices services, QObject* parent = nullptr);
-    ~Form1() override;
+    explicit TrayProgram(PlatformServices services, QObject* parent = nullptr);
+    ~TrayProgram() override;
 
-    // The load handler: settings, add-ons, the command line and the tray icon, in that order.
-    void Load(const QString& commandLine);
+    // Brings the program up: settings, add-ons, alarms, the command line and the tray icon, in that order.
+    void start(const QString& commandLine);
     // Stops a running clock (giving the title back) or starts a stopped one, and stores the new status.
     void ToggleRunStop() override;
     // Ends the program: titles back, tray icon removed, every window closed.
-    void Unload();
+    void quit();
 
-    // What the tray menu asks of the main form.
+    // What the tray menu asks of the program.
     bool isCalendarAvailable() const override { return CalendarAvailable; }
     const ClockSettings& clockSettings() const override { return settings; }
     bool exitCommandsAvailable() override;
@@ -41,8 +41,8 @@ public:
     void setAlarmOn(int alarm, bool on) override;
     void openPreferences() override;
     void openAlarmDialog(int alarm) override;
-    void mnuWinExitItem_Click(int index) override;
-    void exitProgram() override { Unload(); }
+    void endSession(int index) override;
+    void exitProgram() override { quit(); }
 
     // Reads the additional strings for the clock from StringsFilePath, padded by the stored
     // "PersStrgLength"; the running clock shows them from its next tick.
@@ -52,7 +52,7 @@ public:
     bool openAdditionalStrings(QWidget* parent);
 
     bool isClockRunning() const { return clockRunning_; }
-    bool isUnloaded() const { return unloaded_; }
+    bool hasEnded() const { return ended_; }
     TitleEngine& engine() { return engine_; }
     TrayIcon& trayIcon() { return tray_; }
     AlarmService& alarms() { return *alarms_; }
@@ -65,7 +65,6 @@ public:
     ClockSettings settings;
     ClockTextState clockText;
     PersonalStrings personalStrings;
-    QString OSName;
     int WaveDeviceCount = 0;
     bool CalendarAvailable = true;
     QString HelpFilePath;
@@ -73,7 +72,7 @@ public:
     QString StringsFilePath;
 
 signals:
-    void unloaded();
+    void ended();
 
 private:
     void startAddOns();
@@ -94,7 +93,7 @@ private:
     QPointer<PreferencesDialog> preferences_;
     QPointer<AlarmDialog> alarmDialog_;
     bool clockRunning_ = false;
-    bool unloaded_ = false;
+    bool ended_ = false;
     QDateTime tickLocal_; // the time of the running tick, read once for it
     QDateTime tickUtc_;
 };

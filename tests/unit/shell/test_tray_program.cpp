@@ -1,8 +1,8 @@
-#include "Form1Fixture.h"
+#include "TrayProgramFixture.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "shell/AdditionalStringsDialog.h"
-#include "shell/Form1.h"
+#include "shell/TrayProgram.h"
 #include "unit/FileBytes.h"
 
 #include <QApplication>
@@ -13,9 +13,9 @@
 
 using namespace horalume;
 
-using Fixture = Form1Fixture;
+using Fixture = TrayProgramFixture;
 
-class TestForm1 : public QObject {
+class TestTrayProgram : public QObject {
     Q_OBJECT
 private slots:
     void init() { QFile::remove(SettingsFilePath(ApplicationName)); }
@@ -24,27 +24,26 @@ private slots:
     void startSwitches();
     void toggleGivesTitleBackAndStoresStatus();
     void addOnsStartOnlyWhenSwitchedOnAndPresent();
-    void unloadGivesTitleBackAndRemovesIcon();
+    void quitGivesTitleBackAndRemovesIcon();
     void destructionGivesTitleBack();
     void additionalStringsFromStartAndAfterASave();
     void dialogSaveReadsTheStringsAgain();
     void focusChangeIsStampedAtOnceWhileRunning();
 };
 
-void TestForm1::startsRunningWithIcon()
+void TestTrayProgram::startsRunningWithIcon()
 {
     Fixture f;
-    f.form->Load(QString());
-    QVERIFY(f.form->isClockRunning());
-    QVERIFY(f.form->trayIcon().isShown());
-    QCOMPARE(f.form->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu"));
-    QCOMPARE(f.form->WaveDeviceCount, 1);
-    QCOMPARE(f.form->OSName, QStringLiteral("Failed"));
-    f.form->engine().Tick();
+    f.program->start(QString());
+    QVERIFY(f.program->isClockRunning());
+    QVERIFY(f.program->trayIcon().isShown());
+    QCOMPARE(f.program->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu"));
+    QCOMPARE(f.program->WaveDeviceCount, 1);
+    f.program->engine().Tick();
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
 }
 
-void TestForm1::startSwitches_data()
+void TestTrayProgram::startSwitches_data()
 {
     QTest::addColumn<QString>("commandLine");
     QTest::addColumn<QString>("status");
@@ -55,7 +54,7 @@ void TestForm1::startSwitches_data()
     QTest::newRow("/s enabled") << "/s" << "enabled" << true << true;
 }
 
-void TestForm1::startSwitches()
+void TestTrayProgram::startSwitches()
 {
     QFETCH(QString, commandLine);
     QFETCH(QString, status);
@@ -63,31 +62,31 @@ void TestForm1::startSwitches()
     QFETCH(bool, running);
     WriteText(Keys::Status, status);
     Fixture f;
-    f.form->Load(commandLine);
-    QCOMPARE(f.form->trayIcon().isShown(), icon);
-    QCOMPARE(f.form->isClockRunning(), running);
+    f.program->start(commandLine);
+    QCOMPARE(f.program->trayIcon().isShown(), icon);
+    QCOMPARE(f.program->isClockRunning(), running);
     if (icon && !running)
-        QCOMPARE(f.form->trayIcon().image(), TrayIcon::Image::Stopped);
+        QCOMPARE(f.program->trayIcon().image(), TrayIcon::Image::Stopped);
     QCOMPARE(ReadText(Keys::Status), status); // start-up never writes it
 }
 
-void TestForm1::toggleGivesTitleBackAndStoresStatus()
+void TestTrayProgram::toggleGivesTitleBackAndStoresStatus()
 {
     Fixture f;
-    f.form->Load(QString());
-    f.form->engine().Tick();
-    f.form->ToggleRunStop();
-    QVERIFY(!f.form->isClockRunning());
+    f.program->start(QString());
+    f.program->engine().Tick();
+    f.program->ToggleRunStop();
+    QVERIFY(!f.program->isClockRunning());
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
     QCOMPARE(ReadText(Keys::Status), QStringLiteral("disabled"));
-    QCOMPARE(f.form->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Run / RightClick: Menu"));
-    f.form->ToggleRunStop();
-    QVERIFY(f.form->isClockRunning());
+    QCOMPARE(f.program->trayIcon().tip(), QStringLiteral("Horalume - LeftClick: Run / RightClick: Menu"));
+    f.program->ToggleRunStop();
+    QVERIFY(f.program->isClockRunning());
     QCOMPARE(ReadText(Keys::Status), QStringLiteral("enabled"));
-    QCOMPARE(f.form->trayIcon().image(), TrayIcon::Image::Running);
+    QCOMPARE(f.program->trayIcon().image(), TrayIcon::Image::Running);
 }
 
-void TestForm1::addOnsStartOnlyWhenSwitchedOnAndPresent()
+void TestTrayProgram::addOnsStartOnlyWhenSwitchedOnAndPresent()
 {
     WriteInteger(Keys::AddOn_Horaface, 1);
     WriteInteger(Keys::AddOn_Calface, 1);
@@ -95,104 +94,104 @@ void TestForm1::addOnsStartOnlyWhenSwitchedOnAndPresent()
     Fixture f;
     QFile stand(f.programFolder.filePath(QStringLiteral("HorlumCF")));
     QVERIFY(stand.open(QIODevice::WriteOnly));
-    f.form->Load(QString());
+    f.program->start(QString());
     QCOMPARE(f.shell.programs.size(), 1);
     QCOMPARE(f.shell.programs[0].path, f.programFolder.filePath(QStringLiteral("HorlumCF")));
     QVERIFY(f.shell.programs[0].arguments.isEmpty());
 }
 
-void TestForm1::unloadGivesTitleBackAndRemovesIcon()
+void TestTrayProgram::quitGivesTitleBackAndRemovesIcon()
 {
     Fixture f;
-    f.form->Load(QString());
-    f.form->engine().Tick();
-    QSignalSpy spy(f.form.get(), &Form1::unloaded);
-    f.form->Unload();
+    f.program->start(QString());
+    f.program->engine().Tick();
+    QSignalSpy spy(f.program.get(), &TrayProgram::ended);
+    f.program->quit();
     QCOMPARE(spy.count(), 1);
-    QVERIFY(!f.form->trayIcon().isShown());
-    QVERIFY(!f.form->isClockRunning());
+    QVERIFY(!f.program->trayIcon().isShown());
+    QVERIFY(!f.program->isClockRunning());
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
 }
 
-void TestForm1::destructionGivesTitleBack()
+void TestTrayProgram::destructionGivesTitleBack()
 {
     Fixture f;
-    f.form->Load(QString());
-    f.form->engine().Tick();
-    f.form.reset();
+    f.program->start(QString());
+    f.program->engine().Tick();
+    f.program.reset();
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
 }
 
-void TestForm1::additionalStringsFromStartAndAfterASave()
+void TestTrayProgram::additionalStringsFromStartAndAfterASave()
 {
     Fixture f;
     QTemporaryDir settingsFolder;
-    f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
-    QVERIFY(WriteBytes(f.form->StringsFilePath,
+    f.program->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
+    QVERIFY(WriteBytes(f.program->StringsFilePath,
                        " - one\r\n - \r\n - three\r\n - \r\n - \r\n - \r\n - \r\n - \r\n - \r\n - ten\r\n"));
     WriteInteger(Keys::PersStrgLength, 5);
-    f.form->Load(QString());
-    QVERIFY(f.form->personalStrings.PersStringsLoaded);
+    f.program->start(QString());
+    QVERIFY(f.program->personalStrings.PersStringsLoaded);
 
     // One string a tick, empty ones included, each padded to eight characters, then round again.
     const QStringList shown{" - one  ", " -      ", " - three", " -      ", " -      ", " -      ",
                             " -      ", " -      ", " -      ", " - ten  ", " - one  "};
     for (const QString& expected : shown) {
-        f.form->engine().Tick();
+        f.program->engine().Tick();
         QVERIFY2(f.windows.windows[7].title.endsWith(expected), qPrintable(f.windows.windows[7].title));
     }
 
     // A save that empties the file: read again, the next tick shows the clock alone.
-    QVERIFY(QFile::remove(f.form->StringsFilePath));
+    QVERIFY(QFile::remove(f.program->StringsFilePath));
     WriteInteger(Keys::PersStrgLength, 0);
-    f.form->ReadPersonalStrings();
-    QVERIFY(!f.form->personalStrings.PersStringsLoaded);
-    f.form->engine().Tick();
+    f.program->ReadPersonalStrings();
+    QVERIFY(!f.program->personalStrings.PersStringsLoaded);
+    f.program->engine().Tick();
     QVERIFY2(!f.windows.windows[7].title.endsWith(QStringLiteral("  ")), qPrintable(f.windows.windows[7].title));
     QVERIFY(!f.windows.windows[7].title.contains(QStringLiteral(" - one")));
 }
 
-void TestForm1::dialogSaveReadsTheStringsAgain()
+void TestTrayProgram::dialogSaveReadsTheStringsAgain()
 {
     Fixture f;
     QTemporaryDir settingsFolder;
-    f.form->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
-    f.form->Load(QString());
-    QVERIFY(!f.form->personalStrings.PersStringsLoaded);
+    f.program->StringsFilePath = settingsFolder.filePath(QStringLiteral("_strings.txt"));
+    f.program->start(QString());
+    QVERIFY(!f.program->personalStrings.PersStringsLoaded);
 
     bool flagWhileOpen = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<frmPers*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        flagWhileOpen = f.form->trayShell()->openFlags().window(WindowOpenFlags::frmPersOpen) == dialog;
+        flagWhileOpen = f.program->trayShell()->openFlags().window(WindowOpenFlags::frmPersOpen) == dialog;
         dialog->TxtString(2)->setText(QStringLiteral("news"));
         dialog->OKButton_Click();
     });
-    QVERIFY(f.form->openAdditionalStrings(nullptr));
+    QVERIFY(f.program->openAdditionalStrings(nullptr));
     QVERIFY(flagWhileOpen);
-    QVERIFY(!f.form->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPersOpen));
-    QVERIFY(f.form->personalStrings.PersStringsLoaded);
-    QCOMPARE(f.form->personalStrings.PersStrings[1], QStringLiteral(" - news"));
-    QCOMPARE(f.form->personalStrings.PersStrings[0], QStringLiteral(" -     "));
+    QVERIFY(!f.program->trayShell()->openFlags().isOpen(WindowOpenFlags::frmPersOpen));
+    QVERIFY(f.program->personalStrings.PersStringsLoaded);
+    QCOMPARE(f.program->personalStrings.PersStrings[1], QStringLiteral(" - news"));
+    QCOMPARE(f.program->personalStrings.PersStrings[0], QStringLiteral(" -     "));
 }
 
-void TestForm1::focusChangeIsStampedAtOnceWhileRunning()
+void TestTrayProgram::focusChangeIsStampedAtOnceWhileRunning()
 {
     Fixture f;
     f.windows.reportsChanges = true; // a window manager that names the active window
     f.windows.windows[8] = {QStringLiteral("XTerm"), QStringLiteral("editor"), false};
-    f.form->Load(QString());
-    f.form->engine().Tick();
+    f.program->start(QString());
+    f.program->engine().Tick();
     f.windows.moveFocus(8); // no tick of Timer1 in between
     QVERIFY(f.windows.windows[8].title.startsWith(QStringLiteral("editor   ")));
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
-    f.form->ToggleRunStop();
+    f.program->ToggleRunStop();
     QCOMPARE(f.windows.windows[8].title, QStringLiteral("editor"));
     f.windows.log.clear();
     f.windows.moveFocus(7);
     QVERIFY(f.windows.log.isEmpty()); // a stopped clock writes nothing
 }
 
-QTEST_MAIN(TestForm1)
-#include "test_form1.moc"
+QTEST_MAIN(TestTrayProgram)
+#include "test_tray_program.moc"

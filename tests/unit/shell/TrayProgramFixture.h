@@ -1,30 +1,30 @@
 #pragma once
-// The main form against the fakes: a temporary program folder, a fixed clock and one xterm in front
-// (window 7, titled "shell"). Not loaded yet.
+// The tray program against the fakes: a temporary program folder, a fixed clock and one xterm in front
+// (window 7, titled "shell"). Not started yet.
 #include "Fakes.h"
-#include "shell/Form1.h"
+#include "shell/TrayProgram.h"
 
 #include <QTemporaryDir>
 #include <memory>
 
 namespace horalume {
 
-struct Form1Fixture {
+struct TrayProgramFixture {
     FakeWindowSystem windows;
     FakeSound sound;
     FakeShell shell;
     FakeSessionControl session;
     FakeSystemInfo system;
     QTemporaryDir programFolder;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<TrayProgram> program;
 
-    Form1Fixture()
+    TrayProgramFixture()
     {
         system.folder = programFolder.path();
         system.local = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 30, 20));
         windows.windows[7] = {QStringLiteral("XTerm"), QStringLiteral("shell"), false};
         windows.active = 7;
-        form = std::make_unique<Form1>(PlatformServices{windows, sound, shell, session, system});
+        program = std::make_unique<TrayProgram>(PlatformServices{windows, sound, shell, session, system});
     }
 };
 
