@@ -31,9 +31,6 @@ namespace horalume {
 
 namespace {
 
-constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-
 // The dialog as designed, in twips; controls inside the frame are placed relative to it.
 constexpr int DialogWidth = 4005;
 constexpr int DialogHeight = 3675;
@@ -327,10 +324,7 @@ bool AlarmDialog::applyFileTextRule(EntrySource source)
 
 void AlarmDialog::showCentred()
 {
-    if (!isVisible()) {
-        winId();
-        KeepOffTaskbar(windowHandle());
-    }
+    KeepOffTaskbar(this);
     ShowCentred(this);
 }
 

@@ -150,19 +150,9 @@ frmOwner::frmOwner(const AboutConfig& config, WindowOpenFlags* flags, QWidget* p
     picture->setPixmap(QPixmap::fromImage(OwnerPicture()));
     picture->setAlignment(Qt::AlignCenter);
     connect(picture, &ClickLabel::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::finished, this, [this] {
-        if (m_flags)
-            m_flags->setClosed(WindowOpenFlags::frmOwnerOpen, this);
-        deleteLater();
-    });
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
     if (m_flags)
-        m_flags->setOpen(WindowOpenFlags::frmOwnerOpen, this);
-}
-
-frmOwner::~frmOwner()
-{
-    if (m_flags)
-        m_flags->setClosed(WindowOpenFlags::frmOwnerOpen, this);
+        m_flags->holdWhileOpen(WindowOpenFlags::frmOwnerOpen, this);
 }
 
 frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, WindowOpenFlags* flags,
@@ -223,20 +213,10 @@ frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, 
         MakeBlue(hint);
     }
 
-    connect(this, &QDialog::finished, this, [this] {
-        if (m_flags)
-            m_flags->setClosed(WindowOpenFlags::frmAboutOpen, this);
-        deleteLater();
-    });
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
     if (m_flags)
-        m_flags->setOpen(WindowOpenFlags::frmAboutOpen, this);
+        m_flags->holdWhileOpen(WindowOpenFlags::frmAboutOpen, this);
     m_ok->setFocus();
-}
-
-frmAbout::~frmAbout()
-{
-    if (m_flags)
-        m_flags->setClosed(WindowOpenFlags::frmAboutOpen, this);
 }
 
 void frmAbout::showOwner()

@@ -55,7 +55,6 @@ class frmOwner : public QDialog {
     Q_OBJECT
 public:
     frmOwner(const AboutConfig& config, WindowOpenFlags* flags, QWidget* parent);
-    ~frmOwner() override;
 
 private:
     QPointer<WindowOpenFlags> m_flags;
@@ -69,7 +68,6 @@ class frmAbout : public QDialog {
 public:
     frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, WindowOpenFlags* flags,
              QWidget* parent = nullptr);
-    ~frmAbout() override;
 
     // The owner window while it is open.
     frmOwner* owner() const { return m_owner; }

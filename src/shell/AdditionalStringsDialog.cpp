@@ -1,5 +1,6 @@
 #include "AdditionalStringsDialog.h"
 
+#include "DialogWindows.h"
 #include "ShellGeometry.h"
 #include "WindowOpenFlags.h"
 #include "core/AdditionalStrings.h"
@@ -7,21 +8,16 @@
 #include "platform/desktop/DesktopWindowHints.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace horalume {
 
 namespace {
-
-constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 const QColor LabelBlue(0, 0, 192);
 
@@ -92,18 +88,8 @@ frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::fu
         m_boxes[std::size_t(i)]->setText(boxTexts.at(i));
     m_boxes[0]->setFocus(Qt::OtherFocusReason);
 
-    connect(this, &QDialog::finished, this, [this] {
-        if (m_flags)
-            m_flags->setClosed(WindowOpenFlags::frmPersOpen, this);
-    });
     if (m_flags)
-        m_flags->setOpen(WindowOpenFlags::frmPersOpen, this);
-}
-
-frmPers::~frmPers()
-{
-    if (m_flags)
-        m_flags->setClosed(WindowOpenFlags::frmPersOpen, this);
+        m_flags->holdWhileOpen(WindowOpenFlags::frmPersOpen, this);
 }
 
 QLineEdit* frmPers::TxtString(int index) const
@@ -197,12 +183,8 @@ bool EditAdditionalStrings(QWidget* parent, const QString& stringsFilePath, Wind
 {
     frmPers dialog(stringsFilePath, flags, saved, parent);
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    dialog.move(CentredTopLeft(screenRect, dialog.frameGeometry().size()));
-    // No taskbar button of its own; the mark must be on the window before it is mapped.
-    dialog.winId();
-    KeepOffTaskbar(dialog.windowHandle());
+    CentreOnScreen(&dialog);
+    KeepOffTaskbar(&dialog); // no taskbar button of its own
     return dialog.exec() == QDialog::Accepted;
 }
 

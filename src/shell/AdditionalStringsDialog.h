@@ -23,7 +23,6 @@ class frmPers : public QDialog {
 public:
     frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::function<void()> saved,
             QWidget* parent = nullptr);
-    ~frmPers() override;
 
     // Box 1 to 10.
     QLineEdit* TxtString(int index) const;

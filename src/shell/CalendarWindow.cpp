@@ -78,19 +78,9 @@ frmCalendar::frmCalendar(const QDate& today, int weekPre, WindowOpenFlags* flags
 
     setFixedSize(calendarSize.width(), rowTop + buttonSize + Twips(30));
 
-    connect(this, &QDialog::finished, this, [this] {
-        if (m_flags)
-            m_flags->setClosed(WindowOpenFlags::frmCalendarOpen, this);
-        deleteLater();
-    });
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
     if (m_flags)
-        m_flags->setOpen(WindowOpenFlags::frmCalendarOpen, this);
-}
-
-frmCalendar::~frmCalendar()
-{
-    if (m_flags)
-        m_flags->setClosed(WindowOpenFlags::frmCalendarOpen, this);
+        m_flags->holdWhileOpen(WindowOpenFlags::frmCalendarOpen, this);
 }
 
 void frmCalendar::step(CalendarStep step)

@@ -21,7 +21,6 @@ class frmCalendar : public QDialog {
     Q_OBJECT
 public:
     frmCalendar(const QDate& today, int weekPre, WindowOpenFlags* flags, QWidget* parent = nullptr);
-    ~frmCalendar() override;
 
     QCalendarWidget* calendar() const { return m_calendar; }
     void step(CalendarStep step);

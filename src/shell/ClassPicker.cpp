@@ -86,18 +86,10 @@ ClassPicker::ClassPicker(WindowSystem& windows, WindowOpenFlags* flags, QWidget*
 
     connect(this, &QDialog::finished, this, [this] {
         m_timer.stop();
-        if (m_flags)
-            m_flags->setClosed(WindowOpenFlags::frmClassOpen, this);
         deleteLater();
     });
     if (m_flags)
-        m_flags->setOpen(WindowOpenFlags::frmClassOpen, this);
-}
-
-ClassPicker::~ClassPicker()
-{
-    if (m_flags)
-        m_flags->setClosed(WindowOpenFlags::frmClassOpen, this);
+        m_flags->holdWhileOpen(WindowOpenFlags::frmClassOpen, this);
 }
 
 void ClassPicker::tick()

@@ -23,7 +23,6 @@ class ClassPicker : public QDialog {
     Q_OBJECT
 public:
     ClassPicker(WindowSystem& windows, WindowOpenFlags* flags, QWidget* preferences);
-    ~ClassPicker() override;
 
     // One tick of `Timer1`: the class is asked for only when the window under the pointer has changed.
     void tick();

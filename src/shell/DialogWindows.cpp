@@ -25,10 +25,7 @@ void CentreOnScreen(QWidget* window)
 
 void ShowOffTaskbar(QWidget* window)
 {
-    if (!window->isVisible()) {
-        window->winId();
-        KeepOffTaskbar(window->windowHandle());
-    }
+    KeepOffTaskbar(window);
     window->show();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/desktop/DesktopWindowHints.h"
+
 #include <QColor>
 #include <QRect>
 #include <Qt>
@@ -8,10 +10,6 @@ class QLabel;
 class QWidget;
 
 namespace horalume {
-
-// The program's dialogs: fixed size, a title bar with a close box only (no minimise or maximise button).
-constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 // The screen the window is on (the primary screen before it has one).
 QRect ScreenRect(QWidget* window);

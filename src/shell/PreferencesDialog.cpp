@@ -111,18 +111,10 @@ PreferencesDialog::PreferencesDialog(PreferencesServices services, QWidget* pare
         if (m_classPicker)
             m_classPicker->close();
         emit closed();
-        if (m_services.flags)
-            m_services.flags->setClosed(WindowOpenFlags::frmPrefsOpen, this);
         deleteLater();
     });
     if (m_services.flags)
-        m_services.flags->setOpen(WindowOpenFlags::frmPrefsOpen, this);
-}
-
-PreferencesDialog::~PreferencesDialog()
-{
-    if (m_services.flags)
-        m_services.flags->setClosed(WindowOpenFlags::frmPrefsOpen, this);
+        m_services.flags->holdWhileOpen(WindowOpenFlags::frmPrefsOpen, this);
 }
 
 void PreferencesDialog::buildControls()

@@ -41,7 +41,6 @@ class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PreferencesDialog(PreferencesServices services, QWidget* parent = nullptr);
-    ~PreferencesDialog() override;
 
     // The additional-strings editor, opened modal over this dialog by `PersStringsButton`. Until one is
     // given the button stays disabled.

@@ -191,10 +191,7 @@ void TrayProgram::openAlarmDialog(int alarm)
                                  {},
                                  {}};
     alarmDialog_ = new AlarmDialog(*alarms_, alarms_->editedAlarm(), std::move(services));
-    WindowOpenFlags& flags = trayShell_->openFlags();
-    flags.setOpen(WindowOpenFlags::frmAlarmOpen, alarmDialog_);
-    connect(alarmDialog_, &QDialog::finished, &flags,
-            [&flags, dialog = alarmDialog_.data()] { flags.setClosed(WindowOpenFlags::frmAlarmOpen, dialog); });
+    trayShell_->openFlags().holdWhileOpen(WindowOpenFlags::frmAlarmOpen, alarmDialog_);
     alarmDialog_->showCentred();
 }
 

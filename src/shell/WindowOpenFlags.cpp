@@ -32,6 +32,12 @@ void WindowOpenFlags::setClosed(Flag flag, QWidget* window)
     report(flag);
 }
 
+void WindowOpenFlags::holdWhileOpen(Flag flag, QDialog* dialog)
+{
+    setOpen(flag, dialog);
+    connect(dialog, &QDialog::finished, this, [this, flag, dialog] { setClosed(flag, dialog); });
+}
+
 void WindowOpenFlags::setClosed(Flag flag)
 {
     Entry& entry = m_entries[flag];

@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -34,6 +35,8 @@ public:
     void setOpen(Flag flag, QWidget* window);
     // That window has closed; the flag clears when none of its windows is left.
     void setClosed(Flag flag, QWidget* window);
+    // A dialog holds the flag from now until it finishes (OK, Cancel, Esc, close box) or is destroyed.
+    void holdWhileOpen(Flag flag, QDialog* dialog);
     // Clears the flag, whatever windows it held.
     void setClosed(Flag flag);
     // For windows that keep their own record of being open (the alarm popups): the flag is also set while

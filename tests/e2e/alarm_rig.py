@@ -199,6 +199,13 @@ def alarm_keys(n, hh, mm, text, entry="", popup=True, execute=True, on=True, day
     return keys
 
 
+def write_script(path, body):
+    """A shell script the alarm can start as a program: "#!/bin/sh", the body, and the execute bit."""
+    path.write_text(f"#!/bin/sh\n{body}\n")
+    path.chmod(0o755)
+    return path
+
+
 def fresh_settings(d, settings, alarms):
     path = pathlib.Path(d.env["XDG_CONFIG_HOME"]) / "Horalume" / "Horalume.ini"
     if path.exists():

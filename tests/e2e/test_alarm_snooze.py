@@ -16,7 +16,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from accessibility import Accessibility  # noqa: E402
 from alarm_rig import (FAKE_DATE, FAKETIME_LIB, POPUP_TITLE, TONE_SECONDS, BackgroundRecording,  # noqa: E402
                        MovableClock, alarm_keys, audible_span, clock_of, fresh_settings, measured,
-                       origin_or_fail, seconds_of, stamp_seconds, start_watched, write_tone)
+                       origin_or_fail, seconds_of, stamp_seconds, start_watched, write_script, write_tone)
 from harness import Checks, Desktop, eventually  # noqa: E402
 
 check = Checks()
@@ -67,8 +67,7 @@ def snoozed_popups_come_back(d, a11y, term):
     out.mkdir()
     runs = out / "runs"
     program = out / "count.sh"
-    program.write_text(f"#!/bin/sh\necho ran >> '{runs}'\n")
-    program.chmod(0o755)
+    write_script(program, f"echo ran >> '{runs}'")
     fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", "Wake up", str(tone)),
                                **alarm_keys(2, "07", "30", "Run once", str(program))))
     clock = MovableClock(d)

@@ -19,7 +19,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, POPUP_TITLE, STAMP_TEXT, TONE_SECONDS,  # noqa: E402
                        BackgroundRecording, MovableClock, alarm_keys, audible_span, bursts, clock_of,
                        eventually, fresh_settings, measured, origin_or_fail, seconds_of, stamp_seconds,
-                       start_watched, write_tone)
+                       start_watched, write_script, write_tone)
 from harness import Checks, Desktop  # noqa: E402
 
 check = Checks()
@@ -228,8 +228,7 @@ def execute_entries(d, term):
     out = d.tmp / "started"
     out.mkdir()
     program = d.tmp / "show args"
-    program.write_text(f"#!/bin/sh\npwd > '{out}/cwd'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '{out}/args'\n")
-    program.chmod(0o755)
+    write_script(program, f"pwd > '{out}/cwd'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '{out}/args'")
     parameters = 'one "two words" $HOME;touch *'
     fresh_settings(d, {}, dict(**alarm_keys(1, "10", "00", "Program", str(program), popup=False),
                                **alarm_keys(2, "10", "00", "Missing", str(d.tmp / "missing.wav"), popup=False),
@@ -321,8 +320,7 @@ def missed_alarm(d, term, through_sleep):
     out.mkdir()
     marker = out / "ran"
     program = out / "alarm program"
-    program.write_text(f"#!/bin/sh\ntouch '{marker}'\n")
-    program.chmod(0o755)
+    write_script(program, f"touch '{marker}'")
     fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", "Wake up", str(program)),
                                **alarm_keys(2, "08", "00", "Still to come")))
     clock = MovableClock(d, real_monotonic=not through_sleep)
@@ -361,8 +359,7 @@ def document_opened_by_desktop(d, term):
     stub = out / "bin"
     stub.mkdir()
     opener = stub / "xdg-open"
-    opener.write_text(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{out}/opened'\n")
-    opener.chmod(0o755)
+    write_script(opener, f"printf '%s\\n' \"$@\" >> '{out}/opened'")
     notes = out / "notes from a zip.txt"
     notes.write_text(f"touch '{out}/ran'\n")  # what a shell would do if the text were run
     notes.chmod(0o755)
@@ -436,15 +433,7 @@ def main():
                                (missed_alarm, (True,)), (missed_alarm, (False,)),
                                (document_opened_by_desktop, ()), (huge_picture, ())):
             name = scenario.__name__ + (f" {args[0]}" if args else "")
-            started = time.monotonic()
-            try:
-                scenario(d, term, *args)
-            except AssertionError as error:
-                check(False, f"{name}: {error}")
-                horlum = d.process("Horlum")
-                if horlum is not None and horlum.poll() is None:
-                    d.stop_program(horlum)
-            print(f"{name}: {time.monotonic() - started:.1f} s")
+            check.scenario(d, scenario, term, *args, name=name)
 
 
 main()

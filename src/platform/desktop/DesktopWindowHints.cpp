@@ -2,6 +2,7 @@
 
 #include "QtXcbConnection.h"
 
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -73,6 +74,14 @@ void KeepOffTaskbar(QWindow* window)
         return;
     addNetWmStates(c, xcb_window_t(window->winId()), {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
     xcb_flush(c);
+}
+
+void KeepOffTaskbar(QWidget* window)
+{
+    if (window->isVisible())
+        return;
+    window->winId();
+    KeepOffTaskbar(window->windowHandle());
 }
 
 void KeepOnEveryWorkspace(QWindow* window)

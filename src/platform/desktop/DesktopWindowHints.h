@@ -1,8 +1,14 @@
 #pragma once
+#include <Qt>
 
 class QWindow;
+class QWidget;
 
 namespace horalume {
+
+// The program's dialogs: fixed size, a title bar with a close box only (no minimise or maximise button).
+constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 // True when a compositing manager runs on the application's X display, that is when someone owns the
 // selection _NET_WM_CM_S<screen>: only then does a translucent window show the desktop behind it. False
@@ -14,6 +20,9 @@ bool CompositingManagerRunning();
 // Window managers drop _NET_WM_STATE when a window is withdrawn, so call it before every show. Does
 // nothing off X11.
 void KeepOffTaskbar(QWindow* window);
+// The same for a widget that is about to be shown: its native window is made now if it has none. A shown
+// widget is left alone; the mark only counts at the next map.
+void KeepOffTaskbar(QWidget* window);
 
 // Made before the application object and dropped once it exists: Qt's X backend then sends repainted
 // pixels in its request stream instead of through a shared-memory segment. A desktop clock repaints a few
