@@ -543,6 +543,23 @@ class Desktop:
                 text += path.read_text(errors="replace")
         return text
 
+    def _read_first_line(self, popen, name, fd, what, timeout=20):
+        """What a starting server writes to fd up to its first newline; fails when it dies or takes longer."""
+        line = b""
+        deadline = time.monotonic() + timeout
+        while not line.endswith(b"\n"):
+            self._fail_if_dead(popen, name)
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{name} did not {what} within {timeout} s")
+            ready, _, _ = select.select([fd], [], [], 0.1)
+            if ready:
+                chunk = os.read(fd, 4096)
+                if not chunk:
+                    self._fail_if_dead(popen, name)
+                    time.sleep(0.05)
+                line += chunk
+        return line
+
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
         try:
@@ -550,19 +567,7 @@ class Desktop:
                                          "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
-            number = b""
-            deadline = time.monotonic() + 20
-            while not number.endswith(b"\n"):
-                self._fail_if_dead(popen, "Xvfb")
-                if time.monotonic() > deadline:
-                    raise AssertionError("Xvfb did not report its display number within 20 s")
-                ready, _, _ = select.select([read_end], [], [], 0.1)
-                if ready:
-                    chunk = os.read(read_end, 32)
-                    if not chunk:
-                        self._fail_if_dead(popen, "Xvfb")
-                        time.sleep(0.05)
-                    number += chunk
+            number = self._read_first_line(popen, "Xvfb", read_end, "report its display number")
         finally:
             os.close(read_end)
             if write_end is not None:
@@ -614,19 +619,7 @@ class Desktop:
         config.write_text(DBUS_SYSTEM_CONFIG.format(socket=folder / "system_bus_socket"))
         bus = self._spawn("dbus-daemon", ["dbus-daemon", f"--config-file={config}", "--nofork",
                                           "--nopidfile", "--print-address=1"], stdout=subprocess.PIPE)
-        line = b""
-        deadline = time.monotonic() + 20
-        while not line.endswith(b"\n"):
-            self._fail_if_dead(bus, "dbus-daemon")
-            if time.monotonic() > deadline:
-                raise AssertionError("dbus-daemon did not print its address within 20 s")
-            ready, _, _ = select.select([bus.stdout], [], [], 0.1)
-            if ready:
-                chunk = os.read(bus.stdout.fileno(), 4096)
-                if not chunk:
-                    self._fail_if_dead(bus, "dbus-daemon")
-                    time.sleep(0.05)
-                line += chunk
+        line = self._read_first_line(bus, "dbus-daemon", bus.stdout.fileno(), "print its address")
         self.system_bus_address = line.decode().strip()
         self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self.system_bus_address
         mock = self._spawn("logind-mock", [SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", "logind",
