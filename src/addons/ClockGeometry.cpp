@@ -53,16 +53,6 @@ TwipPoint apply(Rule rule, TwipSize screen, TwipSize window)
 }
 } // namespace
 
-int TwipsToPixels(double twips)
-{
-    return int(std::lround(twips / TwipsPerPixel));
-}
-
-double PixelsToTwips(int pixels)
-{
-    return pixels * TwipsPerPixel;
-}
-
 ClockWindowLayout SizeClockWindow(TwipSize sample)
 {
     ClockWindowLayout layout;

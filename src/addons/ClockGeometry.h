@@ -1,15 +1,13 @@
 #pragma once
+#include "core/Twips.h"
+
 #include <QString>
 #include <array>
 #include <optional>
 
 namespace horalume {
 
-// Geometry of the desktop clock window, in twips (1/1440 inch). The window system sees logical pixels:
-// 15 twips make one, whatever the screen's real density, so the layout scales with the desktop.
-constexpr double TwipsPerPixel = 15.0;
-int TwipsToPixels(double twips); // rounded to the nearest pixel, halves away from zero
-double PixelsToTwips(int pixels);
+// Geometry of the desktop clock window, in twips.
 
 struct TwipSize {
     double width = 0;

@@ -109,15 +109,4 @@ QPoint PopupPosition(QSize outer, const QRect& screen, const QRect& available)
                         available.height()));
 }
 
-int TwipsToPixels(int twips)
-{
-    return static_cast<int>(std::lround(double(twips) / TwipsPerPixel));
-}
-
-QRect TwipsToPixels(const QRect& twips)
-{
-    return QRect(TwipsToPixels(twips.left()), TwipsToPixels(twips.top()), TwipsToPixels(twips.width()),
-                 TwipsToPixels(twips.height()));
-}
-
 } // namespace horalume

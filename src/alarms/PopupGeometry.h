@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Twips.h"
+
 #include <QRect>
 #include <QSize>
 #include <optional>
@@ -24,7 +26,6 @@ struct PopupLayout {
     QRect snoozeCombo;
 };
 
-constexpr int TwipsPerPixel = 15;
 // The picture control's border around the picture, on each side.
 constexpr int PictureBorderPixels = 1;
 
@@ -47,9 +48,5 @@ QSize FitPicture(QSize picture, QSize room, bool noteLine = false);
 // Where the popup's outer window goes: centred on the screen, then moved as little as needed to lie in
 // the available area (off a panel); a window larger than the area keeps its top left corner in it.
 QPoint PopupPosition(QSize outer, const QRect& screen, const QRect& available);
-
-// Twips to logical pixels, rounded to the nearest pixel.
-int TwipsToPixels(int twips);
-QRect TwipsToPixels(const QRect& twips);
 
 } // namespace horalume

@@ -4,23 +4,19 @@
 
 namespace horalume {
 
-namespace {
-constexpr int ShellTwipsPerPixel = 15;
-}
-
 int Twips(int twips)
 {
-    return static_cast<int>(std::nearbyint(double(twips) / ShellTwipsPerPixel));
+    return TwipsToPixels(twips);
 }
 
 QSize Twips(int width, int height)
 {
-    return {Twips(width), Twips(height)};
+    return TwipsToPixels(QSize(width, height));
 }
 
 QRect Twips(int left, int top, int width, int height)
 {
-    return {Twips(left), Twips(top), Twips(width), Twips(height)};
+    return TwipsToPixels(QRect(left, top, width, height));
 }
 
 QPoint CentredTopLeft(const QRect& screen, const QSize& window)

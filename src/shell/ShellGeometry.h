@@ -1,11 +1,13 @@
 #pragma once
+#include "core/Twips.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 namespace horalume {
 
-// Window layouts are given in twips; 15 twips make one logical pixel, so they scale with the screen.
+// Shorthand for dialog layouts written in twips (see TwipsToPixels).
 int Twips(int twips);
 QSize Twips(int width, int height);
 QRect Twips(int left, int top, int width, int height);
