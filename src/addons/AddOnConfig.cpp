@@ -7,13 +7,13 @@ const std::array<AddOnConfig, 3>& AddOnConfigurations()
     static const std::array<AddOnConfig, 3> table{{
         {AddOn::Twinface, QStringLiteral("HorlumTF"), QStringLiteral("Twinface"), QStringLiteral("BigDateTime"),
          QStringLiteral("TF"), true, true, ClockContent::DateAndTime, QStringLiteral("Middle/Centered"),
-         QStringLiteral(":/addon-icons/twinface.svg")},
+         QStringLiteral(":/addon-icons/twinface")},
         {AddOn::Horaface, QStringLiteral("HorlumHF"), QStringLiteral("Horaface"), QStringLiteral("BigTime"),
          QStringLiteral("HF"), false, true, ClockContent::Time, QStringLiteral("Middle/Left"),
-         QStringLiteral(":/addon-icons/horaface.svg")},
+         QStringLiteral(":/addon-icons/horaface")},
         {AddOn::Calface, QStringLiteral("HorlumCF"), QStringLiteral("Calface"), QStringLiteral("BigDate"),
          QStringLiteral("CF"), true, false, ClockContent::Date, QStringLiteral("Middle/Right"),
-         QStringLiteral(":/addon-icons/calface.svg")},
+         QStringLiteral(":/addon-icons/calface")},
     }};
     return table;
 }

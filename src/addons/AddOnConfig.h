@@ -27,7 +27,7 @@ struct AddOnConfig {
     bool readsTimeFormat;    // reads "FormTime", "FormTimeAddSec" and "FormTimeAddDes"
     ClockContent content;    // clock text and sizing sample
     QString defaultPosition; // default and fallback screen position
-    QString icon;            // the program icon, an SVG among the program's resources
+    QString icon;            // the program icon: the base name of its rendered PNGs (RenderedIcon)
 
     // One of the add-on's six keys in section "AddOns".
     SettingKey key(AddOnKeys::Field field) const { return AddOnKeys::Key(keyCode, field, defaultPosition); }

@@ -1,12 +1,12 @@
 #include "AddOnIcon.h"
 
-#include "shell/SvgIcon.h"
+#include "shell/RenderedIcon.h"
 
 namespace horalume {
 
 QIcon AddOnIcon(const AddOnConfig& config)
 {
-    return IconFromSvg(config.icon);
+    return RenderedIcon(config.icon);
 }
 
 } // namespace horalume

@@ -1,6 +1,6 @@
 #include "TrayIcon.h"
 
-#include "SvgIcon.h"
+#include "RenderedIcon.h"
 
 namespace horalume {
 
@@ -13,13 +13,13 @@ TrayIcon::~TrayIcon()
 
 QIcon TrayIcon::RunningIcon()
 {
-    static const QIcon icon = IconFromSvg(QStringLiteral(":/icons/horlum-running.svg"));
+    static const QIcon icon = RenderedIcon(QStringLiteral(":/icons/horlum-running"));
     return icon;
 }
 
 QIcon TrayIcon::StoppedIcon()
 {
-    static const QIcon icon = IconFromSvg(QStringLiteral(":/icons/horlum-stopped.svg"));
+    static const QIcon icon = RenderedIcon(QStringLiteral(":/icons/horlum-stopped"));
     return icon;
 }
 
