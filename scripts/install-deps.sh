@@ -17,7 +17,7 @@ test_packages=(
   pulseaudio pulseaudio-utils sox
   dbus python3 python3-dbusmock python3-dbus python3-gi
   at-spi2-core
-  faketime libfaketime
+  faketime libfaketime tzdata
   fonts-wqy-microhei
   x11-xserver-utils
 )

@@ -36,6 +36,24 @@ bool AlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeTe
     return alarm.ActiveOn(WeekdayNumber(today));
 }
 
+std::optional<QDate> SkippedAlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeText,
+                                         const std::vector<SkippedSpan>& skipped)
+{
+    if (!switchOn)
+        return std::nullopt;
+    for (const SkippedSpan& span : skipped) {
+        if (CurrentTimeTextOf(span.resumesAt.time()) != timeText)
+            continue;
+        const QTime time = AlarmTimeOfDay(alarm);
+        if (!time.isValid())
+            return std::nullopt;
+        const std::optional<QDate> due = DateSkippedAt(span, time);
+        if (due && alarm.ActiveOn(WeekdayNumber(*due)))
+            return due;
+    }
+    return std::nullopt;
+}
+
 QString ChimeFileName(const QString& timeText, int soundTime)
 {
     struct Moment {
@@ -93,10 +111,26 @@ AlarmChecker::TickOutcome AlarmChecker::tick()
     lastTickMs_ = nowMs;
     currentTimeText_ = CurrentTimeTextOf(now.time());
     const QDate today = now.date();
+    if (today != skippedDate_) {
+        skippedDate_ = today;
+        skipped_ = SkippedSpansEndingOn(today, now);
+    }
 
     for (int n = 1; n <= AlarmCount; ++n) {
-        if (!AlarmFiresAt(alarms_.Record(n), switches_.isOn(n), currentTimeText_, today)
-            || !fired_.claim(n, today, now.time()))
+        // The moment claimed is the alarm's own date and minute, also when it fires after a skipped span.
+        QDate dueDate = today;
+        QTime dueTime = now.time();
+        if (!AlarmFiresAt(alarms_.Record(n), switches_.isOn(n), currentTimeText_, today)) {
+            if (skipped_.empty())
+                continue;
+            const std::optional<QDate> skippedOn =
+                SkippedAlarmFiresAt(alarms_.Record(n), switches_.isOn(n), currentTimeText_, skipped_);
+            if (!skippedOn)
+                continue;
+            dueDate = *skippedOn;
+            dueTime = AlarmTimeOfDay(alarms_.Record(n));
+        }
+        if (!fired_.claim(n, dueDate, dueTime))
             continue;
         // Copied: a popup or a played sound may let the alarm dialog change the record meanwhile.
         const AlarmRecord alarm = alarms_.Record(n);
@@ -135,7 +169,7 @@ void AlarmChecker::showMissed(const QDateTime& lastSeen, const QDateTime& now)
     // Every switched-on alarm counts, also one whose popup is off: its popup is the only way left to
     // tell the user that its time went by. What it would have run stays undone.
     for (const MissedAlarm& missed : MissedAlarms(alarms_, switches_, lastSeen, now)) {
-        if (!fired_.claim(missed.alarm, missed.moment.date(), missed.moment.time()))
+        if (!fired_.claim(missed.alarm, missed.dueDate, missed.dueTime))
             continue;
         alarms_.CurrentAlarm = static_cast<qint16>(missed.alarm);
         if (hooks_.showPopup)

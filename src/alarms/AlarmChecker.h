@@ -1,4 +1,5 @@
 #pragma once
+#include "AlarmMoments.h"
 #include "AlarmRecord.h"
 #include "ExecuteEntry.h"
 #include "SessionExit.h"
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QTime>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace horalume {
 
@@ -30,6 +33,12 @@ int WeekdayNumber(const QDate& date);
 // today's weekday. The weekday is only looked at when the first two already hold.
 bool AlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeText, const QDate& today);
 
+// Whether an alarm whose time local time skipped fires at this time text instead: the text is the second
+// local time resumed at after one of `skipped` (the spans that end today), that span skipped the alarm's
+// time, its switch is on, and it is active on the weekday of the date it was due. Gives that date.
+std::optional<QDate> SkippedAlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeText,
+                                         const std::vector<SkippedSpan>& skipped);
+
 // The chime file name for a time text and chime interval (1 full hours, 2 also half hours, 3 also quarter
 // hours): "Hrl_Full.wav", "Hrl_Qua1.wav", "Hrl_Half.wav", "Hrl_Qua2.wav", or empty when nothing chimes.
 QString ChimeFileName(const QString& timeText, int soundTime);
@@ -40,7 +49,9 @@ QString ChimeFileName(const QString& timeText, int soundTime);
 // being merged into one, never made up.
 //
 // An alarm and a chime go off at most once for each moment (FireOnceGuard): when local time repeats a
-// minute (the end of daylight saving time, a clock set back) nothing goes off again.
+// minute (the end of daylight saving time, a clock set back) nothing goes off again. When local time skips
+// an alarm's minute (the start of daylight saving time), the alarm goes off with all its actions in the
+// first second after the skipped span, as on time; a chime moment that never shows is not made up.
 //
 // Time the checker never saw is made up for in one way only: every alarm whose moment was skipped by a
 // sleep or by a clock set forward, within MissedReachSeconds, shows its popup once with the time it was
@@ -106,6 +117,9 @@ private:
     qint64 lastTickMs_ = 0;
     // The last tick before the machine went to sleep; invalid while awake.
     QDateTime sleptFrom_;
+    // The spans of local time that end on skippedDate_, worked out once a day.
+    QDate skippedDate_;
+    std::vector<SkippedSpan> skipped_;
 };
 
 } // namespace horalume

@@ -3,6 +3,8 @@
 #include "AlarmChecker.h"
 #include "AlarmSwitches.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace horalume {
@@ -11,7 +13,82 @@ namespace {
 const QString HourMinute = QStringLiteral("hh:mm");
 // One week and the same weekday again: every weekday flag has had its turn.
 constexpr int DaysSearched = 8;
+
+// The clock's own zone when its reading carries one, otherwise the system's local time. The program's
+// clock reads as a fixed offset from UTC that is correct for its own instant only, so a fixed offset
+// stands for local time as well.
+bool HasOwnZone(const QDateTime& clock)
+{
+    return clock.timeSpec() == Qt::TimeZone;
+}
+
+QTimeZone ZoneOf(const QDateTime& clock)
+{
+    return HasOwnZone(clock) ? clock.timeZone() : QTimeZone::systemTimeZone();
+}
+
+// A wall-clock reading, held as UTC so that it is compared and counted without any zone.
+QDateTime Reading(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime LocalMoment(const QDate& date, const QTime& time, const QDateTime& clock)
+{
+    return HasOwnZone(clock) ? QDateTime(date, time, clock.timeZone()) : QDateTime(date, time);
+}
+
+QDateTime InClockOf(const QDateTime& instant, const QDateTime& clock)
+{
+    return HasOwnZone(clock) ? instant.toTimeZone(clock.timeZone()) : instant.toLocalTime();
+}
 } // namespace
+
+std::vector<SkippedSpan> SkippedSpansEndingOn(const QDate& date, const QDateTime& clock)
+{
+    std::vector<SkippedSpan> spans;
+    const QTimeZone zone = ZoneOf(clock);
+    if (!date.isValid() || !zone.isValid() || !zone.hasTransitions())
+        return spans;
+    // Offsets from UTC stay within a day either way, so a change that resumes on `date` happens, in UTC,
+    // between the day before and the day after.
+    const auto changes = zone.transitions(Reading(date.addDays(-1), QTime(0, 0)), Reading(date.addDays(2), QTime(0, 0)));
+    for (const QTimeZone::OffsetData& change : changes) {
+        const int before = zone.offsetFromUtc(change.atUtc.addMSecs(-1));
+        const int after = change.offsetFromUtc;
+        const QDateTime resumesReading = change.atUtc.addSecs(after);
+        if (after <= before || resumesReading.date() != date)
+            continue;
+        spans.push_back({change.atUtc.addSecs(before), InClockOf(change.atUtc, clock)});
+    }
+    return spans;
+}
+
+std::optional<QDate> DateSkippedAt(const SkippedSpan& span, const QTime& time)
+{
+    const QDateTime resumesReading = Reading(span.resumesAt.date(), span.resumesAt.time());
+    for (QDate date = span.firstSkipped.date(); date <= resumesReading.date(); date = date.addDays(1)) {
+        const QDateTime reading = Reading(date, time);
+        if (span.firstSkipped <= reading && reading < resumesReading)
+            return date;
+    }
+    return std::nullopt;
+}
+
+QDateTime AlarmMomentOn(const QDate& date, const QTime& time, const QDateTime& clock)
+{
+    const QDateTime moment = LocalMoment(date, time, clock);
+    if (moment.isValid() && moment.date() == date && moment.time() == time)
+        return moment;
+    // A skipped reading resumes on its own date or, for a span over midnight, the next one.
+    for (const QDate& resumes : {date, date.addDays(1)}) {
+        for (const SkippedSpan& span : SkippedSpansEndingOn(resumes, clock)) {
+            if (DateSkippedAt(span, time) == date)
+                return span.resumesAt;
+        }
+    }
+    return {};
+}
 
 QTime AlarmTimeOfDay(const AlarmRecord& alarm)
 {
@@ -30,8 +107,8 @@ std::optional<QDateTime> NextAlarmMoment(const AlarmRecord& alarm, const QDateTi
         const QDate date = after.date().addDays(k);
         if (!alarm.ActiveOn(WeekdayNumber(date)))
             continue;
-        const QDateTime moment(date, time);
-        if (moment > after)
+        const QDateTime moment = AlarmMomentOn(date, time, after);
+        if (moment.isValid() && moment > after)
             return moment;
     }
     return std::nullopt;
@@ -86,9 +163,11 @@ std::vector<MissedAlarm> MissedAlarms(const AlarmTable& alarms, const AlarmSwitc
         if (!switches.isOn(n) || !time.isValid())
             continue;
         for (QDate date = now.date(); date >= first; date = date.addDays(-1)) {
-            const QDateTime moment(date, time);
-            if (alarm.ActiveOn(WeekdayNumber(date)) && MomentSkipped(moment, lastSeen, now)) {
-                missed.push_back({n, moment});
+            if (!alarm.ActiveOn(WeekdayNumber(date)))
+                continue;
+            const QDateTime moment = AlarmMomentOn(date, time, now);
+            if (moment.isValid() && MomentSkipped(moment, lastSeen, now)) {
+                missed.push_back({n, moment, date, time});
                 break;
             }
         }

@@ -14,7 +14,10 @@ class AlarmSwitches;
 
 // When alarms are due, as moments of local time: what the tray tip announces and what a sleep or a clock
 // jump made the checker miss. An alarm's moment is second 00 of its minute on a day its weekday flags
-// allow. Plain functions of their inputs; the clock is read by the caller.
+// allow; when local time skips that minute on that day (the start of daylight saving time), it is the
+// moment local time resumes at after the skipped span. Plain functions of their inputs; the clock is read
+// by the caller, and a clock reading carrying a time zone of its own (Qt::TimeZone) makes the moments
+// follow that zone, any other the system's local time.
 //
 // Both questions work on lists of due moments, so that anything else that falls due at a moment of its
 // own (a snoozed alarm, say) joins by adding its moments to the list.
@@ -23,6 +26,27 @@ class AlarmSwitches;
 // "hh:mm:00" that the checker's time text can equal. Invalid for a text that never matches ("7:30:00",
 // "24:00:00").
 QTime AlarmTimeOfDay(const AlarmRecord& alarm);
+
+// A span of wall-clock readings that local time skips, as it does at the start of daylight saving time:
+// every reading from `firstSkipped` up to, not including, the reading of `resumesAt` never shows.
+struct SkippedSpan {
+    // A date and time of day as the wall clock would have shown it, held as UTC only to be compared.
+    QDateTime firstSkipped;
+    // The moment local time goes on at, right after the span (03:00:00 when 02:00 jumps to 03:00).
+    QDateTime resumesAt;
+};
+
+// The spans that local time, as `clock` runs it, skips and resumes after on `date`. Almost every date has
+// none; the start of daylight saving time has one.
+std::vector<SkippedSpan> SkippedSpansEndingOn(const QDate& date, const QDateTime& clock);
+
+// The date on which the reading `time` fell into `span`, none when the span did not skip it. The span may
+// reach back over midnight, so the date can be the day before the one local time resumes on.
+std::optional<QDate> DateSkippedAt(const SkippedSpan& span, const QTime& time);
+
+// The moment an alarm set for `time` is due on `date`, as `clock` runs local time: that local time, or the
+// moment local time resumes at when it skips that reading. Invalid when neither can be found.
+QDateTime AlarmMomentOn(const QDate& date, const QTime& time, const QDateTime& clock);
 
 // The first moment strictly after `after` at which the alarm is due by its time and weekday flags; none
 // when it never is. The switch is the caller's business.
@@ -50,6 +74,9 @@ bool MomentSkipped(const QDateTime& moment, const QDateTime& lastSeen, const QDa
 struct MissedAlarm {
     int alarm = 0;
     QDateTime moment;
+    // The date and time of day the alarm was due at; the moment lies later when local time skipped them.
+    QDate dueDate;
+    QTime dueTime;
 };
 
 // The switched-on alarms whose due moment was skipped between `lastSeen` and `now`, in alarm order, each

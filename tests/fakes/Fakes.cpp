@@ -90,6 +90,9 @@ void FakeWindowSystem::giveTitleBack(WindowId w)
 
 QDateTime FakeSystemInfo::currentUtcDateTime()
 {
+    // A clock in a time zone of its own knows its instant, also across a change of the zone's offset.
+    if (local.timeSpec() == Qt::TimeZone)
+        return local.toUTC();
     const QDateTime shifted = local.addSecs(-utcOffsetSeconds);
     return QDateTime(shifted.date(), shifted.time(), Qt::UTC);
 }

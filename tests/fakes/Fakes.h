@@ -122,7 +122,8 @@ private:
 
 // A clock that only moves when told to. Setting `local` is setting the wall clock (a clock change);
 // advance() is time passing, and sleep() passes time too, so blocking pauses are visible to the test.
-// The monotonic clock moves only with time passing.
+// The monotonic clock moves only with time passing. UTC is `local` less utcOffsetSeconds, or, when `local`
+// is in a time zone (Qt::TimeZone), its own instant, so that a test can pass a change of that zone's offset.
 class FakeSystemInfo final : public SystemInfo {
 public:
     QDateTime local = QDateTime(QDate(2024, 1, 1), QTime(12, 0));

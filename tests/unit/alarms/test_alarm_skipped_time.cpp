@@ -1,0 +1,341 @@
+#include "alarms/AlarmChecker.h"
+#include "alarms/AlarmService.h"
+#include "alarms/AlarmSwitches.h"
+#include "core/ClockSettings.h"
+#include "fakes/Fakes.h"
+
+#include <QTimeZone>
+#include <QtTest>
+#include <memory>
+
+using namespace horalume;
+
+// Alarms on the nights local time skips a span of wall-clock time (the start of daylight saving time):
+// an alarm whose minute never shows goes off once, with all its actions, when local time resumes; the
+// tray tip names that moment; chimes for times that never show stay silent.
+//
+// The clock is injected: its readings carry the zone of the row, so one program runs every zone.
+namespace {
+
+QTimeZone Zone(const char* id)
+{
+    return QTimeZone(QByteArray(id));
+}
+
+QDateTime At(const char* zone, const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Zone(zone));
+}
+
+// The second a moment falls in, with its offset from UTC: "2027-03-28T03:00:00+02:00".
+QString SecondOf(const QDateTime& moment)
+{
+    return moment.addMSecs(-moment.time().msec()).toString(Qt::ISODate);
+}
+
+// Plays nothing, and writes down which chime file was asked for at which time text of the checker.
+class ChimeLog final : public Sound {
+public:
+    explicit ChimeLog(QStringList& events)
+        : events_(events)
+    {
+    }
+    std::function<QString()> timeText;
+    int deviceCount() override { return 1; }
+    void playBlocking(const QString& path) override
+    {
+        events_ << QStringLiteral("chime %1 %2").arg(path.section(QLatin1Char('/'), -1), timeText());
+    }
+    void beep() override { events_ << QStringLiteral("beep"); }
+
+private:
+    QStringList& events_;
+};
+
+// The checker with fakes around it, its clock at `start`.
+struct Night {
+    QStringList events; // "popup <n> <time text>", "missed <n> <hh:mm>", chimes, in order
+    QStringList fired;  // the second of the tick that showed each popup on time, with its offset
+    ChimeLog sound{events};
+    FakeShell shell;
+    FakeSessionControl session;
+    FakeSystemInfo system;
+    ClockSettings settings;
+    AlarmTable table;
+    AlarmSwitches switches;
+    std::unique_ptr<AlarmChecker> checker;
+
+    explicit Night(const QDateTime& start)
+    {
+        system.local = start;
+        system.folder = QStringLiteral("/opt/horalume");
+        AlarmChecker::Hooks hooks;
+        hooks.showPopup = [this](int n, const QDateTime& missedAt) {
+            if (missedAt.isValid()) {
+                events << QStringLiteral("missed %1 %2").arg(n).arg(missedAt.toString(QStringLiteral("hh:mm")));
+                return;
+            }
+            events << QStringLiteral("popup %1 %2").arg(n).arg(checker->CurrentTimeText());
+            fired << SecondOf(checker->lastTickTime());
+        };
+        checker = std::make_unique<AlarmChecker>(table, switches, sound, shell, session, system, 1,
+                                                 [this]() -> const ClockSettings& { return settings; }, hooks);
+        sound.timeText = [this] { return checker->CurrentTimeText(); };
+    }
+
+    void setAlarm(int n, const QString& hhmm, const QString& entry = {})
+    {
+        AlarmRecord& alarm = table.Record(n);
+        alarm.AlarmTimeH = hhmm.left(2);
+        alarm.AlarmTimeM = hhmm.right(2);
+        alarm.RebuildTimeText();
+        alarm.AlarmFile = entry;
+        switches.setOn(n, true, false);
+    }
+
+    // As the 500 ms timer drives it until the clock reaches `end`: a tick due while the previous one
+    // still runs comes once, when the thread is free; none is made up. The wall clock and the monotonic
+    // clock move alike, through the zone's change of offset as through any other second.
+    void runUntil(const QDateTime& end)
+    {
+        QDateTime due = system.local;
+        while (due < end) {
+            if (system.local < due)
+                system.advance(system.local.msecsTo(due));
+            const QDateTime began = system.local;
+            checker->tick();
+            due = began.addMSecs(500);
+        }
+    }
+};
+
+// The dates local time skips a span in 2027, each with a reading that is skipped and one that is not.
+struct SkipDay {
+    const char* zone;
+    QDate date;
+    QTime skipped;
+    QTime shown;
+};
+const SkipDay Berlin{"Europe/Berlin", QDate(2027, 3, 28), QTime(2, 30), QTime(3, 0)};
+const SkipDay NewYork{"America/New_York", QDate(2027, 3, 14), QTime(2, 30), QTime(3, 0)};
+// Half an hour forward: 02:00 becomes 02:30.
+const SkipDay LordHowe{"Australia/Lord_Howe", QDate(2027, 10, 3), QTime(2, 15), QTime(2, 30)};
+
+} // namespace
+
+class TestAlarmSkippedTime : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void alarmFiresOnceWhenLocalTimeResumes_data();
+    void alarmFiresOnceWhenLocalTimeResumes();
+    void skippedHourAsTheTimerSeesIt();
+    void sleepOverTheSkippedHour_data();
+    void sleepOverTheSkippedHour();
+    void nextAlarmLineNamesTheRealMoment_data();
+    void nextAlarmLineNamesTheRealMoment();
+    void serviceShowsTheAlarmOnTime();
+};
+
+void TestAlarmSkippedTime::initTestCase()
+{
+    // The table rests on the zones' rules: the skipped reading must not exist that day, the shown one must.
+    for (const SkipDay& day : {Berlin, NewYork, LordHowe}) {
+        const QTimeZone zone = Zone(day.zone);
+        QVERIFY2(zone.isValid(), day.zone);
+        const QDateTime skipped(day.date, day.skipped, zone);
+        QVERIFY2(!skipped.isValid() || skipped.time() != day.skipped, day.zone);
+        QCOMPARE(QDateTime(day.date, day.shown, zone).time(), day.shown);
+    }
+}
+
+void TestAlarmSkippedTime::alarmFiresOnceWhenLocalTimeResumes_data()
+{
+    // The clock runs from `start` for `minutes` of real time; the alarm is set for `alarm` on the weekdays
+    // `days` (Sunday first) with an address as its Execute entry; `fired`: the second of every popup.
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("alarm");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QStringList>("fired");
+    const auto row = [](const char* name, const char* zone, const QDate& date, const char* alarm,
+                        const QStringList& fired, const char* days = "1111111") {
+        QTest::newRow(name) << At(zone, date, QTime(1, 58, 55)) << 35 << QString::fromLatin1(alarm)
+                            << QString::fromLatin1(days) << fired;
+    };
+    // 02:00 CET becomes 03:00 CEST.
+    const QDate berlin = Berlin.date;
+    row("Berlin, before the gap", "Europe/Berlin", berlin, "01:59", {"2027-03-28T01:59:00+01:00"});
+    row("Berlin, first skipped minute", "Europe/Berlin", berlin, "02:00", {"2027-03-28T03:00:00+02:00"});
+    row("Berlin, inside the gap", "Europe/Berlin", berlin, "02:30", {"2027-03-28T03:00:00+02:00"});
+    row("Berlin, last skipped minute", "Europe/Berlin", berlin, "02:59", {"2027-03-28T03:00:00+02:00"});
+    row("Berlin, where time resumes", "Europe/Berlin", berlin, "03:00", {"2027-03-28T03:00:00+02:00"});
+    row("Berlin, after the gap", "Europe/Berlin", berlin, "03:30", {"2027-03-28T03:30:00+02:00"});
+    // 2027-03-28 is a Sunday: the weekday of the date the alarm was due decides.
+    row("Berlin, inside the gap, not on Sundays", "Europe/Berlin", berlin, "02:30", {}, "0111111");
+    row("Berlin, inside the gap, Sundays only", "Europe/Berlin", berlin, "02:30", {"2027-03-28T03:00:00+02:00"},
+        "1000000");
+    // 02:00 EST becomes 03:00 EDT.
+    const QDate newYork = NewYork.date;
+    row("New York, before the gap", "America/New_York", newYork, "01:59", {"2027-03-14T01:59:00-05:00"});
+    row("New York, first skipped minute", "America/New_York", newYork, "02:00", {"2027-03-14T03:00:00-04:00"});
+    row("New York, inside the gap", "America/New_York", newYork, "02:30", {"2027-03-14T03:00:00-04:00"});
+    row("New York, where time resumes", "America/New_York", newYork, "03:00", {"2027-03-14T03:00:00-04:00"});
+    row("New York, after the gap", "America/New_York", newYork, "03:30", {"2027-03-14T03:30:00-04:00"});
+    // 02:00 at +10:30 becomes 02:30 at +11:00.
+    const QDate lordHowe = LordHowe.date;
+    row("Lord Howe, before the gap", "Australia/Lord_Howe", lordHowe, "01:59", {"2027-10-03T01:59:00+10:30"});
+    row("Lord Howe, first skipped minute", "Australia/Lord_Howe", lordHowe, "02:00", {"2027-10-03T02:30:00+11:00"});
+    row("Lord Howe, inside the gap", "Australia/Lord_Howe", lordHowe, "02:15", {"2027-10-03T02:30:00+11:00"});
+    row("Lord Howe, last skipped minute", "Australia/Lord_Howe", lordHowe, "02:29", {"2027-10-03T02:30:00+11:00"});
+    row("Lord Howe, where time resumes", "Australia/Lord_Howe", lordHowe, "02:30", {"2027-10-03T02:30:00+11:00"});
+    row("Lord Howe, after the gap", "Australia/Lord_Howe", lordHowe, "02:45", {"2027-10-03T02:45:00+11:00"});
+    // The end of daylight saving time shows 02:00 to 03:00 twice: the alarm goes off on the first pass only.
+    // (From 02:29:50 CEST: a reading in the repeated hour alone stands for its second pass.)
+    QTest::newRow("Berlin, the repeated hour in October")
+        << QDateTime(QDate(2027, 10, 31), QTime(0, 29, 50), Qt::UTC).toTimeZone(Zone("Europe/Berlin")) << 62
+        << "02:30" << "1111111"
+        << QStringList{"2027-10-31T02:30:00+02:00"};
+}
+
+void TestAlarmSkippedTime::alarmFiresOnceWhenLocalTimeResumes()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(int, minutes);
+    QFETCH(QString, alarm);
+    QFETCH(QString, days);
+    QFETCH(QStringList, fired);
+    Night night(start);
+    night.setAlarm(2, alarm, QStringLiteral("mailto:me@example.org"));
+    for (int d = 0; d < 7; ++d)
+        night.table.Record(2).DayOn[std::size_t(d)] = qint16(days.at(d).digitValue());
+    night.runUntil(start.addSecs(minutes * 60));
+    QCOMPARE(night.fired, fired);
+    QCOMPARE(night.events.filter(QStringLiteral("missed")), QStringList{});
+    // Each time with all its actions, as on time: the Execute entry, then the pause.
+    QCOMPARE(night.shell.addresses, QStringList(fired.size(), QStringLiteral("mailto:me@example.org")));
+    QCOMPARE(night.system.sleeps, QVector<int>(fired.size(), 1000));
+}
+
+void TestAlarmSkippedTime::skippedHourAsTheTimerSeesIt()
+{
+    // Berlin, chimes at every quarter: 02:00, 02:15, 02:30 and 02:45 never show and stay silent. The 02:30
+    // alarm goes off at 03:00:00 in number order with the 03:00 alarm, each with its pause, and the
+    // full-hour chime follows them in the same tick.
+    Night night(At("Europe/Berlin", Berlin.date, QTime(1, 44, 55)));
+    night.settings.Sound = 1;
+    night.settings.SoundTime = 3;
+    night.setAlarm(1, QStringLiteral("02:30"), QStringLiteral("mailto:me@example.org"));
+    night.setAlarm(2, QStringLiteral("03:00"));
+    night.runUntil(At("Europe/Berlin", Berlin.date, QTime(3, 16)));
+    QCOMPARE(night.events, (QStringList{"chime Hrl_Qua2.wav 01:45:00", "popup 1 03:00:00", "popup 2 03:00:00",
+                                        "chime Hrl_Full.wav 03:00:00", "chime Hrl_Qua1.wav 03:15:00"}));
+    QCOMPARE(night.shell.addresses, QStringList{"mailto:me@example.org"});
+    QCOMPARE(night.system.sleeps, (QVector<int>{1000, 1000}));
+    QCOMPARE(night.table.CurrentAlarm, qint16(2));
+}
+
+void TestAlarmSkippedTime::sleepOverTheSkippedHour_data()
+{
+    // The machine sleeps from 01:30 CET and wakes at `wake`: an alarm due in the skipped hour counts as
+    // due when local time resumed, so it shows as missed at that moment, or on time when the wake comes
+    // within that second.
+    QTest::addColumn<QTime>("wake");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("run");
+    QTest::newRow("woken at 03:10") << QTime(3, 10) << QStringList{"missed 1 03:00"} << QStringList{};
+    QTest::newRow("woken in the second time resumed at")
+        << QTime(3, 0, 0, 300) << QStringList{"popup 1 03:00:00"} << QStringList{"mailto:me@example.org"};
+    QTest::newRow("woken at 01:59:59, before the change")
+        << QTime(1, 59, 59) << QStringList{"popup 1 03:00:00"} << QStringList{"mailto:me@example.org"};
+}
+
+void TestAlarmSkippedTime::sleepOverTheSkippedHour()
+{
+    QFETCH(QTime, wake);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, run);
+    Night night(At("Europe/Berlin", Berlin.date, QTime(1, 29, 59)));
+    night.setAlarm(1, QStringLiteral("02:30"), QStringLiteral("mailto:me@example.org"));
+    night.runUntil(At("Europe/Berlin", Berlin.date, QTime(1, 30, 1)));
+    night.checker->preparingForSleep();
+    night.system.local = At("Europe/Berlin", Berlin.date, wake); // the monotonic clock stood still
+    night.checker->resumed();
+    night.runUntil(night.system.local.addSecs(90));
+    QCOMPARE(night.events, events);
+    QCOMPARE(night.shell.addresses, run);
+}
+
+void TestAlarmSkippedTime::nextAlarmLineNamesTheRealMoment_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("alarm");
+    QTest::addColumn<QString>("line");
+    const auto evening = [](const SkipDay& day) { return At(day.zone, day.date.addDays(-1), QTime(22, 0)); };
+    QTest::newRow("Berlin, inside the gap") << evening(Berlin) << "02:30" << "Next alarm: Sun 03:00";
+    QTest::newRow("Berlin, first skipped minute") << evening(Berlin) << "02:00" << "Next alarm: Sun 03:00";
+    QTest::newRow("Berlin, before the gap") << evening(Berlin) << "01:30" << "Next alarm: Sun 01:30";
+    QTest::newRow("Berlin, after the gap") << evening(Berlin) << "03:30" << "Next alarm: Sun 03:30";
+    QTest::newRow("New York, inside the gap") << evening(NewYork) << "02:30" << "Next alarm: Sun 03:00";
+    QTest::newRow("Lord Howe, inside the gap") << evening(LordHowe) << "02:15" << "Next alarm: Sun 02:30";
+    QTest::newRow("Lord Howe, after the gap") << evening(LordHowe) << "02:45" << "Next alarm: Sun 02:45";
+    QTest::newRow("Berlin, once it went off")
+        << At("Europe/Berlin", Berlin.date, QTime(3, 0, 5)) << "02:30" << "Next alarm: Mon 02:30";
+}
+
+void TestAlarmSkippedTime::nextAlarmLineNamesTheRealMoment()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, alarm);
+    QFETCH(QString, line);
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    FakeSound sound;
+    FakeShell shell;
+    FakeSessionControl session;
+    FakeSystemInfo system;
+    system.local = now;
+    ClockSettings settings;
+    AlarmService service(sound, shell, session, system, 1, settings);
+    AlarmRecord& record = service.record(4);
+    record.AlarmTimeH = alarm.left(2);
+    record.AlarmTimeM = alarm.right(2);
+    record.RebuildTimeText();
+    service.switches().setOn(4, true, false);
+    QCOMPARE(service.nextAlarmLine(), line);
+}
+
+void TestAlarmSkippedTime::serviceShowsTheAlarmOnTime()
+{
+    // The tray tip announces 03:00 the evening before; at 03:00:00 the service shows one popup without
+    // the missed mark, and the tip moves on to the next day.
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    FakeSound sound;
+    FakeShell shell;
+    FakeSessionControl session;
+    FakeSystemInfo system;
+    system.local = At("Europe/Berlin", Berlin.date.addDays(-1), QTime(23, 0));
+    ClockSettings settings;
+    AlarmService service(sound, shell, session, system, 1, settings);
+    QStringList popups;
+    service.setPopupFactory([&](int n, const QDateTime& missedAt) {
+        popups << QStringLiteral("%1 %2").arg(n).arg(SecondOf(system.local))
+                + (missedAt.isValid() ? QStringLiteral(" missed") : QString());
+    });
+    AlarmRecord& record = service.record(1);
+    record.AlarmTimeH = QStringLiteral("02");
+    record.AlarmTimeM = QStringLiteral("30");
+    record.RebuildTimeText();
+    service.switches().setOn(1, true, false);
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Sun 03:00"));
+    system.local = At("Europe/Berlin", Berlin.date, QTime(1, 59, 58));
+    const QDateTime end = At("Europe/Berlin", Berlin.date, QTime(3, 2));
+    while (system.local < end) {
+        service.tick();
+        system.advance(500);
+    }
+    QCOMPARE(popups, QStringList{"1 2027-03-28T03:00:00+02:00"});
+    QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 02:30"));
+}
+
+QTEST_MAIN(TestAlarmSkippedTime)
+#include "test_alarm_skipped_time.moc"
