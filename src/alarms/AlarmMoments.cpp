@@ -78,8 +78,18 @@ std::optional<QDate> DateSkippedAt(const SkippedSpan& span, const QTime& time)
 QDateTime AlarmMomentOn(const QDate& date, const QTime& time, const QDateTime& clock)
 {
     const QDateTime moment = LocalMoment(date, time, clock);
-    if (moment.isValid() && moment.date() == date && moment.time() == time)
+    if (moment.isValid() && moment.date() == date && moment.time() == time) {
+        // A reading that local time shows twice (the end of daylight saving time) is given as its second
+        // showing; the alarm goes off at the first, so that is its moment. The first showing is at the
+        // larger offset in force before the change, which lies less than a day back.
+        const int earlierOffset = InClockOf(moment.toUTC().addDays(-1), clock).offsetFromUtc();
+        if (earlierOffset > moment.offsetFromUtc()) {
+            const QDateTime first = InClockOf(Reading(date, time).addSecs(-earlierOffset), clock);
+            if (first.date() == date && first.time() == time)
+                return first;
+        }
         return moment;
+    }
     // A skipped reading resumes on its own date or, for a span over midnight, the next one.
     for (const QDate& resumes : {date, date.addDays(1)}) {
         for (const SkippedSpan& span : SkippedSpansEndingOn(resumes, clock)) {

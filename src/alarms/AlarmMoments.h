@@ -44,8 +44,9 @@ std::vector<SkippedSpan> SkippedSpansEndingOn(const QDate& date, const QDateTime
 // reach back over midnight, so the date can be the day before the one local time resumes on.
 std::optional<QDate> DateSkippedAt(const SkippedSpan& span, const QTime& time);
 
-// The moment an alarm set for `time` is due on `date`, as `clock` runs local time: that local time, or the
-// moment local time resumes at when it skips that reading. Invalid when neither can be found.
+// The moment an alarm set for `time` is due on `date`, as `clock` runs local time: that local time (its
+// first showing when local time shows it twice), or the moment local time resumes at when it skips that
+// reading. Invalid when neither can be found.
 QDateTime AlarmMomentOn(const QDate& date, const QTime& time, const QDateTime& clock);
 
 // The first moment strictly after `after` at which the alarm is due by its time and weekday flags; none

@@ -132,6 +132,7 @@ private slots:
     void skippedHourAsTheTimerSeesIt();
     void sleepOverTheSkippedHour_data();
     void sleepOverTheSkippedHour();
+    void sleepOverTheFirstPassOfTheRepeatedHour();
     void nextAlarmLineNamesTheRealMoment_data();
     void nextAlarmLineNamesTheRealMoment();
     void serviceShowsTheAlarmOnTime();
@@ -266,6 +267,22 @@ void TestAlarmSkippedTime::sleepOverTheSkippedHour()
     QCOMPARE(night.shell.addresses, run);
 }
 
+void TestAlarmSkippedTime::sleepOverTheFirstPassOfTheRepeatedHour()
+{
+    // Asleep from 02:00 to 02:45 CEST on the night 02:00 to 03:00 shows twice: the alarm's time went by
+    // on the first pass, so it shows as missed on waking, and the second pass of 02:30 brings nothing.
+    const QDateTime cest = QDateTime(QDate(2027, 10, 31), QTime(0, 0), Qt::UTC).toTimeZone(Zone("Europe/Berlin"));
+    Night night(cest.addSecs(-5));
+    night.setAlarm(1, QStringLiteral("02:30"), QStringLiteral("mailto:me@example.org"));
+    night.runUntil(cest.addSecs(2));
+    night.checker->preparingForSleep();
+    night.system.local = cest.addSecs(45 * 60); // the monotonic clock stood still
+    night.checker->resumed();
+    night.runUntil(At("Europe/Berlin", QDate(2027, 10, 31), QTime(2, 31))); // read as CET
+    QCOMPARE(night.events, QStringList{"missed 1 02:30"});
+    QVERIFY(night.shell.addresses.isEmpty());
+}
+
 void TestAlarmSkippedTime::nextAlarmLineNamesTheRealMoment_data()
 {
     QTest::addColumn<QDateTime>("now");
@@ -281,6 +298,11 @@ void TestAlarmSkippedTime::nextAlarmLineNamesTheRealMoment_data()
     QTest::newRow("Lord Howe, after the gap") << evening(LordHowe) << "02:45" << "Next alarm: Sun 02:45";
     QTest::newRow("Berlin, once it went off")
         << At("Europe/Berlin", Berlin.date, QTime(3, 0, 5)) << "02:30" << "Next alarm: Mon 02:30";
+    // The end of daylight saving time: the alarm goes off on the first pass of 02:30 only.
+    const QDateTime october = At("Europe/Berlin", QDate(2027, 10, 31), QTime(0, 0));
+    QTest::newRow("Berlin, before the repeated hour") << october << "02:30" << "Next alarm: Sun 02:30";
+    QTest::newRow("Berlin, in the repeated hour, once it went off")
+        << october.addSecs(2 * 3600 + 40 * 60) << "02:30" << "Next alarm: Mon 02:30"; // 02:40 CEST
 }
 
 void TestAlarmSkippedTime::nextAlarmLineNamesTheRealMoment()
