@@ -159,38 +159,34 @@ void TestAlarmSkippedTime::alarmFiresOnceWhenLocalTimeResumes_data()
     QTest::addColumn<QString>("alarm");
     QTest::addColumn<QString>("days");
     QTest::addColumn<QStringList>("fired");
-    const auto row = [](const char* name, const char* zone, const QDate& date, const char* alarm,
-                        const QStringList& fired, const char* days = "1111111") {
-        QTest::newRow(name) << At(zone, date, QTime(1, 58, 55)) << 35 << QString::fromLatin1(alarm)
+    const auto row = [](const char* name, const SkipDay& day, const char* alarm, const QStringList& fired,
+                        const char* days = "1111111") {
+        QTest::newRow(name) << At(day.zone, day.date, QTime(1, 58, 55)) << 35 << QString::fromLatin1(alarm)
                             << QString::fromLatin1(days) << fired;
     };
     // 02:00 CET becomes 03:00 CEST.
-    const QDate berlin = Berlin.date;
-    row("Berlin, before the gap", "Europe/Berlin", berlin, "01:59", {"2027-03-28T01:59:00+01:00"});
-    row("Berlin, first skipped minute", "Europe/Berlin", berlin, "02:00", {"2027-03-28T03:00:00+02:00"});
-    row("Berlin, inside the gap", "Europe/Berlin", berlin, "02:30", {"2027-03-28T03:00:00+02:00"});
-    row("Berlin, last skipped minute", "Europe/Berlin", berlin, "02:59", {"2027-03-28T03:00:00+02:00"});
-    row("Berlin, where time resumes", "Europe/Berlin", berlin, "03:00", {"2027-03-28T03:00:00+02:00"});
-    row("Berlin, after the gap", "Europe/Berlin", berlin, "03:30", {"2027-03-28T03:30:00+02:00"});
+    row("Berlin, before the gap", Berlin, "01:59", {"2027-03-28T01:59:00+01:00"});
+    row("Berlin, first skipped minute", Berlin, "02:00", {"2027-03-28T03:00:00+02:00"});
+    row("Berlin, inside the gap", Berlin, "02:30", {"2027-03-28T03:00:00+02:00"});
+    row("Berlin, last skipped minute", Berlin, "02:59", {"2027-03-28T03:00:00+02:00"});
+    row("Berlin, where time resumes", Berlin, "03:00", {"2027-03-28T03:00:00+02:00"});
+    row("Berlin, after the gap", Berlin, "03:30", {"2027-03-28T03:30:00+02:00"});
     // 2027-03-28 is a Sunday: the weekday of the date the alarm was due decides.
-    row("Berlin, inside the gap, not on Sundays", "Europe/Berlin", berlin, "02:30", {}, "0111111");
-    row("Berlin, inside the gap, Sundays only", "Europe/Berlin", berlin, "02:30", {"2027-03-28T03:00:00+02:00"},
-        "1000000");
+    row("Berlin, inside the gap, not on Sundays", Berlin, "02:30", {}, "0111111");
+    row("Berlin, inside the gap, Sundays only", Berlin, "02:30", {"2027-03-28T03:00:00+02:00"}, "1000000");
     // 02:00 EST becomes 03:00 EDT.
-    const QDate newYork = NewYork.date;
-    row("New York, before the gap", "America/New_York", newYork, "01:59", {"2027-03-14T01:59:00-05:00"});
-    row("New York, first skipped minute", "America/New_York", newYork, "02:00", {"2027-03-14T03:00:00-04:00"});
-    row("New York, inside the gap", "America/New_York", newYork, "02:30", {"2027-03-14T03:00:00-04:00"});
-    row("New York, where time resumes", "America/New_York", newYork, "03:00", {"2027-03-14T03:00:00-04:00"});
-    row("New York, after the gap", "America/New_York", newYork, "03:30", {"2027-03-14T03:30:00-04:00"});
+    row("New York, before the gap", NewYork, "01:59", {"2027-03-14T01:59:00-05:00"});
+    row("New York, first skipped minute", NewYork, "02:00", {"2027-03-14T03:00:00-04:00"});
+    row("New York, inside the gap", NewYork, "02:30", {"2027-03-14T03:00:00-04:00"});
+    row("New York, where time resumes", NewYork, "03:00", {"2027-03-14T03:00:00-04:00"});
+    row("New York, after the gap", NewYork, "03:30", {"2027-03-14T03:30:00-04:00"});
     // 02:00 at +10:30 becomes 02:30 at +11:00.
-    const QDate lordHowe = LordHowe.date;
-    row("Lord Howe, before the gap", "Australia/Lord_Howe", lordHowe, "01:59", {"2027-10-03T01:59:00+10:30"});
-    row("Lord Howe, first skipped minute", "Australia/Lord_Howe", lordHowe, "02:00", {"2027-10-03T02:30:00+11:00"});
-    row("Lord Howe, inside the gap", "Australia/Lord_Howe", lordHowe, "02:15", {"2027-10-03T02:30:00+11:00"});
-    row("Lord Howe, last skipped minute", "Australia/Lord_Howe", lordHowe, "02:29", {"2027-10-03T02:30:00+11:00"});
-    row("Lord Howe, where time resumes", "Australia/Lord_Howe", lordHowe, "02:30", {"2027-10-03T02:30:00+11:00"});
-    row("Lord Howe, after the gap", "Australia/Lord_Howe", lordHowe, "02:45", {"2027-10-03T02:45:00+11:00"});
+    row("Lord Howe, before the gap", LordHowe, "01:59", {"2027-10-03T01:59:00+10:30"});
+    row("Lord Howe, first skipped minute", LordHowe, "02:00", {"2027-10-03T02:30:00+11:00"});
+    row("Lord Howe, inside the gap", LordHowe, "02:15", {"2027-10-03T02:30:00+11:00"});
+    row("Lord Howe, last skipped minute", LordHowe, "02:29", {"2027-10-03T02:30:00+11:00"});
+    row("Lord Howe, where time resumes", LordHowe, "02:30", {"2027-10-03T02:30:00+11:00"});
+    row("Lord Howe, after the gap", LordHowe, "02:45", {"2027-10-03T02:45:00+11:00"});
     // The end of daylight saving time shows 02:00 to 03:00 twice: the alarm goes off on the first pass only.
     // (From 02:29:50 CEST: a reading in the repeated hour alone stands for its second pass.)
     QTest::newRow("Berlin, the repeated hour in October")
