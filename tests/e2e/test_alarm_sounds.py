@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, MovableClock, alarm_keys, eventually,  # noqa: E402
-                       fresh_settings, measured, seconds_of, sink_inputs, stamp_seconds, start_watched,
+                       fresh_settings, measured, sink_inputs, stamp_seconds, start_watched,
                        write_long_tone, write_script)
 from harness import Checks, Desktop  # noqa: E402
 
