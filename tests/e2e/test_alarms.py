@@ -16,14 +16,16 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, POPUP_TITLE, STAMP_TEXT, TONE_SECONDS,  # noqa: E402
+from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, POPUP_TITLE, STAMP_TEXT,  # noqa: E402
                        BackgroundRecording, MovableClock, alarm_keys, audible_span, bursts,
-                       eventually, fresh_settings, measured, origin_or_fail, seconds_of, stamp_seconds,
-                       start_watched, write_script, write_tone)
+                       eventually, fresh_settings, measured, origin_or_fail, seconds_of, sink_inputs,
+                       stamp_seconds, start_watched, write_script, write_tone)
 from harness import Checks, Desktop  # noqa: E402
 
 check = Checks()
 
+# Long enough to be sure it still plays when the next popups come, however busy the machine.
+LONG_TONE_SECONDS = 8
 LOGIND_NAME = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
 LOGIND_MANAGER = "org.freedesktop.login1.Manager"
@@ -63,7 +65,7 @@ def press_return(d, window):
 
 def alarm_popups_and_sound(d, term):
     tone = d.tmp / "alarm tone.wav"  # a blank in the path: it is a file name, not a command line
-    write_tone(tone)
+    write_tone(tone, seconds=LONG_TONE_SECONDS)
     ini = fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", "Wake up", str(tone)),
                                      **alarm_keys(2, "07", "30", "Second alarm, no sound"),
                                      **alarm_keys(3, "07", "30", "Third alarm"),
@@ -72,7 +74,7 @@ def alarm_popups_and_sound(d, term):
                                      **alarm_keys(5, "07", "30", "Not on Mondays", days=(1, 3, 4, 5, 6, 7))))
     horlum, w = start_watched(d, term, "07:30:00")
     # Record from now until well after the tone and the pauses.
-    recording = BackgroundRecording(d, LEAD_SECONDS + TONE_SECONDS + 8)
+    recording = BackgroundRecording(d, LEAD_SECONDS + LONG_TONE_SECONDS + 8)
     w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 5, what="the first alarm popup")
     origin = origin_or_fail(w, "07:30:00")
     due = origin + seconds_of("07:30:00")
@@ -87,12 +89,13 @@ def alarm_popups_and_sound(d, term):
 
     # The tone does not hold the program: the second alarm's popup follows after the one-second pause,
     # while the tone still plays.
-    w.until(lambda t, title, popups: len(popups) >= 2, timeout=TONE_SECONDS + 8, what="the second popup")
+    w.until(lambda t, title, popups: len(popups) >= 2, timeout=LONG_TONE_SECONDS + 8, what="the second popup")
+    still_playing = bool(sink_inputs(d, horlum.pid))
     second = w.popup_order[1]
     gap = w.first_seen[second] - w.first_seen[first]
     measured(f"second popup {gap:.2f} s after the first")
-    check(0.7 <= gap < TONE_SECONDS - 0.3,
-          f"the second alarm's popup follows a one-second pause, not the tone ({gap:.2f} s)\n{w.timeline()}")
+    check(gap >= 0.7, f"the second alarm's popup follows a one-second pause ({gap:.2f} s)")
+    check(still_playing, f"the second alarm's popup comes while the tone plays ({gap:.2f} s)\n{w.timeline()}")
     w.until(lambda t, title, popups: len(popups) >= 4, timeout=6, what="the third and fourth popups")
     third, fourth = w.popup_order[2:4]
     d.screenshot("alarm-popup")
@@ -126,7 +129,8 @@ def alarm_popups_and_sound(d, term):
         measured(f"alarm tone heard {onset:+.2f} s after 07:30:00 for {span[1] - span[0]:.2f} s")
         check(-0.1 <= onset <= 1.5, f"the wave file starts with the alarm ({onset:+.2f} s after 07:30:00)")
     length = span[1] - span[0] if span else 0.0
-    check(abs(length - TONE_SECONDS) < 0.3, f"the whole wave file is heard, once ({length:.2f} s of {TONE_SECONDS} s)")
+    check(abs(length - LONG_TONE_SECONDS) < 0.3,
+          f"the whole wave file is heard, once ({length:.2f} s of {LONG_TONE_SECONDS} s)")
 
     # A click on the tray icon while popups are open only brings the pointer to the newest one; it does
     # not stop the clock.
