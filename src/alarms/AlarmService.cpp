@@ -202,8 +202,8 @@ void AlarmService::showComeSnoozes()
         const bool onTime = come.state == SnoozeState::OnTime;
         const auto replays = [this, n] {
             const AlarmRecord& alarm = table_.Record(n);
-            return alarm.ExecuteOn()
-                && SnoozeReplaysEntry(alarm.AlarmFile, [this](const QString& path) { return sound_.isSoundFile(path); });
+            const auto isSoundFile = [this](const QString& path) { return sound_.isSoundFile(path); };
+            return alarm.ExecuteOn() && SnoozeReplaysEntry(alarm.AlarmFile, isSoundFile);
         };
         table_.CurrentAlarm = static_cast<qint16>(n);
         const QPointer<AlarmPopup> popup = openPopup(n, SnoozedLineText(come.due, !onTime));

@@ -1,11 +1,12 @@
 """Horlum's alarms and chimes on a real desktop, with the program's clock set by libfaketime so that each
 moment comes a few seconds after the start: four alarms of the same minute open their popups in number
 order, a second apart (and one that is off today stays quiet); the first plays its wave file into a
-PulseAudio null sink while the next popups come; a lone popup is centred, the ones that follow cascade, kept above the other windows, and its "Alarm
-enabled" box switches its alarm off on Enter or Esc, not on the close box, or leaves it alone; the
-full-hour chime sounds at 12:00:00 and not before; a program entry is started with its parameters as
-typed, a missing file beeps and an https: entry goes to the desktop's opener; an alarm's exit command reaches logind and ends the
-program, giving the stamped title back, and is ignored where no logind answers.
+PulseAudio null sink while the next popups come; a lone popup is centred, the ones that follow cascade,
+kept above the other windows, and its "Alarm enabled" box switches its alarm off on Enter or Esc, not
+on the close box, or leaves it alone; the full-hour chime sounds at 12:00:00 and not before; a program
+entry is started with its parameters as typed, a missing file beeps and an https: entry goes to the
+desktop's opener; an alarm's exit command reaches logind and ends the program, giving the stamped title
+back, and is ignored where no logind answers.
 
 Timing is read off the program itself (alarm_rig.py)."""
 
