@@ -24,8 +24,11 @@ class QuietSound final : public Sound {
 public:
     int plays = 0;
     int deviceCount() override { return 1; }
-    void playBlocking(const QString&) override { ++plays; }
-    void beep() override { ++plays; }
+    bool isSoundFile(const QString&) override { return true; }
+    SoundId play(const QString&) override { return SoundId(++plays); }
+    void stop(SoundId) override {}
+    bool isPlaying(SoundId) override { return false; }
+    SoundId beep() override { return SoundId(++plays); }
 };
 
 class QuietShell final : public Shell {

@@ -92,12 +92,13 @@ AlarmChecker::AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, So
 {
 }
 
-ExecuteOutcome AlarmChecker::ExecuteEntry(int n)
+ExecuteOutcome AlarmChecker::ExecuteEntry(int n, std::function<void(SoundId)> soundStarted)
 {
     if (!AlarmTable::IsAlarmNumber(n))
         return ExecuteOutcome::Done;
     const AlarmRecord& alarm = alarms_.Record(n);
-    return horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, sessionExit_});
+    return horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter,
+                                  {sound_, shell_, sessionExit_, std::move(soundStarted)});
 }
 
 AlarmChecker::TickOutcome AlarmChecker::tick()
@@ -116,6 +117,7 @@ AlarmChecker::TickOutcome AlarmChecker::tick()
         skipped_ = SkippedSpansEndingOn(today, now);
     }
 
+    std::shared_ptr<Firing> firing;
     for (int n = 1; n <= AlarmCount; ++n) {
         // The moment claimed is the alarm's own date and minute, also when it fires after a skipped span.
         QDate dueDate = today;
@@ -132,24 +134,49 @@ AlarmChecker::TickOutcome AlarmChecker::tick()
         }
         if (!fired_.claim(n, dueDate, dueTime))
             continue;
-        // Copied: a popup or a played sound may let the alarm dialog change the record meanwhile.
-        const AlarmRecord alarm = alarms_.Record(n);
-        if (alarm.PopupOn()) {
-            alarms_.CurrentAlarm = static_cast<qint16>(n);
-            if (hooks_.showPopup)
-                hooks_.showPopup(n, QDateTime());
-        }
-        if (alarm.ExecuteOn() && !alarm.AlarmFile.isEmpty()
-            && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter, {sound_, shell_, sessionExit_})
-                == ExecuteOutcome::ExitCommandStarted)
-            return TickOutcome::ExitRequested;
-        system_.sleep(1000);
+        if (!firing)
+            firing = std::make_shared<Firing>();
+        firing->alarms.push_back(n);
     }
+    if (firing && runNext(firing) == TickOutcome::ExitRequested)
+        return TickOutcome::ExitRequested;
 
     playChimes(now);
     if (hooks_.refreshTray)
         hooks_.refreshTray();
     return TickOutcome::Continued;
+}
+
+AlarmChecker::TickOutcome AlarmChecker::runNext(std::shared_ptr<Firing> firing)
+{
+    for (;;) {
+        const int n = firing->alarms[firing->next++];
+        // Copied: the alarm dialog may change the record while the popup comes up.
+        const AlarmRecord alarm = alarms_.Record(n);
+        bool popupShown = false;
+        if (alarm.PopupOn()) {
+            alarms_.CurrentAlarm = static_cast<qint16>(n);
+            if (hooks_.showPopup) {
+                hooks_.showPopup(n, QDateTime());
+                popupShown = true;
+            }
+        }
+        std::function<void(SoundId)> soundStarted;
+        if (popupShown && hooks_.popupSound)
+            soundStarted = [this, n](SoundId id) { hooks_.popupSound(n, id); };
+        if (alarm.ExecuteOn() && !alarm.AlarmFile.isEmpty()
+            && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter,
+                                      {sound_, shell_, sessionExit_, std::move(soundStarted)})
+                == ExecuteOutcome::ExitCommandStarted)
+            return TickOutcome::ExitRequested;
+        if (firing->next >= firing->alarms.size())
+            return TickOutcome::Continued;
+        // The next alarm of this tick comes a second later; nothing else waits for it.
+        if (hooks_.runLater) {
+            hooks_.runLater(PauseBetweenAlarmsMs, [this, firing] { runNext(firing); });
+            return TickOutcome::Continued;
+        }
+    }
 }
 
 void AlarmChecker::preparingForSleep()
@@ -187,7 +214,7 @@ void AlarmChecker::playChimes(const QDateTime& now)
     const QString file = ChimeFileName(currentTimeText_, settings.SoundTime);
     if (file.isEmpty() || !fired_.claim(FireOnceGuard::ChimeSlot, now.date(), now.time()))
         return;
-    sound_.playBlocking(system_.programFolder() + QLatin1Char('/') + file);
+    sound_.play(system_.programFolder() + QLatin1Char('/') + file);
 }
 
 } // namespace horalume

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ class Shell;
 class Sound;
 class SystemInfo;
 struct ClockSettings;
+
+// The pause between two alarms that fire in the same tick.
+constexpr int PauseBetweenAlarmsMs = 1000;
 
 // "07:30:00": two-digit hour (00-23), minute and second joined by colons, whatever the locale.
 QString CurrentTimeTextOf(const QTime& time);
@@ -44,9 +48,10 @@ std::optional<QDate> SkippedAlarmFiresAt(const AlarmRecord& alarm, bool switchOn
 QString ChimeFileName(const QString& timeText, int soundTime);
 
 // One tick of the alarm timer, without the timer: the alarm checker for alarms 1..5 in order, then the
-// hour chimes, then the tray refresh. Everything blocks the calling thread: the pause after each firing
-// alarm, a wave file being played, the chimes. Callers on a timer rely on ticks that fall due meanwhile
-// being merged into one, never made up.
+// hour chimes, then the tray refresh. Nothing in it waits: sounds play on their own, and the alarms that
+// fire in one tick run as a sequence in number order, each with its popup and its Execute entry, one
+// second after the one before (Hooks::runLater), while everything else goes on. A later tick checks its
+// own second whatever plays or waits meanwhile.
 //
 // An alarm and a chime go off at most once for each moment (FireOnceGuard): when local time repeats a
 // minute (the end of daylight saving time, a clock set back) nothing goes off again. When local time skips
@@ -65,6 +70,12 @@ public:
         std::function<void(int alarm, const QDateTime& missedAt)> showPopup;
         // Refresh the tray icon; the last step of every tick that did not start an exit command.
         std::function<void()> refreshTray;
+        // Runs `then` after `ms` milliseconds on the same thread (the pause between two alarms of one
+        // tick). Without it `then` runs at once.
+        std::function<void(int ms, std::function<void()> then)> runLater;
+        // Alarm n's Execute entry started a sound right after its popup was shown: it belongs to that
+        // popup.
+        std::function<void(int alarm, SoundId sound)> popupSound;
     };
 
     // Continued, or ExitRequested when an alarm's exit command was asked for and the tick ended there.
@@ -78,8 +89,9 @@ public:
 
     TickOutcome tick();
 
-    // Runs the Execute entry of alarm n (1..5) without the checks on AlarmFileOn and emptiness.
-    ExecuteOutcome ExecuteEntry(int n);
+    // Runs the Execute entry of alarm n (1..5) without the checks on AlarmFileOn and emptiness;
+    // soundStarted hears of a sound it started.
+    ExecuteOutcome ExecuteEntry(int n, std::function<void(SoundId)> soundStarted = {});
 
     // The machine is going to sleep / has woken up: on waking, every alarm skipped since the last tick
     // before the sleep shows as missed. Either may come without the other.
@@ -97,6 +109,14 @@ public:
     int waveDeviceCount() const { return waveDeviceCount_; }
 
 private:
+    // The alarms that fire in one tick, run one after the other.
+    struct Firing {
+        std::vector<int> alarms;
+        std::size_t next = 0;
+    };
+    // Runs the next alarm of the firing and, unless it started an exit command, asks for the one after
+    // it a second later.
+    TickOutcome runNext(std::shared_ptr<Firing> firing);
     void playChimes(const QDateTime& now);
     void showMissed(const QDateTime& lastSeen, const QDateTime& now);
 

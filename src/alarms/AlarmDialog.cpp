@@ -7,6 +7,7 @@
 #include "core/SettingsStore.h"
 #include "platform/SessionControl.h"
 #include "platform/desktop/DesktopWindowHints.h"
+#include "platform/sound/PulseSound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -415,10 +416,29 @@ void AlarmDialog::test()
         message(QMessageBox::Warning, NonExistingFileMessage(entry));
         fileText_->setFocus();
         return;
-    case TestStep::Execute:
-        ExecuteEntry(entry, parameters, services_.actions);
+    case TestStep::Execute: {
+        // One test sound at a time; it plays while the dialog goes on, until it ends or the dialog closes.
+        stopTestSound();
+        EntryActions actions = services_.actions;
+        actions.soundStarted = [this](SoundId id) { testSound_ = id; };
+        ExecuteEntry(entry, parameters, actions);
         return;
     }
+    }
+}
+
+void AlarmDialog::done(int result)
+{
+    // OK, Cancel, Esc and the close box all end here.
+    stopTestSound();
+    QDialog::done(result);
+}
+
+void AlarmDialog::stopTestSound()
+{
+    if (testSound_ != 0)
+        services_.actions.sound.stop(testSound_);
+    testSound_ = 0;
 }
 
 void AlarmDialog::ok()
@@ -484,7 +504,7 @@ bool ProgramsOnlyFilter::filterAcceptsRow(int row, const QModelIndex& parent) co
 void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString& current)
 {
     const bool picture = kind == AlarmFileKind::Picture;
-    const QList<FileFilter> filters = picture ? PictureFileFilters() : ExecuteFileFilters();
+    const QList<FileFilter> filters = picture ? PictureFileFilters() : ExecuteFileFilters(SoundFileExtensions());
     dialog.setWindowTitle(picture ? QStringLiteral("Horalume - Choose a Picture")
                                   : QStringLiteral("Horalume - Choose the File to Execute"));
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));

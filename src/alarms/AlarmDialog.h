@@ -40,7 +40,8 @@ struct AlarmDialogServices {
 // Execute entry and its parameters. Modeless, fixed size, without a taskbar button; it deletes itself when
 // it closes. OK checks the two paths, then hands the alarm to AlarmService::applyEditedAlarm, which stores
 // it whole and switches it on; the dialog closes only when that worked. Cancel, Esc and the close box
-// discard the edits. The deciding rules are the plain functions of AlarmDialogRules.h; this class shows
+// discard the edits. A sound the Test button started plays without holding the dialog, and stops when
+// the dialog closes in any way or Test is pressed again. The deciding rules are the plain functions of AlarmDialogRules.h; this class shows
 // them and forwards the user's actions.
 class AlarmDialog : public QDialog {
     Q_OBJECT
@@ -61,6 +62,8 @@ public:
     void help();
     void choosePicture();
     void chooseExecuteFile();
+    // Every way the dialog closes comes here.
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,11 +78,13 @@ private:
     bool applyFileTextRule(EntrySource source);
     void message(QMessageBox::Icon icon, const QString& text);
     QString chooseFile(AlarmFileKind kind, const QString& current);
+    void stopTestSound();
 
     AlarmService& alarms_;
     int alarm_;
     AlarmDialogServices services_;
     QString pendingMessage_; // a refusal found while loading, shown once the dialog is on screen
+    SoundId testSound_ = 0;  // the sound Test started last
 
     QGroupBox* frame_ = nullptr;
     QComboBox* clockComboH_ = nullptr;

@@ -1,5 +1,7 @@
 #include "AlarmDialogRules.h"
 
+#include "ExecuteEntry.h"
+
 #include "core/PatternMatch.h"
 #include "core/SettingsSchema.h"
 #include "platform/desktop/ShellEntries.h"
@@ -24,11 +26,6 @@ QStringList TwoDigitItems(int count)
 int NumberOrZero(const QString& text)
 {
     return ToInteger16(text).value_or(0);
-}
-
-bool IsAddressEntry(const QString& entry)
-{
-    return Like(entry, u"http:*") || Like(entry, u"mailto:*");
 }
 
 } // namespace
@@ -176,12 +173,15 @@ QList<FileFilter> PictureFileFilters()
     return {{QStringLiteral("Pictures"), patterns, false}};
 }
 
-QList<FileFilter> ExecuteFileFilters()
+QList<FileFilter> ExecuteFileFilters(const QStringList& soundExtensions)
 {
+    QStringList sounds;
+    for (const QString& extension : soundExtensions)
+        sounds.append(AnyCasePattern(extension));
     return {
         {QStringLiteral("All Files"), {QStringLiteral("*")}, false},
         {QStringLiteral("Programs"), {QStringLiteral("*")}, true},
-        {QStringLiteral("Wave Files"), {AnyCasePattern(QStringLiteral("wav"))}, false},
+        {QStringLiteral("Sound Files"), sounds, false},
     };
 }
 

@@ -94,8 +94,9 @@ struct FileFilter {
 };
 // Every picture format the popup can show, in any case of its extension.
 QList<FileFilter> PictureFileFilters();
-// All files, programs, wave files (*.wav in any case).
-QList<FileFilter> ExecuteFileFilters();
+// All files, programs, sound files: one pattern for each of the sound formats' extensions (without the
+// dot, "wav", "flac", ...), in any case.
+QList<FileFilter> ExecuteFileFilters(const QStringList& soundExtensions);
 // "wav" -> "*.[wW][aA][vV]".
 QString AnyCasePattern(const QString& extension);
 

@@ -207,11 +207,18 @@ void AlarmPopup::centre(QSize outer)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    move(PopupPosition(outer, screen->geometry(), screen->availableGeometry()));
+    if (cascadeFrom_ && cascadeFrom_->isVisible())
+        move(CascadePosition(outer, cascadeFrom_->pos(), screen->availableGeometry()));
+    else
+        move(PopupPosition(outer, screen->geometry(), screen->availableGeometry()));
 }
 
 void AlarmPopup::showCentred()
 {
+    for (AlarmPopup* other : openPopups()) {
+        if (other != this && other->isVisible())
+            cascadeFrom_ = other;
+    }
     centre(size());
     show();
     // Once shown, the window manager's frame is known where it already is: centre the outer window.

@@ -54,6 +54,8 @@ public:
     const PopupLayout& layoutTwips() const { return layout_; }
 
     // Centres the window on the primary screen, inside its available area, and shows it above the others.
+    // While another popup is open it goes a step down and to the right of the last one instead
+    // (CascadePosition), so that popups that come together never hide one another.
     void showCentred();
 
     static int OpenCount();
@@ -82,7 +84,8 @@ private:
     void snooze();
     // OK's rule for the "Alarm enabled" box: cleared, it switches the popup's alarm off.
     void applyEnabledBox();
-    // Places the window so that a window of outer size `outer` is centred on the primary screen.
+    // Places the window so that a window of outer size `outer` is centred on the primary screen, or
+    // cascaded from the popup that was open last when this one was shown.
     void centre(QSize outer);
 
     int alarm_;
@@ -98,6 +101,7 @@ private:
     QComboBox* snoozeCombo_ = nullptr;
     // Shown before the window manager had framed it: centred by its inner size until the frame is known.
     bool awaitingFrame_ = false;
+    QPointer<AlarmPopup> cascadeFrom_;
 };
 
 // The alarm's time text ("07:30:00") shown in the given TimeFormat with the locale's conventions; a text

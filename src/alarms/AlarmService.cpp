@@ -5,9 +5,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMessageBox>
-#include <QWindow>
 
 #include <limits>
 
@@ -15,28 +13,15 @@ namespace horalume {
 
 namespace {
 constexpr int TickIntervalMs = 500;
-// How long a new popup may take to appear on screen before the tick goes on without waiting further.
-constexpr int PopupExposeWaitMs = 300;
+// Ticks come this long after each full and half second, so that an alarm goes off (and its sound starts)
+// right at the start of its second.
+constexpr int TickLagMs = 5;
 
-// Ends a local event loop once the watched window has been exposed.
-class ExposeWatcher : public QObject {
-public:
-    explicit ExposeWatcher(QEventLoop& loop)
-        : loop_(loop)
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Expose) {
-            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed())
-                loop_.quit();
-        }
-        return false;
-    }
-
-private:
-    QEventLoop& loop_;
-};
+// Milliseconds from `msec` (the milliseconds of the current second) to the next tick.
+int MsToNextTick(int msec)
+{
+    return TickIntervalMs - msec % TickIntervalMs + TickLagMs;
+}
 
 void ShowExitRefusal(const QString& message)
 {
@@ -53,11 +38,14 @@ AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, 
     : QObject(parent)
     , settings_(std::move(settings))
     , system_(system)
+    , sound_(sound)
     , checker_(table_, switches_, sound, shell, session, system, waveDeviceCount, settings_,
                AlarmChecker::Hooks{[this](int n, const QDateTime& missedAt) { showPopup(n, missedAt); },
-                                   [this] { emit trayRefresh(); }})
+                                   [this] { emit trayRefresh(); },
+                                   [this](int ms, std::function<void()> then) { runLater(ms, std::move(then)); },
+                                   [this](int n, SoundId id) { tieSoundToPopup(lastPopup_[n - 1], id); }})
 {
-    timer_.setInterval(TickIntervalMs);
+    timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &AlarmService::tick);
     connect(&checker_.sessionExit(), &SessionExit::confirmed, this, &AlarmService::endProgram);
@@ -89,8 +77,10 @@ void AlarmService::load()
 
 void AlarmService::start()
 {
-    if (!ended_)
-        timer_.start();
+    if (ended_)
+        return;
+    running_ = true;
+    timer_.start(MsToNextTick(system_.currentLocalDateTime().time().msec()));
 }
 
 void AlarmService::tick()
@@ -101,7 +91,29 @@ void AlarmService::tick()
     if (checker_.tick() == AlarmChecker::TickOutcome::Continued)
         showComeSnoozes();
     inTick_ = false;
+    // Set again on every tick: held to the wall clock's half seconds, also after the clock was set.
+    if (running_ && !ended_)
+        timer_.start(MsToNextTick(checker_.lastTickTime().time().msec()));
     refreshNextAlarmWhenDue();
+}
+
+void AlarmService::runLater(int ms, std::function<void()> then)
+{
+    QTimer::singleShot(ms, this, [this, then = std::move(then)] {
+        if (!ended_)
+            then();
+    });
+}
+
+void AlarmService::tieSoundToPopup(const QPointer<AlarmPopup>& popup, SoundId id)
+{
+    if (!popup || id == 0)
+        return;
+    // OK, Snooze, Esc and the close box all close the popup; a popup that goes any other way (the
+    // program's end) takes its sound along too.
+    const auto stop = [sound = &sound_, id] { sound->stop(id); };
+    connect(popup, &QDialog::finished, this, stop);
+    connect(popup, &QObject::destroyed, this, stop);
 }
 
 ExecuteOutcome AlarmService::executeEntry(int n)
@@ -167,6 +179,7 @@ void AlarmService::endProgram()
     if (ended_)
         return;
     ended_ = true;
+    running_ = false;
     timer_.stop();
     emit exitRequested();
 }
@@ -189,13 +202,13 @@ void AlarmService::showComeSnoozes()
         const bool onTime = come.state == SnoozeState::OnTime;
         const auto replays = [this, n] {
             const AlarmRecord& alarm = table_.Record(n);
-            return alarm.ExecuteOn() && SnoozeReplaysEntry(alarm.AlarmFile);
+            const auto isSoundFile = [this](const QString& path) { return sound_.isSoundFile(path); };
+            return alarm.ExecuteOn() && SnoozeReplaysEntry(alarm.AlarmFile, isSoundFile);
         };
         table_.CurrentAlarm = static_cast<qint16>(n);
-        openPopup(n, SnoozedLineText(come.due, !onTime), onTime && replays());
-        // Asked again: the record may have changed while the popup came on screen.
+        const QPointer<AlarmPopup> popup = openPopup(n, SnoozedLineText(come.due, !onTime));
         if (onTime && replays())
-            checker_.ExecuteEntry(n);
+            checker_.ExecuteEntry(n, [this, popup](SoundId id) { tieSoundToPopup(popup, id); });
     }
 }
 
@@ -205,32 +218,19 @@ void AlarmService::showPopup(int n, const QDateTime& missedAt)
         popupFactory_(n, missedAt);
         return;
     }
-    // Nothing holds the program after a missed alarm's popup.
-    openPopup(n, missedAt.isValid() ? MissedLineText(missedAt) : QString(), !missedAt.isValid());
+    const QPointer<AlarmPopup> popup = openPopup(n, missedAt.isValid() ? MissedLineText(missedAt) : QString());
+    if (AlarmTable::IsAlarmNumber(n))
+        lastPopup_[n - 1] = popup;
 }
 
-void AlarmService::openPopup(int n, const QString& noteLine, bool holdsProgram)
+QPointer<AlarmPopup> AlarmService::openPopup(int n, const QString& noteLine)
 {
     const QString timeFormat = settings_ ? settings_().TimeFormat : QString();
     QPointer<AlarmPopup> popup = new AlarmPopup(n, &table_.Record(n), timeFormat, &switches_, popupIcon_, nullptr,
                                                 noteLine, snoozes_.minutes());
     connect(popup, &AlarmPopup::snoozeRequested, this, &AlarmService::snooze);
     popup->showCentred();
-    if (!holdsProgram)
-        return;
-    // The pause and a played sound hold the thread right after this: let the window reach the screen
-    // first so it is visible meanwhile. User input waits; a tick due meanwhile is dropped by tick().
-    if (QWindow* window = popup->windowHandle(); window && !window->isExposed()) {
-        QEventLoop loop;
-        ExposeWatcher watcher(loop);
-        window->installEventFilter(&watcher);
-        QTimer::singleShot(PopupExposeWaitMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (popup && popup->windowHandle())
-            popup->windowHandle()->removeEventFilter(&watcher);
-    }
-    if (popup)
-        popup->repaint();
+    return popup;
 }
 
 } // namespace horalume

@@ -7,7 +7,9 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+#include <array>
 #include <functional>
 
 namespace horalume {
@@ -25,14 +27,19 @@ struct ClockSettings;
 //   alarms.setPopupIcon(runningIcon);
 //   alarms.start();                      // the 500 ms alarm timer; never stopped afterwards
 //
-// Each tick runs on the user-interface thread and blocks it: one second per firing alarm, a wave file
-// while it plays, a chime while it plays. Ticks that fall due meanwhile are merged into one by QTimer,
-// never made up. An alarm goes off at most once for each moment; alarms skipped by a sleep or a clock set
-// forward show as missed (AlarmChecker).
+// Each tick runs on the user-interface thread and holds it for no longer than it takes to show popups and
+// start what the Execute entries ask for: sounds play on their own, and several alarms of one tick follow
+// one another a second apart through single-shot timers (nothing waits at idle). Ticks come just after
+// each full and half second of the wall clock; a tick missed while the thread was busy is not made up.
+// An alarm goes off at most once for each moment; alarms skipped by a sleep or a clock set forward show
+// as missed (AlarmChecker).
+//
+// A sound started by an alarm (or a snooze) that showed a popup belongs to that popup: closing the popup
+// in any way stops it. A sound of an alarm without a popup plays to its end.
 //
 // Snooze: a popup's "&Snooze" keeps its alarm's moment to come back (AlarmSnoozes, stored, so it outlives
 // the program). The tick after the checker's shows every snooze whose moment the wall clock has reached
-// (SnoozeStateAt): on time with the alarm's wave file played again, late (after a sleep, a clock set
+// (SnoozeStateAt): on time with the alarm's sound file played again, late (after a sleep, a clock set
 // forward, a start after it) marked with its moment and silent, each once. Nothing else of the Execute
 // entry is run again. Switching the alarm off or editing it drops its snooze.
 //
@@ -64,7 +71,7 @@ public:
     void load();
     // Starts the alarm timer.
     void start();
-    bool isRunning() const { return timer_.isActive(); }
+    bool isRunning() const { return running_; }
 
     // One tick now (the timer's handler). A tick that would start inside another (from an event loop
     // run while a popup appears) is dropped, as a merged tick would be.
@@ -126,15 +133,20 @@ signals:
 
 private:
     void showPopup(int n, const QDateTime& missedAt);
-    // A new popup for alarm n with a note line; with holdsProgram something blocking follows (a pause, a
-    // sound), so the popup is brought on screen first.
-    void openPopup(int n, const QString& noteLine, bool holdsProgram);
+    // A new popup for alarm n with a note line, shown.
+    QPointer<AlarmPopup> openPopup(int n, const QString& noteLine);
+    void runLater(int ms, std::function<void()> then);
+    // The sound stops when the popup closes; a popup already gone leaves it to play out.
+    void tieSoundToPopup(const QPointer<AlarmPopup>& popup, SoundId id);
     void showComeSnoozes();
     void endProgram();
     void refreshNextAlarmWhenDue();
 
     std::function<const ClockSettings&()> settings_;
     SystemInfo& system_;
+    Sound& sound_;
+    // The popup each alarm showed last, for the sound its Execute entry starts right after.
+    std::array<QPointer<AlarmPopup>, AlarmCount> lastPopup_;
     AlarmTable table_;
     AlarmSwitches switches_;
     AlarmSnoozes snoozes_;
@@ -142,6 +154,7 @@ private:
     QTimer timer_;
     QIcon popupIcon_;
     std::function<void(int, const QDateTime&)> popupFactory_;
+    bool running_ = false;
     bool inTick_ = false;
     bool ended_ = false;
     QString nextAlarmLine_;

@@ -22,6 +22,11 @@ bool IsProgramFile(const QString& path)
     return start == QByteArrayLiteral("\x7f" "ELF") || start.startsWith("#!");
 }
 
+bool IsAddressEntry(const QString& entry)
+{
+    return Like(entry, u"http:*") || Like(entry, u"https:*") || Like(entry, u"mailto:*");
+}
+
 ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, EntryActions actions)
 {
     if (const auto command = ExitCommandOfEntry(entry)) {
@@ -30,14 +35,15 @@ ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, Ent
         return ExecuteOutcome::ExitCommandStarted;
     }
     bool handedOver = true;
-    if (Like(entry, u"http:*") || Like(entry, u"mailto:*")) {
+    if (IsAddressEntry(entry)) {
         // An address takes no parameters of its own; they are part of the address if the user wants any.
         handedOver = actions.shell.openAddress(entry);
     } else if (!EntryFileExists(entry)) {
         handedOver = false;
-    } else if (Like(entry, u"*.wav")) {
-        // The sound backend gives its default sound for a file it cannot play.
-        actions.sound.playBlocking(entry);
+    } else if (actions.sound.isSoundFile(entry)) {
+        const SoundId id = actions.sound.play(entry);
+        if (actions.soundStarted)
+            actions.soundStarted(id);
     } else if (IsProgramFile(entry)) {
         handedOver = actions.shell.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory);
     } else {

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/Sound.h"
+
 #include <QString>
+#include <functional>
 
 namespace horalume {
 
@@ -18,7 +21,12 @@ struct EntryActions {
     Sound& sound;
     Shell& shell;
     SessionExit& sessionExit;
+    // Told of the sound an entry started, for whoever may stop it later (a popup, the dialog's Test).
+    std::function<void(SoundId)> soundStarted = {};
 };
+
+// Whether an entry is an address the desktop opens: "http:*", "https:*" or "mailto:*" (case-sensitive).
+bool IsAddressEntry(const QString& entry);
 
 // Working directory of programs started from an Execute entry: the root of the file system.
 inline const QString EntryWorkingDirectory = QStringLiteral("/");
@@ -32,12 +40,13 @@ bool IsProgramFile(const QString& path);
 // - "@ShutDown", "@ReBoot", "@LogOff": when the session manager offers them, asks for the operation and
 //   answers ExitCommandStarted; otherwise ignored. While an earlier command still waits for its answer,
 //   a second one is ignored too.
-// - "http:*" or "mailto:*" (case-sensitive): opened as an address.
+// - an address (IsAddressEntry): opened by the desktop.
 // - an existing regular file (EntryFileExists: the name taken literally, hidden files count, directories
-//   do not): "*.wav" (case-sensitive) is played to its end; a program (IsProgramFile) is started directly
-//   with the parameters split into arguments by SplitParameters (never through a shell) in
-//   EntryWorkingDirectory; any other file is opened as a document.
-// - anything else (missing file, directory, "https:..."): a beep.
+//   do not): a sound the backend decodes (WAV in any letter case, FLAC, Ogg, ...: judged by the content,
+//   Sound::isSoundFile) starts playing and the call returns at once; a program (IsProgramFile) is started
+//   directly with the parameters split into arguments by SplitParameters (never through a shell) in
+//   EntryWorkingDirectory; any other file, a sound that cannot be decoded too, is opened as a document.
+// - anything else (missing file, directory): a beep.
 // A start or an open that the desktop refuses gives the same beep as a missing file; nothing else is
 // reported.
 ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, EntryActions actions);

@@ -109,4 +109,12 @@ QPoint PopupPosition(QSize outer, const QRect& screen, const QRect& available)
                         available.height()));
 }
 
+QPoint CascadePosition(QSize outer, QPoint last, const QRect& available)
+{
+    const QRect next(last + QPoint(CascadeStepPixels, CascadeStepPixels), outer);
+    if (available.contains(next))
+        return next.topLeft();
+    return available.topLeft();
+}
+
 } // namespace horalume

@@ -49,4 +49,12 @@ QSize FitPicture(QSize picture, QSize room, bool noteLine = false);
 // the available area (off a panel); a window larger than the area keeps its top left corner in it.
 QPoint PopupPosition(QSize outer, const QRect& screen, const QRect& available);
 
+// How far each popup opened while others are open stands down and to the right of the last one.
+inline constexpr int CascadeStepPixels = 32;
+
+// Where a popup's outer window goes while another popup is open whose outer top left corner is at
+// `last`: one step down and to the right of it. Where that would leave the available area, the cascade
+// starts again at the area's top left corner.
+QPoint CascadePosition(QSize outer, QPoint last, const QRect& available);
+
 } // namespace horalume

@@ -1,6 +1,7 @@
 #include "SnoozeRules.h"
 
 #include "AlarmMoments.h"
+#include "ExecuteEntry.h"
 #include "core/PatternMatch.h"
 #include "core/SettingsSchema.h"
 
@@ -63,10 +64,10 @@ QString SnoozedLineText(const QDateTime& due, bool late)
     return QStringLiteral("Snoozed until ") + due.time().toString(QStringLiteral("hh:mm"));
 }
 
-bool SnoozeReplaysEntry(const QString& entry)
+bool SnoozeReplaysEntry(const QString& entry, const std::function<bool(const QString&)>& isSoundFile)
 {
     // An address may well end in .wav: it is opened, not played, so it is not run again.
-    return Like(entry, u"*.wav") && !Like(entry, u"http:*") && !Like(entry, u"mailto:*");
+    return !IsAddressEntry(entry) && isSoundFile && isSoundFile(entry);
 }
 
 } // namespace horalume

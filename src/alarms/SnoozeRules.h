@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace horalume {
@@ -48,8 +49,9 @@ SnoozeState SnoozeStateAt(const QDateTime& due, const QDateTime& now);
 // The popup's line for a snoozed alarm: "Snoozed", or "Snoozed until 07:35" when it is shown late.
 QString SnoozedLineText(const QDateTime& due, bool late);
 
-// Whether a snooze plays the alarm's Execute entry again: only a wave file ("*.wav", as the checker
-// plays it). A program, a document, an address or an exit command runs once, at the alarm's own moment.
-bool SnoozeReplaysEntry(const QString& entry);
+// Whether a snooze plays the alarm's Execute entry again: only a sound file, as the checker plays it
+// (isSoundFile: the sound backend's judgement of the file's content). A program, a document, an address
+// or an exit command runs once, at the alarm's own moment.
+bool SnoozeReplaysEntry(const QString& entry, const std::function<bool(const QString&)>& isSoundFile);
 
 } // namespace horalume

@@ -260,3 +260,21 @@ def origin_or_fail(watcher, moment):
         raise AssertionError(f"no stamped second seen before {moment} to read the timing from\n"
                              f"{watcher.timeline()}")
     return origin
+
+
+def sink_inputs(d, pid=None):
+    """The streams playing on the sound server now, as dicts of their properties ("media.name",
+    "application.process.id", ...); with pid only those of that process."""
+    streams = []
+    for block in d.run(["pactl", "list", "sink-inputs"]).stdout.split("Sink Input #")[1:]:
+        props = dict(re.findall(r'^\s*([\w.]+) = "(.*)"$', block, re.M))
+        if pid is None or props.get("application.process.id") == str(pid):
+            streams.append(props)
+    return streams
+
+
+def write_long_tone(d, path, seconds, frequency=440):
+    """A tone of any length made by sox at test time (long sounds are not kept in the sources)."""
+    d.run(["sox", "-n", "-r", "44100", "-c", "1", "-b", "16", path, "synth", str(seconds), "sine",
+           str(frequency), "vol", "0.3"], timeout=60)
+    return path

@@ -5,7 +5,7 @@ its keys, its menu line shows the new time and days, and its popup comes at that
 while the dialog is open a tray click only brings the pointer to it. OK with a picture that does not exist
 says so and keeps the dialog and the file as they were; Esc and Cancel write nothing. The "..." button's
 file dialog gives back the chosen path as it is, and Test plays that wave file whole into a PulseAudio null
-sink.
+sink; with a 75-second sound the dialog still answers Esc at once, and closing it ends the sound.
 
 What the windows show (the popup's text, the message box) is read as a screen reader reads it, through the
 accessibility bus; the menu, a popup the accessibility tree leaves out, is read by its pixels: an alarm's
@@ -20,6 +20,7 @@ import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from accessibility import Accessibility  # noqa: E402
+from alarm_rig import sink_inputs, write_long_tone  # noqa: E402
 from harness import Checks, Desktop, eventually  # noqa: E402
 
 check = Checks()
@@ -405,6 +406,28 @@ def wave_file_test(d, a11y):
     horlum.stop()
 
 
+def long_sound_test(d, a11y):
+    """Test with a sound far longer than anyone waits: the dialog answers Esc at once, and its closing
+    ends the sound."""
+    tone = write_long_tone(d, d.tmp / "Long Alarm.wav", 75)
+    fresh_settings(d, {"AlarmFile4": str(tone), "AlarmFile4_On": "1"})
+    horlum = Horlum(d, a11y)
+    dialog = horlum.open_dialog(4)
+    dialog.click("TestButton")
+    d.wait_for(lambda: sink_inputs(d, horlum.popen.pid), timeout=5, what="the test sound's stream")
+    pressed = time.monotonic()
+    d.key(0, "Escape")
+    dialog.wait_closed("the dialog to close on Esc while the sound plays")
+    closed = time.monotonic() - pressed
+    d.wait_for(lambda: not sink_inputs(d, horlum.popen.pid), timeout=5, what="the test sound to end")
+    ended = time.monotonic() - pressed
+    measured(f"Esc during a 75 s Test sound: dialog closed after {closed:.2f} s, stream gone after {ended:.2f} s")
+    check(closed < 2.0, f"the dialog answers Esc while the sound plays ({closed:.2f} s)")
+    check(ended < 2.5, f"closing the dialog ends the test sound ({ended:.2f} s)")
+    check(horlum.popen.poll() is None, "Horlum keeps running")
+    horlum.stop()
+
+
 def sound_span(path, threshold=0.01):
     """Seconds into a 16-bit recording of its first and last sample above threshold, or None in silence."""
     with wave.open(str(path), "rb") as w:
@@ -422,6 +445,7 @@ def main():
         check.scenario(d, set_alarm_from_the_tray, a11y, term)
         check.scenario(d, refusals_and_discards, a11y)
         check.scenario(d, wave_file_test, a11y)
+        check.scenario(d, long_sound_test, a11y)
 
 
 main()

@@ -1,11 +1,12 @@
 """Horlum's alarms and chimes on a real desktop, with the program's clock set by libfaketime so that each
 moment comes a few seconds after the start: four alarms of the same minute open their popups in number
-order (and one that is off today stays quiet); the first plays its wave file into a PulseAudio null
-sink while the program stands still; a popup is centred, kept above the other windows, and its "Alarm
-enabled" box switches its alarm off on Enter or Esc, not on the close box, or leaves it alone; the
-full-hour chime sounds at 12:00:00 and not before; a program entry is started with its parameters as
-typed, a missing file or an https: entry beeps; an alarm's exit command reaches logind and ends the
-program, giving the stamped title back, and is ignored where no logind answers.
+order, a second apart (and one that is off today stays quiet); the first plays its wave file into a
+PulseAudio null sink while the next popups come; a lone popup is centred, the ones that follow cascade,
+kept above the other windows, and its "Alarm enabled" box switches its alarm off on Enter or Esc, not
+on the close box, or leaves it alone; the full-hour chime sounds at 12:00:00 and not before; a program
+entry is started with its parameters as typed, a missing file beeps and an https: entry goes to the
+desktop's opener; an alarm's exit command reaches logind and ends the program, giving the stamped title
+back, and is ignored where no logind answers.
 
 Timing is read off the program itself (alarm_rig.py)."""
 
@@ -16,14 +17,16 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, POPUP_TITLE, STAMP_TEXT, TONE_SECONDS,  # noqa: E402
-                       BackgroundRecording, MovableClock, alarm_keys, audible_span, bursts, clock_of,
-                       eventually, fresh_settings, measured, origin_or_fail, seconds_of, stamp_seconds,
-                       start_watched, write_script, write_tone)
+from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, POPUP_TITLE, STAMP_TEXT,  # noqa: E402
+                       BackgroundRecording, MovableClock, alarm_keys, audible_span, bursts,
+                       eventually, fresh_settings, measured, origin_or_fail, seconds_of, sink_inputs,
+                       stamp_seconds, start_watched, write_script, write_tone)
 from harness import Checks, Desktop  # noqa: E402
 
 check = Checks()
 
+# Long enough to be sure it still plays when the next popups come, however busy the machine.
+LONG_TONE_SECONDS = 8
 LOGIND_NAME = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
 LOGIND_MANAGER = "org.freedesktop.login1.Manager"
@@ -63,7 +66,7 @@ def press_return(d, window):
 
 def alarm_popups_and_sound(d, term):
     tone = d.tmp / "alarm tone.wav"  # a blank in the path: it is a file name, not a command line
-    write_tone(tone)
+    write_tone(tone, seconds=LONG_TONE_SECONDS)
     ini = fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", "Wake up", str(tone)),
                                      **alarm_keys(2, "07", "30", "Second alarm, no sound"),
                                      **alarm_keys(3, "07", "30", "Third alarm"),
@@ -72,7 +75,7 @@ def alarm_popups_and_sound(d, term):
                                      **alarm_keys(5, "07", "30", "Not on Mondays", days=(1, 3, 4, 5, 6, 7))))
     horlum, w = start_watched(d, term, "07:30:00")
     # Record from now until well after the tone and the pauses.
-    recording = BackgroundRecording(d, LEAD_SECONDS + TONE_SECONDS + 8)
+    recording = BackgroundRecording(d, LEAD_SECONDS + LONG_TONE_SECONDS + 8)
     w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 5, what="the first alarm popup")
     origin = origin_or_fail(w, "07:30:00")
     due = origin + seconds_of("07:30:00")
@@ -85,46 +88,38 @@ def alarm_popups_and_sound(d, term):
     check(re.fullmatch(re.escape(POPUP_TITLE) + f"({STAMP_TEXT})?", caption) is not None,
           f"the popup's caption is \"{POPUP_TITLE}\" ({caption!r})")
 
-    # The program stands still while the tone plays and for the pause after it: the xterm keeps its
-    # stamped second until the second alarm's popup, and the seconds missed are not made up later.
-    w.until(lambda t, title, popups: len(popups) >= 2, timeout=TONE_SECONDS + 8, what="the second popup")
+    # The tone does not hold the program: the second alarm's popup follows after the one-second pause,
+    # while the tone still plays.
+    w.until(lambda t, title, popups: len(popups) >= 2, timeout=LONG_TONE_SECONDS + 8, what="the second popup")
+    still_playing = bool(sink_inputs(d, horlum.pid))
     second = w.popup_order[1]
     gap = w.first_seen[second] - w.first_seen[first]
-    check(gap >= TONE_SECONDS + 0.8,
-          f"the second alarm's popup follows the whole tone and a one-second pause ({gap:.2f} s)")
-    changes = [t for (t, title, _), (_, previous, _) in zip(w.samples[1:], w.samples)
-               if title != previous and w.first_seen[first] < t < w.first_seen[second]]
-    marks = [w.first_seen[first], *changes, w.first_seen[second]]
-    held = max(b - a for a, b in zip(marks, marks[1:]))
-    measured(f"second popup {gap:.2f} s after the first; title held {held:.2f} s")
-    check(held >= TONE_SECONDS,
-          f"the title clock does not tick while the tone plays (held {held:.2f} s)\n{w.timeline()}")
+    measured(f"second popup {gap:.2f} s after the first")
+    check(gap >= 0.7, f"the second alarm's popup follows a one-second pause ({gap:.2f} s)")
+    check(still_playing, f"the second alarm's popup comes while the tone plays ({gap:.2f} s)\n{w.timeline()}")
     w.until(lambda t, title, popups: len(popups) >= 4, timeout=6, what="the third and fourth popups")
     third, fourth = w.popup_order[2:4]
-    # Then the clock ticks again: the popups took the focus, so the xterm gets its own title back (the
-    # program's own windows are never stamped); where the focus stayed, a later second is stamped.
-    held_title = next(title for _, title, popups in w.samples if first in popups)
-    w.until(lambda t, title, popups: title != held_title, timeout=5, what="the clock's next tick")
-    seen = {stamp_seconds(title) for _, title, _ in w.samples} - {None}
-    # 07:30:01 may still be stamped while the first popup is being shown; 07:30:02 falls in the tone.
-    check(seconds_of("07:30:02") not in seen,
-          f"the seconds missed while the program was held are not made up ({sorted(map(clock_of, seen))})")
     d.screenshot("alarm-popup")
 
-    # Above all windows, with a taskbar button of its own, its outer window centred on the screen.
-    props = d.run(["xprop", "-id", str(fourth), "_NET_WM_STATE", "_NET_FRAME_EXTENTS"]).stdout
+    # Above all windows, with a taskbar button of its own; the first one, alone when it came, has its outer
+    # window centred on the screen, and each later one stands a step down and to the right of the last.
+    props = d.run(["xprop", "-id", str(first), "_NET_WM_STATE", "_NET_FRAME_EXTENTS"]).stdout
     check("_NET_WM_STATE_ABOVE" in props, f"the popup stays above the other windows ({props.strip()})")
     check("_NET_WM_STATE_SKIP_TASKBAR" not in props, "the popup has a taskbar button")
     extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)", props)
     if check(extents is not None, f"the window manager framed the popup ({props.strip()})"):
         left, right, top, bottom = (int(v) for v in extents.groups())
-        x, y, width, height = d.window_geometry(fourth)
+        x, y, width, height = d.window_geometry(first)
         screen_w, screen_h = (int(v) for v in d.screen.split("x")[:2])
         centre = (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
         measured(f"popup client {width}x{height} at {x},{y}; frame {left},{right},{top},{bottom}; "
                  f"outer centre {centre}")
         check(abs(centre[0] - screen_w / 2) <= 2 and abs(centre[1] - screen_h / 2) <= 2,
               f"the popup's outer window is centred on the {screen_w}x{screen_h} screen (centre {centre})")
+    corners = [d.window_geometry(p)[:2] for p in (first, second, third, fourth)]
+    steps = {(b[0] - a[0], b[1] - a[1]) for a, b in zip(corners, corners[1:])}
+    check(len(steps) == 1 and all(v > 0 for v in next(iter(steps))),
+          f"the popups cascade down and to the right, each from the last ({corners})")
 
     path = recording.join(timeout=30)
     peak = d.peak(path)
@@ -135,7 +130,8 @@ def alarm_popups_and_sound(d, term):
         measured(f"alarm tone heard {onset:+.2f} s after 07:30:00 for {span[1] - span[0]:.2f} s")
         check(-0.1 <= onset <= 1.5, f"the wave file starts with the alarm ({onset:+.2f} s after 07:30:00)")
     length = span[1] - span[0] if span else 0.0
-    check(abs(length - TONE_SECONDS) < 0.3, f"the whole wave file is heard, once ({length:.2f} s of {TONE_SECONDS} s)")
+    check(abs(length - LONG_TONE_SECONDS) < 0.3,
+          f"the whole wave file is heard, once ({length:.2f} s of {LONG_TONE_SECONDS} s)")
 
     # A click on the tray icon while popups are open only brings the pointer to the newest one; it does
     # not stop the clock.
@@ -230,11 +226,12 @@ def execute_entries(d, term):
     program = d.tmp / "show args"
     write_script(program, f"pwd > '{out}/cwd'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '{out}/args'")
     parameters = 'one "two words" $HOME;touch *'
+    write_script(out / "xdg-open", f"printf '%s\\n' \"$@\" >> '{out}/opened'")
     fresh_settings(d, {}, dict(**alarm_keys(1, "10", "00", "Program", str(program), popup=False),
                                **alarm_keys(2, "10", "00", "Missing", str(d.tmp / "missing.wav"), popup=False),
                                **alarm_keys(3, "10", "00", "Address", "https://example.org/", popup=False),
                                AlarmParameter1=parameters))
-    horlum, w = start_watched(d, term, "10:00:00")
+    horlum, w = start_watched(d, term, "10:00:00", env={"PATH": f"{out}:{d.env.get('PATH', '/usr/bin:/bin')}"})
     recording = BackgroundRecording(d, LEAD_SECONDS + 4)
     w.until(lambda t, title, p: (stamp_seconds(title) or 0) >= seconds_of("10:00:04"), timeout=LEAD_SECONDS + 8,
             what="the clock to pass the three alarms' pauses")
@@ -244,16 +241,16 @@ def execute_entries(d, term):
     check(args == ["one", "two words", "$HOME;touch", "*"], f"the program gets its parameters as typed ({args})")
     cwd = (out / "cwd").read_text().strip() if (out / "cwd").exists() else None
     check(cwd == "/", f"the program runs in the root folder ({cwd!r})")
-    # A missing file and an https: address (not one of the addresses opened) each give a short beep,
-    # after the first alarm's pause and one apart.
+    # A missing file gives a short beep, after the first alarm's pause; the https: address is opened.
     path = recording.join(timeout=30)
     sounds = [(recording.heard_at(a) - due, b - a) for a, b in bursts(path)]
     measured("sounds after 10:00:00 (start, length): " + ", ".join(f"({a:+.2f}, {b:.2f})" for a, b in sounds))
-    check(len(sounds) == 2 and all(0.03 <= length <= 0.4 for _, length in sounds),
-          f"two short beeps, for the missing file and the https: address ({sounds})")
-    if len(sounds) == 2:
-        check(0.8 <= sounds[0][0] <= 2.0 and 0.9 <= sounds[1][0] - sounds[0][0] <= 1.6,
-              f"the beeps follow the pauses of the alarms before them ({sounds})")
+    check(len(sounds) == 1 and all(0.03 <= length <= 0.4 for _, length in sounds),
+          f"one short beep, for the missing file ({sounds})")
+    if len(sounds) == 1:
+        check(0.8 <= sounds[0][0] <= 2.0, f"the beep follows the pause of the alarm before it ({sounds})")
+    opened = (out / "opened").read_text().splitlines() if eventually((out / "opened").exists, 3) else []
+    check(opened == ["https://example.org/"], f"the https: address goes to the desktop's opener ({opened})")
     check(horlum.poll() is None, "Horlum keeps running after its Execute entries")
     d.stop_program(horlum)
 

@@ -1,5 +1,7 @@
 #include "Fakes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <utility>
 
 namespace horalume {
@@ -121,6 +123,15 @@ WallpaperResult FakeWallpaper::pieceUnder(const QRect& area)
     if (visible.isEmpty())
         return WallpaperError::OutsideWallpaper;
     return WallpaperPiece{root.copy(visible), visible.topLeft() - area.topLeft()};
+}
+
+bool FakeSound::isSoundFile(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(4);
+    return start == "RIFF" || start == "fLaC" || start == "OggS";
 }
 
 } // namespace horalume

@@ -69,14 +69,40 @@ private:
     QVector<WindowId> closed_;
 };
 
+// Sounds that play until stopped or until the test ends them (finish()). A file counts as a sound by its
+// first bytes, as a decoder would judge it: a RIFF (WAV), FLAC or Ogg header.
 class FakeSound final : public Sound {
 public:
     int devices = 1;
-    QStringList played; // every path handed to playBlocking, in order
+    QStringList played; // every path handed to play, in order
     int beeps = 0;
+    QVector<SoundId> stopped; // every sound stopped while it played, in order
     int deviceCount() override { return devices; }
-    void playBlocking(const QString& path) override { played.append(path); }
-    void beep() override { ++beeps; }
+    bool isSoundFile(const QString& path) override;
+    SoundId play(const QString& path) override
+    {
+        played.append(path);
+        playing_.append(++lastId_);
+        return lastId_;
+    }
+    void stop(SoundId id) override
+    {
+        if (playing_.removeAll(id) > 0)
+            stopped.append(id);
+    }
+    bool isPlaying(SoundId id) override { return playing_.contains(id); }
+    SoundId beep() override
+    {
+        ++beeps;
+        return ++lastId_;
+    }
+    // The sound plays to its end.
+    void finish(SoundId id) { playing_.removeAll(id); }
+    SoundId lastId() const { return lastId_; }
+
+private:
+    QVector<SoundId> playing_;
+    SoundId lastId_ = 0;
 };
 
 class FakeShell final : public Shell {

@@ -12,9 +12,16 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <numbers>
+#include <system_error>
+#include <thread>
 
 namespace horalume {
 
@@ -23,6 +30,12 @@ namespace {
 constexpr const char* kClientName = "Horalume";
 // Short enough that a sound is heard when it is played, long enough not to stutter on a busy machine.
 constexpr pa_usec_t kTargetLatencyUs = 200 * 1000;
+
+// Whether a sound that is being played was asked to stop; checked between two writes, so a stop is
+// heard within one buffer.
+struct Playback {
+    std::atomic<bool> stopRequested{false};
+};
 
 struct SinkQuery {
     int sinks = 0;
@@ -64,7 +77,8 @@ void OnContextState(pa_context* context, void* userdata)
 // `next` fills the buffer and returns the number of frames, 0 at the end. False when no stream could be
 // opened with this sample format.
 template <typename Next>
-bool PlayFrames(const pa_sample_spec& sampleFormat, const char* streamName, Next next)
+bool PlayFrames(const pa_sample_spec& sampleFormat, const char* streamName, const Playback& playback,
+                const std::function<void()>& started, Next next)
 {
     pa_channel_map map;
     pa_channel_map_init_extend(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT);
@@ -81,25 +95,37 @@ bool PlayFrames(const pa_sample_spec& sampleFormat, const char* streamName, Next
                                       &map, &attr, &error);
     if (!stream)
         return false;
-    std::vector<qint16> buffer(4096u * sampleFormat.channels);
+    // Small writes: a stop waits for the write under way, at most this much sound.
+    std::vector<qint16> buffer(2048u * sampleFormat.channels);
     const std::size_t frameBytes = sizeof(qint16) * sampleFormat.channels;
+    bool first = true;
     for (;;) {
+        if (playback.stopRequested) {
+            // What the server still holds is dropped rather than played out.
+            pa_simple_flush(stream, &error);
+            pa_simple_free(stream);
+            return true;
+        }
         const std::size_t frames = next(buffer.data(), buffer.size() / sampleFormat.channels);
         if (frames == 0)
             break;
         if (pa_simple_write(stream, buffer.data(), frames * frameBytes, &error) < 0)
             break; // the server went away mid-sound: nothing more can be heard
+        if (first && started)
+            started();
+        first = false;
     }
     pa_simple_drain(stream, &error);
     pa_simple_free(stream);
     return true;
 }
 
-void PlayBuiltIn(const std::vector<qint16>& frames, const char* name)
+void PlayBuiltIn(const std::vector<qint16>& frames, const char* name, const Playback& playback,
+                 const std::function<void()>& started)
 {
     pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, kBuiltInRate, 1};
     std::size_t pos = 0;
-    PlayFrames(sampleFormat, name, [&](qint16* out, std::size_t capacity) {
+    PlayFrames(sampleFormat, name, playback, started, [&](qint16* out, std::size_t capacity) {
         const std::size_t n = std::min(capacity, frames.size() - pos);
         std::copy_n(frames.begin() + static_cast<std::ptrdiff_t>(pos), n, out);
         pos += n;
@@ -107,26 +133,37 @@ void PlayBuiltIn(const std::vector<qint16>& frames, const char* name)
     });
 }
 
-enum class FileResult { Played, Unplayable };
-
-FileResult PlayFile(const QString& path)
+// Opens a file libsndfile can decode into frames the sound server takes, or null.
+SNDFILE* OpenSoundFile(const QString& path, SF_INFO& info)
 {
     // libsndfile would happily open a directory or a FIFO; only a regular file is a sound file.
     if (!QFileInfo(path).isFile())
-        return FileResult::Unplayable;
-    SF_INFO info{};
+        return nullptr;
+    info = SF_INFO{};
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file)
-        return FileResult::Unplayable;
+        return nullptr;
     if (info.channels < 1 || static_cast<unsigned>(info.channels) > PA_CHANNELS_MAX || info.samplerate < 1
         || static_cast<unsigned>(info.samplerate) > PA_RATE_MAX) {
         sf_close(file);
-        return FileResult::Unplayable;
+        return nullptr;
     }
+    return file;
+}
+
+enum class FileResult { Played, Unplayable };
+
+FileResult PlayFile(const QString& path, const Playback& playback, const std::function<void()>& started)
+{
+    SF_INFO info{};
+    SNDFILE* file = OpenSoundFile(path, info);
+    if (!file)
+        return FileResult::Unplayable;
     pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, static_cast<uint32_t>(info.samplerate),
                         static_cast<uint8_t>(info.channels)};
     const QByteArray name = QFileInfo(path).fileName().toUtf8();
-    const bool opened = PlayFrames(sampleFormat, name.constData(), [&](qint16* out, std::size_t capacity) {
+    const bool opened = PlayFrames(sampleFormat, name.constData(), playback, started,
+                                   [&](qint16* out, std::size_t capacity) {
         const sf_count_t n = sf_readf_short(file, out, static_cast<sf_count_t>(capacity));
         return n > 0 ? static_cast<std::size_t>(n) : std::size_t{0};
     });
@@ -134,8 +171,50 @@ FileResult PlayFile(const QString& path)
     return opened ? FileResult::Played : FileResult::Unplayable;
 }
 
+// What the playback threads share with the backend. A thread keeps it alive by itself, so a backend
+// destroyed while a thread still waits on a hung server leaves nothing dangling.
+struct PlaybackRegistry {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::map<SoundId, std::shared_ptr<Playback>> playing;
+    std::function<void()> started;
+};
+
+// A sound of its own: counting the sinks (a bounded wait when the server hangs), decoding and writing
+// all happen on a thread that lives as long as the sound, so nothing of it holds the caller.
+void RunPlayback(std::shared_ptr<PlaybackRegistry> registry, SoundId id, std::shared_ptr<Playback> playback,
+                 QString path, bool beep)
+{
+    const std::function<void()>& started = registry->started;
+    if (!playback->stopRequested && CountPulseSinks(kPulseAnswerTimeoutMs) > 0 && !playback->stopRequested) {
+        if (beep)
+            PlayBuiltIn(BeepFrames(), "Beep", *playback, started);
+        else if (PlayFile(path, *playback, started) == FileResult::Unplayable)
+            PlayBuiltIn(DefaultSoundFrames(), "Default sound", *playback, started);
+    }
+    std::lock_guard lock(registry->mutex);
+    registry->playing.erase(id);
+    registry->ended.notify_all();
+}
+
 class PulseSound final : public Sound {
 public:
+    explicit PulseSound(std::function<void()> started)
+        : registry_(std::make_shared<PlaybackRegistry>())
+    {
+        registry_->started = std::move(started);
+    }
+
+    ~PulseSound() override
+    {
+        // The program ends: every sound stops, and the threads get a moment to leave the server cleanly.
+        std::unique_lock lock(registry_->mutex);
+        for (auto& [id, playback] : registry_->playing)
+            playback->stopRequested = true;
+        registry_->ended.wait_for(lock, std::chrono::milliseconds(kPulseAnswerTimeoutMs + 500),
+                                  [this] { return registry_->playing.empty(); });
+    }
+
     int deviceCount() override
     {
         if (!counted_) {
@@ -145,24 +224,47 @@ public:
         return count_;
     }
 
-    void playBlocking(const QString& path) override
+    bool isSoundFile(const QString& path) override { return IsDecodableSound(path); }
+
+    SoundId play(const QString& path) override { return start(path, false); }
+
+    void stop(SoundId id) override
     {
-        // Asked before every sound, so that a server that is absent (or hung) costs a bounded wait rather
-        // than a hang, and one that appeared after start-up is used.
-        if (CountPulseSinks(kPulseAnswerTimeoutMs) <= 0)
-            return;
-        if (PlayFile(path) == FileResult::Unplayable)
-            PlayBuiltIn(DefaultSoundFrames(), "Default sound");
+        std::lock_guard lock(registry_->mutex);
+        if (auto it = registry_->playing.find(id); it != registry_->playing.end())
+            it->second->stopRequested = true;
     }
 
-    void beep() override
+    bool isPlaying(SoundId id) override
     {
-        if (CountPulseSinks(kPulseAnswerTimeoutMs) <= 0)
-            return;
-        PlayBuiltIn(BeepFrames(), "Beep");
+        std::lock_guard lock(registry_->mutex);
+        return registry_->playing.count(id) > 0;
     }
+
+    SoundId beep() override { return start(QString(), true); }
 
 private:
+    SoundId start(const QString& path, bool beep)
+    {
+        auto playback = std::make_shared<Playback>();
+        const SoundId id = ++lastId_;
+        {
+            std::lock_guard lock(registry_->mutex);
+            registry_->playing.emplace(id, playback);
+        }
+        try {
+            std::thread(RunPlayback, registry_, id, playback, path, beep).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the sound is not heard, and nothing else changes.
+            std::lock_guard lock(registry_->mutex);
+            registry_->playing.erase(id);
+            return 0;
+        }
+        return id;
+    }
+
+    std::shared_ptr<PlaybackRegistry> registry_;
+    SoundId lastId_ = 0;
     bool counted_ = false;
     int count_ = 0;
 };
@@ -233,9 +335,47 @@ std::vector<qint16> BeepFrames()
     return SynthesizeTone(1046.5, 120, kBuiltInRate, 0.35);
 }
 
-std::unique_ptr<Sound> CreatePulseSound()
+bool IsDecodableSound(const QString& path)
 {
-    return std::make_unique<PulseSound>();
+    SF_INFO info{};
+    SNDFILE* file = OpenSoundFile(path, info);
+    if (!file)
+        return false;
+    sf_close(file);
+    return true;
+}
+
+QStringList SoundFileExtensions()
+{
+    QStringList extensions;
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof(count));
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO format{};
+        format.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &format, sizeof(format)) != 0 || !format.extension)
+            continue;
+        const QString extension = QString::fromLatin1(format.extension).toLower();
+        // Headerless data cannot be told by its content.
+        if ((format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW || extension.isEmpty())
+            continue;
+        if (!extensions.contains(extension))
+            extensions.append(extension);
+        // Ogg streams carry Vorbis or Opus and are named after either.
+        if ((format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG) {
+            for (const char* more : {"ogg", "opus"})
+                if (!extensions.contains(QLatin1String(more)))
+                    extensions.append(QLatin1String(more));
+        }
+        if (extension == QLatin1String("aiff") && !extensions.contains(QLatin1String("aif")))
+            extensions.append(QStringLiteral("aif"));
+    }
+    return extensions;
+}
+
+std::unique_ptr<Sound> CreatePulseSound(std::function<void()> streamStarted)
+{
+    return std::make_unique<PulseSound>(std::move(streamStarted));
 }
 
 } // namespace horalume

@@ -1,8 +1,10 @@
 #pragma once
 #include "Sound.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,12 +14,25 @@ namespace horalume {
 //
 // - deviceCount(): the number of sinks, asked once and then kept for the whole run; 0 when no server
 //   answers within a second and a half.
-// - playBlocking(path): reads the file with libsndfile and plays it on the default sink, returning when
-//   it has ended. A file that is missing or cannot be decoded plays the built-in default sound instead.
+// - play(path): a thread of its own, living as long as the sound, reads the file with libsndfile and
+//   plays it as a stream of its own on the default sink; the caller never waits. A file that is missing
+//   or cannot be decoded plays the built-in default sound instead. Several sounds at once are several
+//   streams, mixed by the server. stop(id) drops the rest of a sound within one small buffer.
 // - beep(): a short built-in tone, played the same way.
-// Without a server both return at once, silently. No server is ever started on our behalf: the
-// sound server belongs to the desktop session, not to a clock.
-std::unique_ptr<Sound> CreatePulseSound();
+// - isSoundFile(path): whether libsndfile decodes the file (by its content; its name does not count).
+// Without a server, or with one that does not answer, the sound's thread gives up after the bounded wait
+// of CountPulseSinks, silently. No server is ever started on our behalf: the sound server belongs to the
+// desktop session, not to a clock. At idle no thread is left.
+// streamStarted, when given, is called on the sound's thread once its first frames were handed to the
+// server (the benchmark measures with it).
+std::unique_ptr<Sound> CreatePulseSound(std::function<void()> streamStarted = {});
+
+// Whether libsndfile decodes the file: a regular file whose content is a sound format it reads.
+bool IsDecodableSound(const QString& path);
+
+// The file name extensions (lower case, without the dot) of every format the installed libsndfile
+// reads: "wav", "flac", "ogg", "opus", and "mp3" where the library has it, among others.
+QStringList SoundFileExtensions();
 
 // How long the backend waits for a sound server to answer before taking it as absent.
 constexpr int kPulseAnswerTimeoutMs = 1500;

@@ -2,8 +2,8 @@
 // against a real sound server and a logind on a private bus.
 //
 //   backendprobe sinks              prints the sink count
-//   backendprobe play <file>        plays the file, prints the milliseconds the call took
-//   backendprobe beep               plays the beep, prints the milliseconds the call took
+//   backendprobe play <file>        plays the file, prints the milliseconds until it had ended
+//   backendprobe beep               plays the beep, prints the milliseconds until it had ended
 //   backendprobe exit-available     prints true or false
 //   backendprobe logoff|reboot|poweroff   prints the result, true or false
 #include "platform/session/LogindSession.h"
@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -64,10 +65,9 @@ int main(int argc, char** argv)
         auto sound = CreatePulseSound();
         QElapsedTimer timer;
         timer.start();
-        if (argc == 3)
-            sound->playBlocking(QString::fromLocal8Bit(argv[2]));
-        else
-            sound->beep();
+        const SoundId id = argc == 3 ? sound->play(QString::fromLocal8Bit(argv[2])) : sound->beep();
+        while (sound->isPlaying(id))
+            QThread::msleep(5);
         std::printf("%lld\n", static_cast<long long>(timer.elapsed()));
         return 0;
     }

@@ -23,15 +23,18 @@ public:
     {
     }
     int deviceCount() override { return fake_.deviceCount(); }
-    void playBlocking(const QString& path) override
+    bool isSoundFile(const QString& path) override { return fake_.isSoundFile(path); }
+    SoundId play(const QString& path) override
     {
         log_.events << QStringLiteral("play ") + path;
-        fake_.playBlocking(path);
+        return fake_.play(path);
     }
-    void beep() override
+    void stop(SoundId id) override { fake_.stop(id); }
+    bool isPlaying(SoundId id) override { return fake_.isPlaying(id); }
+    SoundId beep() override
     {
         log_.events << QStringLiteral("beep");
-        fake_.beep();
+        return fake_.beep();
     }
 
 private:
@@ -76,9 +79,16 @@ struct Rig {
     AlarmTable table;
     AlarmSwitches switches;
     QVector<int> popups;
+    QVector<QTime> popupTimes;
     QStringList missed; // "<alarm> <hh:mm>" of every popup shown as missed
     int exits = 0;
     int refreshes = 0;
+    // Continuations asked for by the checker, with the moment they fall due; run by runTimer and settle.
+    struct Later {
+        QDateTime due;
+        std::function<void()> then;
+    };
+    QVector<Later> later;
     std::unique_ptr<AlarmChecker> checker;
 
     explicit Rig(int waveDevices = 1)
@@ -94,6 +104,7 @@ struct Rig {
         hooks.showPopup = [this](int n, const QDateTime& missedAt) {
             QCOMPARE(table.CurrentAlarm, qint16(n)); // set before the popup loads
             popups << n;
+            popupTimes << system.local.time();
             if (missedAt.isValid()) {
                 missed << QStringLiteral("%1 %2").arg(n).arg(missedAt.toString(QStringLiteral("hh:mm")));
                 log.events << QStringLiteral("missed %1").arg(n);
@@ -104,6 +115,13 @@ struct Rig {
         hooks.refreshTray = [this] {
             ++refreshes;
             log.events << QStringLiteral("refresh");
+        };
+        hooks.runLater = [this](int ms, std::function<void()> then) {
+            log.events << QStringLiteral("later %1").arg(ms);
+            later.append({system.local.addMSecs(ms), std::move(then)});
+        };
+        hooks.popupSound = [this](int n, SoundId id) {
+            log.events << QStringLiteral("popup %1 owns sound %2").arg(n).arg(id);
         };
         checker = std::make_unique<AlarmChecker>(table, switches, loggedSound, shell, session, loggedSystem,
                                                  waveDevices, [this]() -> const ClockSettings& { return settings; },
@@ -131,14 +149,33 @@ struct Rig {
 
     void at(const QDate& date, const QTime& time) { system.local = QDateTime(date, time); }
 
+    // Runs, in order, the continuations due by `until`, the clock moved to each one's moment.
+    void runLaterUntil(const QDateTime& until)
+    {
+        for (;;) {
+            auto next = std::min_element(later.begin(), later.end(),
+                                         [](const Later& a, const Later& b) { return a.due < b.due; });
+            if (next == later.end() || next->due > until)
+                return;
+            const Later due = *next;
+            later.erase(next);
+            if (system.local < due.due)
+                system.advance(system.local.msecsTo(due.due));
+            due.then();
+        }
+    }
+    // Runs every continuation asked for, also those they ask for in turn.
+    void settle() { runLaterUntil(QDateTime(QDate(9999, 1, 1), QTime(0, 0))); }
+
     // Drives the checker like the 500 ms timer for a number of ticks or until the wall clock reaches
-    // `end`: a tick that falls due while the previous one still runs is delivered once, as soon as the
-    // thread is free; none is made up. Time passes meanwhile: the wall clock and the monotonic clock move
-    // alike.
+    // `end`, with the continuations that fall due in between: a tick that falls due while the previous one
+    // still runs is delivered once, as soon as the thread is free; none is made up. Time passes meanwhile:
+    // the wall clock and the monotonic clock move alike.
     void runTimer(int ticks, const QDateTime& end = QDateTime())
     {
         QDateTime due = system.local;
         for (int i = 0; end.isValid() ? due < end : i < ticks; ++i) {
+            runLaterUntil(due);
             if (system.local < due)
                 system.advance(system.local.msecsTo(due));
             const QDateTime began = system.local;
@@ -163,7 +200,7 @@ private slots:
     void firesOnceInItsSecond();
     void switchedOnAfterItsSecondWaitsForTheNextDay();
     void twoAlarmsInOneSecond();
-    void fiveAlarmsHoldFiveSeconds();
+    void fiveAlarmsFollowOneAnother();
     void firingAlarmWithoutActionsStillPauses();
     void actionsRunInOrder();
     void exitCommandEndsTheTick();
@@ -174,7 +211,9 @@ private slots:
     void chimePlaysOncePerMoment();
     void chimeNeedsSwitchAndDevice();
     void chimeSettingsAreLive();
-    void chimeMissedWhileAWaveFilePlays();
+    void chimePlaysWhileAnAlarmSoundPlays();
+    void soundBelongsToThePopupShownWithIt_data();
+    void soundBelongsToThePopupShownWithIt();
     void nothingDueDoesNothing();
     void repeatedLocalTimeGoesOffOnce_data();
     void repeatedLocalTimeGoesOffOnce();
@@ -261,7 +300,8 @@ void TestAlarmChecker::firesOnlyWhenAllConditionsHold()
     rig.at(Monday, now);
     rig.checker->tick();
     QCOMPARE(rig.popups, fires ? QVector<int>{3} : QVector<int>{});
-    QCOMPARE(rig.system.sleeps, fires ? QVector<int>{1000} : QVector<int>{});
+    QVERIFY(rig.system.sleeps.isEmpty());
+    QVERIFY(rig.later.isEmpty()); // a lone alarm has nothing to wait for
     QCOMPARE(rig.refreshes, 1);
 
     // Only today's flag counts: the same alarm on Sunday, Monday-only, never fires.
@@ -279,13 +319,13 @@ void TestAlarmChecker::firesOnceInItsSecond()
     Rig rig;
     rig.setAlarm(1, QStringLiteral("07"), QStringLiteral("30"));
     rig.at(Monday, QTime(7, 29, 59, 100));
-    // Ticks at 59.1, 59.6, then 07:30:00.1 fires; its pause carries the program to 07:30:01.1, so the tick
-    // due at 07:30:00.6 runs late, sees 07:30:01 and does not fire again.
+    // Ticks at 59.1, 59.6, then 07:30:00.1 fires; nothing holds the program, and the tick at 07:30:00.6
+    // sees the same second without firing again.
     rig.runTimer(8);
     QCOMPARE(rig.popups, QVector<int>{1});
-    QCOMPARE(rig.system.sleeps, QVector<int>{1000});
+    QVERIFY(rig.system.sleeps.isEmpty());
     QCOMPARE(rig.refreshes, 8);
-    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("07:30:03"));
+    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("07:30:02"));
 
     // A tick that does fall at 07:30:00.6 (no pause, no merge: the clock set back) still does not fire it
     // again: the moment has gone off.
@@ -316,13 +356,17 @@ void TestAlarmChecker::twoAlarmsInOneSecond()
     rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
     rig.at(Monday, QTime(7, 30, 0, 100));
     rig.checker->tick();
-    QCOMPARE(rig.log.events, (QStringList{"popup 2", "sleep 1000", "popup 4", "sleep 1000", "refresh"}));
+    // The tick ends at once; alarm 4 follows a second later, its popup showing the same alarm time.
+    QCOMPARE(rig.log.events, (QStringList{"popup 2", "later 1000", "refresh"}));
+    QCOMPARE(rig.system.local.time(), QTime(7, 30, 0, 100));
+    rig.settle();
+    QCOMPARE(rig.log.events, (QStringList{"popup 2", "later 1000", "refresh", "popup 4"}));
     QCOMPARE(rig.table.CurrentAlarm, qint16(4));
+    QCOMPARE(rig.popupTimes, (QVector<QTime>{QTime(7, 30, 0, 100), QTime(7, 30, 1, 100)}));
     QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("07:30:00"));
-    QCOMPARE(rig.system.local.time(), QTime(7, 30, 2, 100));
 }
 
-void TestAlarmChecker::fiveAlarmsHoldFiveSeconds()
+void TestAlarmChecker::fiveAlarmsFollowOneAnother()
 {
     Rig rig;
     for (int n = 5; n >= 1; --n) {
@@ -330,18 +374,15 @@ void TestAlarmChecker::fiveAlarmsHoldFiveSeconds()
         rig.table.Record(n).AlarmFileOn = QStringLiteral("0");
     }
     rig.at(Monday, QTime(11, 59, 59, 700));
-    rig.runTimer(6);
+    rig.runUntil(QDateTime(Monday, QTime(12, 0, 6)));
     QCOMPARE(rig.popups, (QVector<int>{1, 2, 3, 4, 5}));
-    QCOMPARE(rig.system.sleeps, (QVector<int>{1000, 1000, 1000, 1000, 1000}));
+    QCOMPARE(rig.popupTimes, (QVector<QTime>{QTime(12, 0, 0, 200), QTime(12, 0, 1, 200), QTime(12, 0, 2, 200),
+                                             QTime(12, 0, 3, 200), QTime(12, 0, 4, 200)}));
     QCOMPARE(rig.table.CurrentAlarm, qint16(5));
-    // The second tick began at 12:00:00.2 and held the program five seconds, all five alarms on the same
-    // time text; the ticks after it saw 12:00:05 and later, never 12:00:00 again.
-    QStringList expected{"refresh"};
-    for (int n = 1; n <= 5; ++n)
-        expected << QStringLiteral("popup %1").arg(n) << QStringLiteral("sleep 1000");
-    expected << "refresh" << "refresh" << "refresh" << "refresh" << "refresh";
-    QCOMPARE(rig.log.events, expected);
-    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("12:00:06"));
+    // Every tick came on time meanwhile, 59.7 to 05.7: nothing held the program.
+    QVERIFY(rig.system.sleeps.isEmpty());
+    QCOMPARE(rig.refreshes, 13);
+    QVERIFY(rig.later.isEmpty());
 }
 
 void TestAlarmChecker::firingAlarmWithoutActionsStillPauses()
@@ -351,11 +392,15 @@ void TestAlarmChecker::firingAlarmWithoutActionsStillPauses()
     rig.table.Record(1).AlarmTextOn = QStringLiteral("0");
     rig.table.Record(1).AlarmFile = QStringLiteral("http://example.org/");
     rig.table.Record(1).AlarmFileOn = QStringLiteral("0");
+    rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
+    rig.table.Record(2).AlarmFileOn = QStringLiteral("0");
     rig.at(Monday, QTime(7, 30, 0));
     rig.checker->tick();
-    QCOMPARE(rig.log.events, (QStringList{"sleep 1000", "refresh"}));
+    QCOMPARE(rig.log.events, (QStringList{"later 1000", "refresh"}));
     QVERIFY(rig.shell.addresses.isEmpty());
     QCOMPARE(rig.table.CurrentAlarm, qint16(0)); // no popup, so not set
+    rig.settle();
+    QCOMPARE(rig.log.events, (QStringList{"later 1000", "refresh", "popup 2"}));
 }
 
 void TestAlarmChecker::actionsRunInOrder()
@@ -369,7 +414,8 @@ void TestAlarmChecker::actionsRunInOrder()
     rig.at(Monday, QTime(7, 30, 0));
     rig.table.Record(2).AlarmFile.clear();
     rig.checker->tick();
-    QCOMPARE(rig.log.events, (QStringList{"popup 1", "sleep 1000", "popup 2", "sleep 1000", "refresh"}));
+    rig.settle();
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "later 1000", "refresh", "popup 2"}));
     QCOMPARE(rig.shell.addresses, QStringList{"mailto:someone@example.org"});
     QCOMPARE(rig.sound.beeps, 0);
 }
@@ -404,7 +450,8 @@ void TestAlarmChecker::unavailableExitCommandIsIgnored()
     rig.table.Record(2).AlarmFile = QStringLiteral("@LogOff");
     rig.at(Monday, QTime(7, 30, 0));
     QCOMPARE(rig.checker->tick(), AlarmChecker::TickOutcome::Continued);
-    QCOMPARE(rig.log.events, (QStringList{"popup 1", "sleep 1000", "popup 2", "sleep 1000", "refresh"}));
+    rig.settle();
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "later 1000", "refresh", "popup 2"}));
     QVERIFY(rig.session.calls.isEmpty());
     QCOMPARE(rig.exits, 0);
 }
@@ -447,9 +494,8 @@ void TestAlarmChecker::alarmThenFullHourChime()
     rig.table.Record(1).AlarmFile = QStringLiteral("/nonexistent/alarm.wav");
     rig.at(Monday, QTime(12, 0, 0, 300));
     rig.checker->tick();
-    // Both use the time text of the tick's start, so the chime follows the alarm's pause.
-    QCOMPARE(rig.log.events, (QStringList{"popup 1", "beep", "sleep 1000",
-                                          "play /opt/horalume/Hrl_Full.wav", "refresh"}));
+    // Both in the same tick: the chime starts right after the alarm's actions, not after a pause.
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "beep", "play /opt/horalume/Hrl_Full.wav", "refresh"}));
 }
 
 void TestAlarmChecker::chimePlaysOncePerMoment()
@@ -503,57 +549,62 @@ void TestAlarmChecker::chimeSettingsAreLive()
     QCOMPARE(rig.sound.played, QStringList{"/opt/horalume/Hrl_Half.wav"});
 }
 
-void TestAlarmChecker::chimeMissedWhileAWaveFilePlays()
+void TestAlarmChecker::chimePlaysWhileAnAlarmSoundPlays()
 {
-    // An alarm at 11:59 whose wave file plays for 61 s holds the program past 12:00:00: that chime is
-    // missed, as the sound held every tick that fell due meanwhile.
-    class SlowSound final : public Sound {
-    public:
-        explicit SlowSound(FakeSystemInfo& clock)
-            : clock_(clock)
-        {
-        }
-        QStringList played;
-        int deviceCount() override { return 1; }
-        void playBlocking(const QString& path) override
-        {
-            played << path;
-            clock_.local = clock_.local.addMSecs(61000);
-        }
-        void beep() override {}
-
-    private:
-        FakeSystemInfo& clock_;
-    };
+    // An alarm at 11:59 starts a sound a minute long: the chime of 12:00:00 and the alarms of 12:00 come
+    // on time while it plays, and the sound plays on.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString wav = dir.filePath(QStringLiteral("long.wav"));
+    const QString wav = dir.filePath(QStringLiteral("Long.WAV"));
     QFile file(wav);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
     file.close();
+    Rig rig;
+    rig.settings.Sound = 1;
+    rig.settings.SoundTime = 1;
+    rig.setAlarm(1, QStringLiteral("11"), QStringLiteral("59"));
+    rig.table.Record(1).AlarmTextOn = QStringLiteral("0");
+    rig.table.Record(1).AlarmFile = wav;
+    rig.setAlarm(2, QStringLiteral("12"), QStringLiteral("00"));
+    rig.setAlarm(3, QStringLiteral("12"), QStringLiteral("00"));
+    rig.at(Monday, QTime(11, 59, 0, 100));
+    rig.runUntil(QDateTime(Monday, QTime(12, 0, 2)));
+    QCOMPARE(rig.sound.played, (QStringList{wav, "/opt/horalume/Hrl_Full.wav"}));
+    QVERIFY(rig.sound.isPlaying(1));
+    QCOMPARE(rig.popups, (QVector<int>{2, 3}));
+    QCOMPARE(rig.popupTimes, (QVector<QTime>{QTime(12, 0, 0, 100), QTime(12, 0, 1, 100)}));
+    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("12:00:01"));
+    QVERIFY(rig.system.sleeps.isEmpty());
+}
 
-    FakeShell shell;
-    FakeSessionControl session;
-    FakeSystemInfo system;
-    system.folder = QStringLiteral("/p");
-    SlowSound sound(system);
-    ClockSettings settings;
-    settings.Sound = 1;
-    AlarmTable table;
-    AlarmSwitches switches;
-    table.Record(1).AlarmTimeH = QStringLiteral("11");
-    table.Record(1).AlarmTimeM = QStringLiteral("59");
-    table.Record(1).RebuildTimeText();
-    table.Record(1).AlarmTextOn = QStringLiteral("0");
-    table.Record(1).AlarmFile = wav;
-    switches.setOn(1, true, false);
-    AlarmChecker checker(table, switches, sound, shell, session, system, 1,
-                         [&]() -> const ClockSettings& { return settings; }, {});
-    system.local = QDateTime(Monday, QTime(11, 59, 0, 100));
-    checker.tick(); // plays until 12:00:01.1, then pauses until 12:00:02.1
-    checker.tick(); // the merged tick
-    QCOMPARE(checker.CurrentTimeText(), QStringLiteral("12:00:02"));
-    QCOMPARE(sound.played, QStringList{wav});
+void TestAlarmChecker::soundBelongsToThePopupShownWithIt_data()
+{
+    QTest::addColumn<bool>("popup");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("with a popup") << true << QStringList{"popup 1", "play @", "popup 1 owns sound 1", "refresh"};
+    QTest::newRow("without a popup") << false << QStringList{"play @", "refresh"};
+}
+
+void TestAlarmChecker::soundBelongsToThePopupShownWithIt()
+{
+    QFETCH(bool, popup);
+    QFETCH(QStringList, events);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString flac = dir.filePath(QStringLiteral("ring.flac"));
+    QFile file(flac);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("fLaC");
+    file.close();
+    events.replaceInStrings(QStringLiteral("@"), flac);
+    Rig rig;
+    rig.setAlarm(1, QStringLiteral("07"), QStringLiteral("30"));
+    rig.table.Record(1).AlarmTextOn = popup ? QStringLiteral("1") : QStringLiteral("0");
+    rig.table.Record(1).AlarmFile = flac;
+    rig.at(Monday, QTime(7, 30, 0));
+    rig.checker->tick();
+    QCOMPARE(rig.log.events, events);
 }
 
 void TestAlarmChecker::nothingDueDoesNothing()

@@ -114,6 +114,8 @@ private slots:
     void exitCommandsWhereNoneAreOffered();
     void testButton_data();
     void testButton();
+    void closingStopsTheTestSound_data();
+    void closingStopsTheTestSound();
     void chosenFilesKeepTheirCase();
     void fileDialogFilters_data();
     void fileDialogFilters();
@@ -253,8 +255,8 @@ void TestAlarmDialog::okRefusesMissingFiles_data()
         << missing << "" << false << "warning Non-existing file: " + missing << "OKButton";
     QTest::newRow("Execute entry") << "" << "/nowhere/ring.wav" << true
                                    << "warning Non-existing file: /nowhere/ring.wav" << "FileText";
-    QTest::newRow("https is no address") << "" << "https://example.org" << true
-                                         << "warning Non-existing file: https://example.org" << "FileText";
+    QTest::newRow("HTTPS in capitals is no address") << "" << "HTTPS://example.org" << true
+                                                     << "warning Non-existing file: HTTPS://example.org" << "FileText";
 }
 
 void TestAlarmDialog::okRefusesMissingFiles()
@@ -389,6 +391,8 @@ void TestAlarmDialog::testButton_data()
 {
     QFile wave(files_.filePath(QStringLiteral("bell.wav")));
     QVERIFY(wave.open(QIODevice::WriteOnly));
+    wave.write("RIFF");
+    wave.close();
     const QString bell = wave.fileName();
     const QString missing = files_.filePath(QStringLiteral("missing.wav"));
     QTest::addColumn<QString>("entry");
@@ -399,6 +403,7 @@ void TestAlarmDialog::testButton_data()
     QTest::newRow("missing file: a message, no beep")
         << missing << QStringList{"warning Non-existing file: " + missing} << true;
     QTest::newRow("address") << "mailto:me@example.org " << QStringList{"address mailto:me@example.org"} << true;
+    QTest::newRow("secure web address") << "https://example.org/" << QStringList{"address https://example.org/"} << true;
     QTest::newRow("exit command after the dialog closed") << "@ReBoot" << QStringList{"exit 2"} << false;
 }
 
@@ -430,6 +435,48 @@ void TestAlarmDialog::testButton()
     QVERIFY(!QFile::exists(SettingsFilePath(ApplicationName))); // Test saves nothing
 }
 
+void TestAlarmDialog::closingStopsTheTestSound_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK") << "OK";
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close box") << "close";
+}
+
+void TestAlarmDialog::closingStopsTheTestSound()
+{
+    QFETCH(QString, how);
+    QFile wave(files_.filePath(QStringLiteral("Long.WAV")));
+    QVERIFY(wave.open(QIODevice::WriteOnly));
+    wave.write("RIFF");
+    wave.close();
+    Fixture f;
+    QPointer<AlarmDialog> d = f.open(1);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    Child<QComboBox>(d, "FileText")->setEditText(wave.fileName());
+    auto* test = Child<QPushButton>(d, "TestButton");
+    // Test returns at once with the sound playing; pressed again, the first sound makes way.
+    QTest::mouseClick(test, Qt::LeftButton);
+    QCOMPARE(f.sound.played, QStringList{wave.fileName()});
+    QVERIFY(f.sound.isPlaying(1));
+    QVERIFY(d->isVisible());
+    QTest::mouseClick(test, Qt::LeftButton);
+    QCOMPARE(f.sound.stopped, QVector<SoundId>{1});
+    QVERIFY(f.sound.isPlaying(2));
+    if (how == QLatin1String("OK"))
+        QTest::mouseClick(Child<QPushButton>(d, "OKButton"), Qt::LeftButton);
+    else if (how == QLatin1String("Cancel"))
+        QTest::mouseClick(Child<QPushButton>(d, "CancelButton"), Qt::LeftButton);
+    else if (how == QLatin1String("Esc"))
+        QTest::keyClick(d, Qt::Key_Escape);
+    else
+        d->close();
+    QVERIFY(!d || !d->isVisible());
+    QCOMPARE(f.sound.stopped, (QVector<SoundId>{1, 2}));
+}
+
 void TestAlarmDialog::chosenFilesKeepTheirCase()
 {
     Fixture f;
@@ -450,9 +497,9 @@ void TestAlarmDialog::fileDialogFilters_data()
 {
     QTest::addColumn<int>("filter");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("All Files") << 0 << QStringList{"Bell.WAV", "folder", "notes.txt", "ring.wav", "run"};
+    QTest::newRow("All Files") << 0 << QStringList{"Bell.WAV", "folder", "notes.txt", "ring.wav", "run", "tune.FLAC", "tune.ogg"};
     QTest::newRow("Programs: executable files") << 1 << QStringList{"folder", "run"};
-    QTest::newRow("Wave Files in any case") << 2 << QStringList{"Bell.WAV", "folder", "ring.wav"};
+    QTest::newRow("Sound Files in any case") << 2 << QStringList{"Bell.WAV", "folder", "ring.wav", "tune.FLAC", "tune.ogg"};
 }
 
 void TestAlarmDialog::fileDialogFilters()
@@ -460,7 +507,7 @@ void TestAlarmDialog::fileDialogFilters()
     QFETCH(int, filter);
     QFETCH(QStringList, listed);
     QTemporaryDir folder;
-    for (const char* name : {"notes.txt", "run", "ring.wav", "Bell.WAV"}) {
+    for (const char* name : {"notes.txt", "run", "ring.wav", "Bell.WAV", "tune.FLAC", "tune.ogg"}) {
         QFile file(folder.filePath(QString::fromLatin1(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }

@@ -2,6 +2,7 @@
 // box values and enable groups, the exit-command rule of the Execute field, OK's file checks and what Test
 // does.
 #include "alarms/AlarmDialogRules.h"
+#include "platform/sound/PulseSound.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -185,7 +186,8 @@ void TestAlarmDialogRules::pathChecks_data()
     QTest::newRow("a folder is no file") << "" << file("folder") << "file " + file("folder");
     QTest::newRow("mailto without test") << "" << "mailto:someone@example.org" << "";
     QTest::newRow("http without test") << "" << "http://example.org/" << "";
-    QTest::newRow("https is looked for as a file") << "" << "https://example.org/" << "file https://example.org/";
+    QTest::newRow("https without test") << "" << "https://example.org/" << "";
+    QTest::newRow("HTTPS in capitals is looked for as a file") << "" << "HTTPS://example.org/" << "file HTTPS://example.org/";
     QTest::newRow("exit command") << "" << "@ShutDown" << "";
     QTest::newRow("name taken literally") << "" << folder_.path() + "/*.WAV" << "file " + folder_.path() + "/*.WAV";
 }
@@ -220,7 +222,8 @@ void TestAlarmDialogRules::testDecision_data()
     QTest::newRow("wave in capitals") << file("ring.WAV") << true << TestStep::Execute << 0;
     QTest::newRow("missing") << file("gone.wav") << true << TestStep::MissingFile << 0;
     QTest::newRow("folder") << file("folder") << true << TestStep::MissingFile << 0;
-    QTest::newRow("https") << "https://example.org" << true << TestStep::MissingFile << 0;
+    QTest::newRow("https") << "https://example.org" << true << TestStep::Execute << 0;
+    QTest::newRow("https without its colon") << "https//example.org" << true << TestStep::MissingFile << 0;
 }
 
 void TestAlarmDialogRules::testDecision()
@@ -245,16 +248,22 @@ void TestAlarmDialogRules::fileFilters()
     };
     QCOMPARE(AnyCasePattern(QStringLiteral("wav")), QStringLiteral("*.[wW][aA][vV]"));
 
-    const QList<FileFilter> execute = ExecuteFileFilters();
+    const QList<FileFilter> execute = ExecuteFileFilters({QStringLiteral("wav"), QStringLiteral("flac"), QStringLiteral("ogg")});
     QCOMPARE(execute.size(), 3);
     QCOMPARE(execute[0].name, QStringLiteral("All Files"));
     QVERIFY(matches(execute[0].patterns, QStringLiteral("notes")) && !execute[0].programsOnly);
     QCOMPARE(execute[1].name, QStringLiteral("Programs"));
     QVERIFY(execute[1].programsOnly);
-    QCOMPARE(execute[2].name, QStringLiteral("Wave Files"));
-    for (const char* name : {"ring.wav", "Ring.WAV", "a.b.Wav"})
+    QCOMPARE(execute[2].name, QStringLiteral("Sound Files"));
+    for (const char* name : {"ring.wav", "Ring.WAV", "a.b.Wav", "bell.flac", "Bell.FLAC", "song.ogg"})
         QVERIFY2(matches(execute[2].patterns, QString::fromLatin1(name)), name);
-    QVERIFY(!matches(execute[2].patterns, QStringLiteral("ring.wave")));
+    for (const char* name : {"ring.wave", "song.mp3", "notes.txt"})
+        QVERIFY2(!matches(execute[2].patterns, QString::fromLatin1(name)), name);
+    // What the dialog offers: every format the installed sound library reads.
+    const QStringList installed = SoundFileExtensions();
+    for (const char* extension : {"wav", "flac", "ogg", "opus"})
+        QVERIFY2(installed.contains(QLatin1String(extension)), extension);
+    QVERIFY(!installed.contains(QStringLiteral("raw")));
 
     // Every format the popup's picture reader takes, in any case; nothing else.
     const QList<FileFilter> pictures = PictureFileFilters();

@@ -77,6 +77,9 @@ private slots:
     void fitPicture();
     void popupPosition_data();
     void popupPosition();
+    void cascadePosition_data();
+    void cascadePosition();
+    void popupsOpenedTogetherStandApart();
     void hugePictureFitsTheScreen();
 
 private:
@@ -637,6 +640,45 @@ void TestAlarmPopup::popupPosition()
     QCOMPARE(PopupPosition(outer, QRect(0, 0, 1280, 800), QRect(0, 0, 1280, 770)), position);
     // A second screen to the right: the same rule within it.
     QCOMPARE(PopupPosition(outer, QRect(1280, 0, 1280, 800), QRect(1280, 0, 1280, 770)), position + QPoint(1280, 0));
+}
+
+void TestAlarmPopup::cascadePosition_data()
+{
+    QTest::addColumn<QPoint>("last");
+    QTest::addColumn<QPoint>("position");
+    // A 300 x 200 popup on a 1280 x 800 screen with a 30-pixel panel at the bottom.
+    QTest::newRow("a step down and right") << QPoint(490, 300) << QPoint(522, 332);
+    QTest::newRow("just fits above the panel") << QPoint(900, 538) << QPoint(932, 570);
+    QTest::newRow("would reach under the panel: starts over") << QPoint(900, 539) << QPoint(0, 0);
+    QTest::newRow("would leave the screen: starts over") << QPoint(949, 100) << QPoint(0, 0);
+}
+
+void TestAlarmPopup::cascadePosition()
+{
+    QFETCH(QPoint, last);
+    QFETCH(QPoint, position);
+    QCOMPARE(CascadePosition(QSize(300, 200), last, QRect(0, 0, 1280, 770)), position);
+}
+
+void TestAlarmPopup::popupsOpenedTogetherStandApart()
+{
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("31"), QStringLiteral("x"), QString());
+    auto* first = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* second = new AlarmPopup(2, &r, QStringLiteral("hh:mm"), &switches);
+    first->showCentred();
+    second->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(second));
+    QCOMPARE(second->pos(), first->pos() + QPoint(CascadeStepPixels, CascadeStepPixels));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.contains(second->frameGeometry()));
+    // With the first one closed, the next popup is centred again.
+    first->close();
+    second->close();
+    auto* third = new AlarmPopup(3, &r, QStringLiteral("hh:mm"), &switches);
+    third->showCentred();
+    QCOMPARE(third->pos(), PopupPosition(third->frameGeometry().size(), QGuiApplication::primaryScreen()->geometry(), area));
+    third->close();
 }
 
 void TestAlarmPopup::hugePictureFitsTheScreen()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +74,8 @@ private slots:
     void timerTicks();
     void snoozedAlarmComesBackOnce_data();
     void snoozedAlarmComesBackOnce();
+    void closingThePopupStopsItsSound_data();
+    void closingThePopupStopsItsSound();
     void snoozeComingDuringASleep_data();
     void snoozeComingDuringASleep();
     void snoozeOutlivesARestart_data();
@@ -141,13 +144,20 @@ void TestAlarmService::tickShowsPopupsAndRefreshesTheTray()
     });
     QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     system_.local = QDateTime(Monday, QTime(7, 30, 0, 400));
+    QElapsedTimer held;
+    held.start();
     service.tick();
-    QCOMPARE(popups, (QVector<int>{1, 3}));
-    QCOMPARE(system_.sleeps, (QVector<int>{1000, 1000}));
+    // The tick is over at once; alarm 3 follows a second later without holding anything.
+    QVERIFY(held.elapsed() < 500);
+    QCOMPARE(popups, QVector<int>{1});
+    QVERIFY(system_.sleeps.isEmpty());
+    QCOMPARE(refreshed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(popups, (QVector<int>{1, 3}), 5000);
+    QVERIFY(held.elapsed() >= PauseBetweenAlarmsMs - 50);
     QCOMPARE(service.currentAlarm(), qint16(3));
     QCOMPARE(service.currentTimeText(), QStringLiteral("07:30:00"));
-    QCOMPARE(refreshed.count(), 1);
-    service.tick(); // 07:30:02.4 now
+    system_.advance(500);
+    service.tick();
     QCOMPARE(popups.size(), 2);
     QCOMPARE(refreshed.count(), 2);
 }
@@ -380,7 +390,8 @@ void TestAlarmService::snoozedAlarmComesBackOnce()
     if (!entry.startsWith(QLatin1String("http:"))) {
         QFile file(dir.filePath(entry));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(entry.endsWith(QLatin1String(".sh")) ? "#!/bin/sh\n" : "RIFF");
+        file.write(entry.endsWith(QLatin1String(".sh")) ? "#!/bin/sh\n"
+                   : entry.endsWith(QLatin1String(".wav")) ? "RIFF" : "Remember the milk\n");
         file.close();
         if (entry.endsWith(QLatin1String(".sh")))
             QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
@@ -398,7 +409,11 @@ void TestAlarmService::snoozedAlarmComesBackOnce()
     service.tick();
     QCOMPARE(AlarmPopup::OpenCount(), 1);
     QCOMPARE(ran(), 1);
-    QVERIFY(snoozeNewest(10)); // at 07:30:01.2, after the pause
+    QCOMPARE(sound_.stopped.size(), 0);
+    system_.advance(1000); // the user answers a second later
+    QVERIFY(snoozeNewest(10)); // at 07:30:01.2
+    // Snooze takes the alarm's sound along.
+    QCOMPARE(sound_.stopped, runs == 2 ? QVector<SoundId>{1} : QVector<SoundId>{});
     QCOMPARE(storedSnooze(1), QStringLiteral("2024-01-08 07:40:02"));
     QCOMPARE(ReadText(AlarmKeys::SnoozeMinutes), QStringLiteral("10"));
 
@@ -429,6 +444,61 @@ void TestAlarmService::snoozedAlarmComesBackOnce()
     QCOMPARE(ran(), runs);
 }
 
+void TestAlarmService::closingThePopupStopsItsSound_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("popup");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("OK") << "OK" << true << true;
+    QTest::newRow("Esc") << "Esc" << true << true;
+    QTest::newRow("close box") << "close" << true << true;
+    QTest::newRow("no popup: plays to its end") << "" << false << false;
+}
+
+void TestAlarmService::closingThePopupStopsItsSound()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, popup);
+    QFETCH(bool, stops);
+    QTemporaryDir dir;
+    const QString wave = dir.filePath(QStringLiteral("Ring.WAV"));
+    QFile file(wave);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
+    file.close();
+    storeAlarm(1, "07", "30", wave);
+    WriteText(AlarmKeys::Key(Field::TextOn, 1), popup ? QStringLiteral("1") : QStringLiteral("0"));
+    // Another alarm's popup, open before: closing it leaves the sound alone.
+    storeAlarm(2, "07", "29");
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    system_.local = QDateTime(Monday, QTime(7, 29));
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    AlarmPopup* other = AlarmPopup::Newest();
+    system_.local = QDateTime(Monday, QTime(7, 30));
+    service.tick();
+    QCOMPARE(sound_.played, QStringList{wave});
+    QVERIFY(sound_.isPlaying(1));
+    QCOMPARE(AlarmPopup::OpenCount(), popup ? 2 : 1);
+    AlarmPopup* own = AlarmPopup::Newest();
+    QVERIFY(own);
+    if (popup) {
+        QVERIFY(own != other);
+        if (how == QLatin1String("OK"))
+            own->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        else if (how == QLatin1String("Esc"))
+            QTest::keyClick(own, Qt::Key_Escape);
+        else
+            own->close();
+        QCOMPARE(AlarmPopup::OpenCount(), 1);
+    }
+    other->close();
+    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    QCOMPARE(sound_.isPlaying(1), !stops);
+    QCOMPARE(sound_.stopped, stops ? QVector<SoundId>{1} : QVector<SoundId>{});
+}
+
 void TestAlarmService::snoozeComingDuringASleep_data()
 {
     QTest::addColumn<int>("hoursAsleep");
@@ -445,6 +515,7 @@ void TestAlarmService::snoozeComingDuringASleep()
     const QString wave = dir.filePath(QStringLiteral("ring.wav"));
     QFile file(wave);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
     file.close();
     storeAlarm(1, "07", "30", wave);
     AlarmService service(sound_, shell_, session_, system_, 1, settings_);

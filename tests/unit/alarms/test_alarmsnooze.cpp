@@ -39,8 +39,8 @@ private slots:
     void storedForm();
     void minutesFromText_data();
     void minutesFromText();
-    void replaysOnlyWaveFiles_data();
-    void replaysOnlyWaveFiles();
+    void replaysOnlySoundFiles_data();
+    void replaysOnlySoundFiles();
     void restoredFromTheStore();
     void snoozeIsStoredAndComesOnce();
     void dropEmptiesTheKey();
@@ -153,25 +153,31 @@ void TestAlarmSnooze::minutesFromText()
     QCOMPARE(SnoozeMinutesFromText(text), minutes);
 }
 
-void TestAlarmSnooze::replaysOnlyWaveFiles_data()
+void TestAlarmSnooze::replaysOnlySoundFiles_data()
 {
+    // soundFile: what the sound backend says of the entry's content.
     QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("soundFile");
     QTest::addColumn<bool>("replays");
-    QTest::newRow("wave file") << "/home/u/ring.wav" << true;
-    QTest::newRow("wave file in capitals (opened, not played)") << "/home/u/RING.WAV" << false;
-    QTest::newRow("program") << "/usr/bin/backup" << false;
-    QTest::newRow("document") << "/home/u/notes.txt" << false;
-    QTest::newRow("address ending in .wav") << "http://example.org/ring.wav" << false;
-    QTest::newRow("mail address") << "mailto:me@example.org?subject=a.wav" << false;
-    QTest::newRow("exit command") << "@ShutDown" << false;
-    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("wave file") << "/home/u/ring.wav" << true << true;
+    QTest::newRow("wave file in capitals") << "/home/u/RING.WAV" << true << true;
+    QTest::newRow("FLAC file") << "/home/u/bell.flac" << true << true;
+    QTest::newRow("named .wav but no sound (opened, not played)") << "/home/u/notes.wav" << false << false;
+    QTest::newRow("program") << "/usr/bin/backup" << false << false;
+    QTest::newRow("document") << "/home/u/notes.txt" << false << false;
+    QTest::newRow("address ending in .wav") << "http://example.org/ring.wav" << true << false;
+    QTest::newRow("secure address ending in .wav") << "https://example.org/ring.wav" << true << false;
+    QTest::newRow("mail address") << "mailto:me@example.org?subject=a.wav" << true << false;
+    QTest::newRow("exit command") << "@ShutDown" << false << false;
+    QTest::newRow("nothing") << "" << false << false;
 }
 
-void TestAlarmSnooze::replaysOnlyWaveFiles()
+void TestAlarmSnooze::replaysOnlySoundFiles()
 {
     QFETCH(QString, entry);
+    QFETCH(bool, soundFile);
     QFETCH(bool, replays);
-    QCOMPARE(SnoozeReplaysEntry(entry), replays);
+    QCOMPARE(SnoozeReplaysEntry(entry, [&](const QString&) { return soundFile; }), replays);
 }
 
 void TestAlarmSnooze::restoredFromTheStore()

@@ -46,14 +46,20 @@ void TestExecuteEntry::initTestCase()
 {
     QVERIFY(dir_.isValid());
     const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeUser;
-    QVERIFY(!makeFile(QStringLiteral("bell.wav")).isEmpty());
-    QVERIFY(!makeFile(QStringLiteral("BELL.WAV")).isEmpty());
+    // The fake sound backend knows a sound by its first bytes, as the real one decodes by content.
+    const QByteArray wave = "RIFF....WAVEfmt ";
+    QVERIFY(!makeFile(QStringLiteral("bell.wav"), {}, wave).isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("BELL.WAV"), {}, wave).isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("ring.flac"), {}, "fLaC\0\0\0\x22").isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("tune.oga"), {}, "OggS").isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("flac named like a text.txt"), {}, "fLaC").isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("text named like a sound.wav"), {}, "Remember the milk\n").isEmpty());
     QVERIFY(!makeFile(QStringLiteral("notes.txt")).isEmpty());
     QVERIFY(!makeFile(QStringLiteral(".hidden.txt")).isEmpty());
     const QByteArray script = "#!/bin/sh\nexit 0\n";
     QVERIFY(!makeFile(QStringLiteral("run me"), exec, script).isEmpty());
     QVERIFY(!makeFile(QStringLiteral("chime.wav.sh"), exec, script).isEmpty());
-    QVERIFY(!makeFile(QStringLiteral("loud.wav"), exec).isEmpty());
+    QVERIFY(!makeFile(QStringLiteral("loud.wav"), exec, wave).isEmpty());
     QVERIFY(!makeFile(QStringLiteral("binary"), exec, QByteArray("\x7f" "ELF\x02\x01\x01", 7)).isEmpty());
     // Copied from a Windows disk or an archive: an execute bit on files that are no programs.
     QVERIFY(!makeFile(QStringLiteral("photo.jpg"), exec, QByteArray("\xff\xd8\xff\xe0", 4)).isEmpty());
@@ -73,12 +79,19 @@ void TestExecuteEntry::entries_data()
     QTest::newRow("web address") << "http://example.org/a?b=c" << "-x" << "address http://example.org/a?b=c";
     QTest::newRow("bare http:") << "http:" << "" << "address http:";
     QTest::newRow("mail address") << "mailto:a@example.org?subject=Hi" << "" << "address mailto:a@example.org?subject=Hi";
-    QTest::newRow("https is no address") << "https://example.org" << "" << "beep";
+    QTest::newRow("secure web address") << "https://example.org/a?b=c" << "-x" << "address https://example.org/a?b=c";
+    QTest::newRow("capital HTTPS is no address") << "HTTPS://example.org" << "" << "beep";
     QTest::newRow("capital HTTP is no address") << "HTTP://example.org" << "" << "beep";
     QTest::newRow("URL: prefix is no address") << "URL:http://example.org" << "" << "beep";
     QTest::newRow("wave file") << "@/bell.wav" << "ignored" << "play @/bell.wav";
     QTest::newRow("executable wave file is played") << "@/loud.wav" << "" << "play @/loud.wav";
-    QTest::newRow("capital .WAV is opened") << "@/BELL.WAV" << "" << "document @/BELL.WAV";
+    QTest::newRow("capital .WAV is played") << "@/BELL.WAV" << "" << "play @/BELL.WAV";
+    QTest::newRow("FLAC file") << "@/ring.flac" << "" << "play @/ring.flac";
+    QTest::newRow("Ogg file") << "@/tune.oga" << "" << "play @/tune.oga";
+    QTest::newRow("sound by content, whatever its name") << "@/flac named like a text.txt" << ""
+                                                         << "play @/flac named like a text.txt";
+    QTest::newRow("undecodable .wav is opened") << "@/text named like a sound.wav" << ""
+                                                << "document @/text named like a sound.wav";
     QTest::newRow("missing wave file") << "@/gone.wav" << "" << "beep";
     QTest::newRow("document") << "@/notes.txt" << "-p" << "document @/notes.txt";
     QTest::newRow("hidden file counts") << "@/.hidden.txt" << "" << "document @/.hidden.txt";
