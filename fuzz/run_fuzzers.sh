@@ -17,7 +17,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 failed=()
 for program in "$bin"/fuzz_*; do
-  [ -x "$program" ] || continue
+  [ -f "$program" ] && [ -x "$program" ] || continue
   name=$(basename "$program")
   what=${name#fuzz_}
   seeds="$here/corpus/$what"
