@@ -5,10 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 // Splits one fuzzer input into the values a target needs: small numbers first, texts after them. Every
 // take succeeds; an input that runs out gives zeros and empty texts, so every input is a valid case.
 namespace horalume::fuzz {
+
+// A property every input must keep; a broken one ends the run as a crash, so the input is kept.
+inline void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
 
 class FuzzInput {
 public:

@@ -12,14 +12,9 @@
 #include <cstring>
 
 using namespace horalume;
+using fuzz::Require;
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 QLocale PickLocale(fuzz::FuzzInput& input)
 {

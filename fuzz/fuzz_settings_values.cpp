@@ -30,14 +30,9 @@
 #include <cstdlib>
 
 using namespace horalume;
+using fuzz::Require;
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 QTemporaryDir* Scratch = nullptr;
 

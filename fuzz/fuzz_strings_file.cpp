@@ -9,14 +9,9 @@
 #include <cstdlib>
 
 using namespace horalume;
+using fuzz::Require;
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 const QString& ScratchFile()
 {

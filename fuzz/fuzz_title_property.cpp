@@ -7,15 +7,10 @@
 #include <cstdlib>
 
 using namespace horalume;
+using fuzz::Require;
 using namespace horalume::x11;
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 const TextAtoms Atoms{31, 300, 301};
 
