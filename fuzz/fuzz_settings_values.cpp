@@ -1,114 +1,71 @@
-// The settings file is shared by four programs and edited by hand. Each input is a whole settings file;
-// it is read the way the programs read it at start-up (the clock formats and class patterns, the alarm
-// records, switches and snoozes, the desktop clocks' fonts, colours and positions) and every value read
-// goes on to where the programs use it.
+// One stored value at a time, through every conversion the programs apply to what they read from the
+// settings file: numbers, switches, colours, alarm times and flags, snooze dates and lengths, the desktop
+// clocks' font texts and positions. The input is the text; fuzz_settings_file reads whole files.
 #include "FuzzInput.h"
 
-#include "addons/AddOnClock.h"
-#include "addons/AddOnConfig.h"
 #include "addons/ClockGeometry.h"
 #include "addons/LabelFont.h"
-#include "alarms/AlarmChecker.h"
 #include "alarms/AlarmDialogRules.h"
 #include "alarms/AlarmMoments.h"
 #include "alarms/AlarmRecord.h"
-#include "alarms/AlarmSnoozes.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/SnoozeRules.h"
 #include "core/ClockSettings.h"
-#include "core/ClockText.h"
 #include "core/SettingsSchema.h"
-#include "core/SettingsStore.h"
-#include "core/Startup.h"
 #include "platform/desktop/SystemColours.h"
-#include "shell/AlarmCaptions.h"
 
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
 using namespace horalume;
 using fuzz::Require;
 
-namespace {
-
-QTemporaryDir* Scratch = nullptr;
-
-const QDateTime Now(QDate(2026, 3, 29), QTime(1, 59, 30)); // a Sunday, near a change of summer time
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The desktop clocks resolve system colours through the application's palette.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("TZ", "Europe/Berlin");
-    static QGuiApplication app(*argc, *argv);
-    Scratch = new QTemporaryDir;
+    qputenv("TZ", "Europe/Berlin"); // a zone with gaps and repeats in its local times
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // A folder of its own for every input: the store's reader caches files by name.
-    static int counter = 0;
-    const QString home = Scratch->filePath(QString::number(++counter));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
-    QDir().mkpath(SettingsFolder(ApplicationName));
-    {
-        QFile file(SettingsFilePath(ApplicationName));
-        Require(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    if (const auto number = ToNumber(text))
+        Require(std::isfinite(*number));
+    if (ToInteger16(text))
+        Require(ToNumber(text).has_value());
+    ToBoolean(text);
+    if (const auto colour = ToColour(text)) {
+        if (IsSystemColourValue(*colour))
+            SystemColourRoleOf(int(quint32(*colour) & 0xFFu));
     }
 
-    // The title clock.
-    const ClockSettings settings = LoadClockSettings();
-    const StartSwitches switches = EvaluateCommandLine(QStringLiteral("/s"));
-    StartsStopped(switches, ReadText(Keys::Status));
-    PairviewFound(ReadText(Keys::PairviewExePath));
-    ClockTextState state;
-    PersonalStrings strings;
-    for (int i = 0; i < 3; ++i)
-        ComposeClockText(settings, strings, ClockInstantAt(Now.addSecs(i)), QLocale::c(), state);
-    ReadInteger(Keys::PersStrgLength);
+    // Alarm records: time texts taken as stored, switch texts read as numbers.
+    AlarmRecord record;
+    record.AlarmTimeH = text;
+    record.AlarmTimeM = PadOffset(text);
+    record.AlarmTextOn = text;
+    record.RebuildTimeText();
+    FlagTextIsSet(text);
+    record.PopupOn();
+    const QDateTime now(QDate(2026, 10, 25), QTime(2, 30));
+    if (const auto next = NextAlarmMoment(record, now))
+        Require(*next > now);
+    ValuesOfRecord(record);
 
-    // The alarms.
-    AlarmTable table;
-    AlarmSwitches alarmSwitches;
-    ReadAlarmSettings(table, alarmSwitches);
-    AlarmSnoozes snoozes;
-    snoozes.load(alarmSwitches);
-    snoozes.takeCome(Now);
-    for (int n = 1; n <= AlarmCount; ++n) {
-        const AlarmRecord& record = table.Record(n);
-        AlarmFiresAt(record, alarmSwitches.isOn(n), CurrentTimeTextOf(Now.time()), Now.date());
-        NextAlarmMoment(record, Now);
-        AlarmCaptionOf(record);
-        const AlarmDialogValues values = ValuesOfRecord(record);
-        RecordOfValues(TrimmedForOk(values));
-        SnoozeReplaysEntry(record.AlarmFile);
-        record.PopupOn();
-        record.ExecuteOn();
+    // Snoozes: a stored moment is taken only when it reads back as written.
+    if (const auto due = SnoozeDueFromText(text)) {
+        Require(due->isValid() && SnoozeDueText(*due) == text);
+        SnoozeStateAt(*due, now);
     }
-    NextAlarmLine(AlarmDueMoments(table, alarmSwitches, Now) + snoozes.dueMoments(), Now, QLocale::c());
+    const int minutes = SnoozeMinutesFromText(text);
+    Require(std::find(SnoozeMinuteChoices.begin(), SnoozeMinuteChoices.end(), minutes) != SnoozeMinuteChoices.end());
 
-    // The desktop clocks.
-    for (const AddOnConfig& config : AddOnConfigurations()) {
-        const ClockFormats formats = ReadClockFormats(config);
-        AddOnClockText(config, formats, Now, QLocale::c());
-        SizingSample(config, formats, Now.date(), QLocale::c());
-        const LabelFont font = ApplyFontKeys(LabelFont{}, ReadFontKeys(config), QLocale::c());
-        Require(font.pointSize > 0 && font.pointSize <= 2160);
-        FontKeyTextsOf(font, QLocale::c());
-        const qint32 colour = ReadColour(config.key(AddOnKeys::Field::FontColor));
-        Require(ColourFromValue(colour, QGuiApplication::palette()).isValid());
-        const TwipPoint place = PlaceClockWindow(ReadText(config.key(AddOnKeys::Field::Position)),
-                                                 config.defaultPosition, {15360, 11520}, {3000, 1000});
-        Require(std::isfinite(place.left) && std::isfinite(place.top));
-    }
-
-    QDir(home).removeRecursively();
+    // The desktop clocks' font, size, flags and position texts.
+    const LabelFont font = ApplyFontKeys(LabelFont{}, {text, text, text, text}, QLocale::c());
+    Require(font.pointSize > 0 && font.pointSize <= 2160);
+    ApplyFontKeys(LabelFont{}, {text, text, text, text}, QLocale(QLocale::German, QLocale::Germany));
+    PositionMenuIndex(text);
+    const TwipPoint place = PlaceClockWindow(text, QStringLiteral("Top/Right"), {15360, 11520}, {3000, 1000});
+    Require(std::isfinite(place.left) && std::isfinite(place.top));
     return 0;
 }
