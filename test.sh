@@ -7,3 +7,5 @@ top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/build.sh"
 cd "$top/build"
 ctest --output-on-failure --timeout 600 "$@"
+# Every fuzz target for 30 s, built with clang, ASan and UBSan into build-fuzz/.
+"$top/scripts/fuzz.sh" 30

@@ -20,6 +20,7 @@ test_packages=(
   faketime libfaketime tzdata
   fonts-wqy-microhei
   x11-xserver-utils
+  clang libclang-rt-14-dev
 )
 
 want=("${build_packages[@]}" "${run_packages[@]}")

@@ -34,6 +34,9 @@ SINK_NAME = "horalume_sink"
 LOGIND_NAME = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
 SCREEN = "1280x800x24"
+# How long a process may take to end after SIGTERM before it is killed; a sanitizer build checks for leaks
+# while it ends, which takes longer.
+STOP_SECONDS = float(os.environ.get("HORALUME_E2E_STOP_SECONDS", "5"))
 
 # icewm settings for tests: the taskbar with its system tray, and nothing that moves or ticks by itself
 # (no clock, no load meters), so screenshots only show what the test put there. Titles fall back to a CJK
@@ -514,7 +517,7 @@ class Desktop:
             except ProcessLookupError:
                 pass
             try:
-                popen.wait(timeout=5)
+                popen.wait(timeout=STOP_SECONDS)
             except subprocess.TimeoutExpired:
                 try:
                     os.killpg(popen.pid, signal.SIGKILL)
