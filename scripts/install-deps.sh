@@ -20,6 +20,7 @@ test_packages=(
   faketime libfaketime
   fonts-wqy-microhei
   x11-xserver-utils
+  lintian desktop-file-utils appstream debootstrap zstd
 )
 # What CPack's DEB generator runs to build the package (dpkg-shlibdeps, file).
 package_packages=(dpkg-dev file)
