@@ -21,12 +21,16 @@ test_packages=(
   fonts-wqy-microhei
   x11-xserver-utils
   clang libclang-rt-14-dev
+  lintian desktop-file-utils appstream debootstrap zstd
 )
+# What CPack's DEB generator runs to build the package (dpkg-shlibdeps, file).
+package_packages=(dpkg-dev file)
 
 want=("${build_packages[@]}" "${run_packages[@]}")
-if [ "${1:-}" = "--with-tests" ]; then
-  want+=("${test_packages[@]}")
-fi
+case "${1:-}" in
+  --with-tests) want+=("${test_packages[@]}" "${package_packages[@]}") ;;
+  --with-package) want+=("${package_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
