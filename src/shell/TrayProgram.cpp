@@ -21,6 +21,9 @@ constexpr int TickOffsetMs = 15;
 // Once on the second, the clock ticks every 1000 ms; it is set on the second again when the wall clock
 // has drifted out of this window (the system time was set, the machine slept).
 constexpr int TickWindowEndMs = 250;
+// Started with the session, the program may come up before the panel that holds the tray: only a tray
+// still missing after this is worth a word to the user.
+constexpr int NoTrayGraceMs = 5000;
 
 } // namespace
 
@@ -92,10 +95,16 @@ void TrayProgram::start(const QString& commandLine)
             tray_.update(TrayIcon::Image::Stopped, StoppedTip);
         }
         if (trayKind_ == TrayKind::None)
-            trayShell_->tell(NoTrayNotice());
+            QTimer::singleShot(NoTrayGraceMs, this, &TrayProgram::tellWhenStillNoTray);
     }
     if (switches.openPreferences)
         openPreferences();
+}
+
+void TrayProgram::tellWhenStillNoTray()
+{
+    if (!ended_ && trayShell_ && DetectTrayKind() == TrayKind::None)
+        trayShell_->tell(NoTrayNotice());
 }
 
 void TrayProgram::connectTray()

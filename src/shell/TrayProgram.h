@@ -89,6 +89,7 @@ private:
     void armTimer1(const QDateTime& now);
     void setClockRunning(bool running);
     void connectTray();
+    void tellWhenStillNoTray();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     QString composeClockText();
 

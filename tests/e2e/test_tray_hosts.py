@@ -8,6 +8,7 @@ more; Exit ends the program. A desktop with no tray at all: the clock runs, the 
 
 import pathlib
 import re
+import subprocess
 import sys
 import time
 
@@ -75,11 +76,15 @@ def status_notifier_host(d):
     host.activate()
     time.sleep(0.12)
     host.activate()
-    calendar = d.wait_for(lambda: [w for w in set(d.find_windows(wm_class="Horalume")) - before
-                                   if d.title(w) == "Horalume"], timeout=10, what="the calendar window")[0]
+
+    def calendar_in_front():
+        active = d.active_window()
+        return active if active not in before and active in d.find_windows(wm_class="Horalume") and \
+            d.title(active) == "Horalume" else None
+    calendar = d.wait_for(calendar_in_front, timeout=10, what="the calendar window in front")
     d.screenshot("tray-sni-calendar")
     check(d.read_setting("Settings", "Status") == "enabled", "after the double click the clock still runs")
-    d.key(calendar, "Escape")
+    d.key(0, "Escape")
     d.wait_for(lambda: calendar not in d.find_windows(wm_class="Horalume"), timeout=5, what="the calendar to close")
     d.activate(term)
     check(d.reached(lambda: re.search(CLOCK, d.title(term)), 5, what="the xterm stamped"),
@@ -146,9 +151,10 @@ def no_tray(d):
     d.activate(term)
     # Started with "/p" and no copy running: the program starts and opens its preferences.
     horlum = d.start_program("Horlum", args=["/p"], env=env)
-    notice = d.wait_for(lambda: horlum_dialogs(d, horlum, "Horalume"), timeout=10, what="the no-tray notice")
-    check(len(notice) == 1, "the user is told once, in a window titled Horalume")
     prefs = d.wait_for(lambda: d.find_windows(name=PREFERENCES), timeout=10, what="the preferences")[0]
+    # The notice comes after a few seconds' grace for a panel that starts late.
+    notice = d.wait_for(lambda: horlum_dialogs(d, horlum, "Horalume"), timeout=30, what="the no-tray notice")
+    check(len(notice) == 1, "the user is told once, in a window titled Horalume")
     d.screenshot("tray-none-notice")
     d.key(notice[0], "Return")
     d.wait_for(lambda: not horlum_dialogs(d, horlum, "Horalume"), timeout=5, what="the notice to close")
@@ -158,8 +164,11 @@ def no_tray(d):
           "with no tray the title clock runs")
 
     # A second start with "/p": the running copy opens its preferences and the second one ends at once.
-    second = d.run([d.program_dir / "Horlum", "/p"], env=env, timeout=60, check=False)
-    check(second.returncode == 0, f"Horlum /p ends normally beside the running copy ({second.returncode})")
+    try:
+        code = d.run([d.program_dir / "Horlum", "/p"], env=env, timeout=30, check=False).returncode
+    except subprocess.TimeoutExpired:
+        code = "still running: a box waits for the user"
+    check(code == 0, f"Horlum /p ends at once beside the running copy ({code})")
     check(d.reached(lambda: d.find_windows(name=PREFERENCES), 10, what="the preferences"),
           "Horlum /p opens the running copy's preferences")
     check(not horlum_dialogs(d, horlum, "Horalume"), "no second notice and no other box")
