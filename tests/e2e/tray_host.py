@@ -36,7 +36,6 @@ class StatusNotifierHost:
              f"self.EmitSignal('{WATCHER}', 'StatusNotifierItemRegistered', 's', [args[0]])"),
             ("RegisterStatusNotifierHost", "s", "", ""),
         ])
-        self._mock = mock
         self.item_name = None
 
     def _watcher(self):
@@ -101,6 +100,3 @@ class StatusNotifierHost:
         import dbus
         self._menu().Event(dbus.Int32(item_id), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
                            dbus_interface=MENU)
-
-    def calls(self):
-        return [(str(c[1]), [str(a) for a in c[2]]) for c in self._mock.GetCalls()]
