@@ -98,7 +98,7 @@ def status_notifier_host(d):
                 + [label for n in range(1, 6) for label in (None, f"Alarm (_{n}) On/Off")] + ["_Exit"])
     check(len(labels) == len(expected) and all(e is None or e == got for e, got in zip(expected, labels)),
           f"the exported menu lists every item ({labels})")
-    check(labels[3].startswith("07:30:00   "), f"alarm 1's caption shows its time ({labels[3]!r})")
+    check(len(labels) > 3 and labels[3].startswith("07:30:00   "), f"alarm 1's caption shows its time ({labels[3:4]})")
     by_label = {i.get("label"): i for i in items}
     switch = by_label.get("Alarm (_1) On/Off", {})
     check(switch.get("toggle-type") == "checkmark" and switch.get("toggle-state") == 0,
