@@ -12,6 +12,7 @@ StartSwitches EvaluateCommandLine(const QString& commandLine)
     StartSwitches switches;
     switches.noTrayIcon = Like(commandLine, u"*/h*");
     switches.stopIfStoredDisabled = !switches.noTrayIcon && Like(commandLine, u"*/s*");
+    switches.openPreferences = Like(commandLine, u"*/p*");
     return switches;
 }
 

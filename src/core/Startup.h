@@ -8,11 +8,12 @@
 
 namespace horalume {
 
-// The two command-line switches, matched as patterns over the whole command line ("/h" anywhere, also
-// inside a word; case-sensitive).
+// The command-line switches, matched as patterns over the whole command line ("/h" anywhere, also inside a
+// word; case-sensitive).
 struct StartSwitches {
     bool noTrayIcon = false;        // "/h": no tray icon, and "/s" is not looked at
     bool stopIfStoredDisabled = false; // "/s": start stopped when the stored status is "disabled"
+    bool openPreferences = false;   // "/p": the preferences, in the running copy when there is one
 };
 StartSwitches EvaluateCommandLine(const QString& commandLine);
 bool StartsStopped(const StartSwitches& switches, const QString& storedStatus);

@@ -5,11 +5,13 @@
 #include "core/Startup.h"
 #include "platform/desktop/DesktopShell.h"
 #include "platform/desktop/DesktopSystemInfo.h"
+#include "platform/desktop/RunningCopy.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/session/LogindSession.h"
 #include "platform/session/LogindSleepWatch.h"
 #include "platform/sound/PulseSound.h"
 #include "platform/x11/X11WindowSystem.h"
+#include "shell/TrayKind.h"
 #include "shell/TrayProgram.h"
 
 #include <QApplication>
@@ -24,11 +26,19 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(ApplicationName);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const QString commandLine = CommandLineText(QApplication::arguments());
     InstanceLock instance(QStringLiteral("Horlum"));
     if (!instance.acquired()) {
+        // "/p" is the way to the running copy's preferences; a plain second start is told it runs.
+        if (EvaluateCommandLine(commandLine).openPreferences && AskRunningCopyToOpenPreferences())
+            return 0;
         QMessageBox::information(nullptr, QStringLiteral("Horalume"), QStringLiteral("Horalume is already running."));
         return 0;
     }
+
+    // Taken at once, so a second start finds this copy; its requests wait for the event loop.
+    RunningCopyService runningCopy;
+    runningCopy.publish();
 
     DesktopSystemInfo system;
     // The program's real path: the store tells other programs where it lives.
@@ -58,7 +68,12 @@ int main(int argc, char** argv)
     QObject::connect(&program, &TrayProgram::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     QObject::connect(&app, &QApplication::aboutToQuit, &program, &TrayProgram::quit);
 
-    program.start(CommandLineText(QApplication::arguments()));
+    QObject::connect(&runningCopy, &RunningCopyService::preferencesRequested, &program, [&program] {
+        if (!program.hasEnded())
+            program.openPreferences();
+    });
+    program.setTrayKind(DetectTrayKind());
+    program.start(commandLine);
     // Alarms that a sleep made the program miss are shown on waking.
     LogindSleepWatch sleepWatch;
     QObject::connect(&sleepWatch, &LogindSleepWatch::goingToSleep, &program.alarms(), &AlarmService::preparingForSleep);

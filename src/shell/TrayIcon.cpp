@@ -2,6 +2,8 @@
 
 #include "RenderedIcon.h"
 
+#include <QMenu>
+
 namespace horalume {
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
@@ -29,6 +31,8 @@ void TrayIcon::show(Image image, const QString& tip)
         icon_ = new QSystemTrayIcon(this);
         icon_->setObjectName(QStringLiteral("TrayIconData"));
         connect(icon_, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+        if (exportedMenu_)
+            icon_->setContextMenu(exportedMenu_);
     }
     update(image, tip);
     icon_->show();
@@ -42,6 +46,13 @@ void TrayIcon::update(Image image, const QString& tip)
         return;
     icon_->setIcon(image == Image::Running ? RunningIcon() : StoppedIcon());
     icon_->setToolTip(this->tip());
+}
+
+void TrayIcon::exportMenu(QMenu* menu)
+{
+    exportedMenu_ = menu;
+    if (icon_)
+        icon_->setContextMenu(menu);
 }
 
 void TrayIcon::setSecondLine(const QString& line)

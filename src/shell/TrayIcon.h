@@ -1,7 +1,10 @@
 #pragma once
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
+
+class QMenu;
 
 namespace horalume {
 
@@ -26,6 +29,9 @@ public:
     // The whole tip as the user reads it: the state's line, then the second line when there is one.
     QString tip() const;
     QSystemTrayIcon* systemTrayIcon() const { return icon_; }
+    // Hands the menu to a StatusNotifierItem host, which draws it itself (com.canonical.dbusmenu). Never
+    // for the XEmbed tray: there Qt would pop the menu up by itself on every right click.
+    void exportMenu(QMenu* menu);
 
     // The clock icons, drawn from the project's SVG files.
     static QIcon RunningIcon();
@@ -39,6 +45,7 @@ private:
     Image image_ = Image::Running;
     QString tip_;
     QString secondLine_;
+    QPointer<QMenu> exportedMenu_;
 };
 
 } // namespace horalume

@@ -7,6 +7,7 @@
 #include "core/SettingsSchema.h"
 
 #include <QApplication>
+#include <QStyleHints>
 #include <QLocale>
 #include <QWidget>
 
@@ -20,6 +21,9 @@ constexpr int TickOffsetMs = 15;
 // Once on the second, the clock ticks every 1000 ms; it is set on the second again when the wall clock
 // has drifted out of this window (the system time was set, the machine slept).
 constexpr int TickWindowEndMs = 250;
+// Started with the session, the program may come up before the panel that holds the tray: only a tray
+// still missing after this is worth a word to the user.
+constexpr int NoTrayGraceMs = 5000;
 
 } // namespace
 
@@ -76,20 +80,51 @@ void TrayProgram::start(const QString& commandLine)
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
     ReadPersonalStrings();
-    connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
+    connectTray();
     CalendarAvailable = true;
     HelpFilePath = horalume::HelpFilePath(services_.system.programFolder());
 
     setClockRunning(true);
     alarms_->start();
     const StartSwitches switches = EvaluateCommandLine(commandLine);
-    if (switches.noTrayIcon)
-        return;
-    tray_.show(TrayIcon::Image::Running, RunningTip);
-    if (StartsStopped(switches, ReadText(Keys::Status))) {
-        setClockRunning(false);
-        tray_.update(TrayIcon::Image::Stopped, StoppedTip);
+    if (!switches.noTrayIcon) {
+        // Shown even with no tray: Qt docks it as soon as one appears.
+        tray_.show(TrayIcon::Image::Running, RunningTip);
+        if (StartsStopped(switches, ReadText(Keys::Status))) {
+            setClockRunning(false);
+            tray_.update(TrayIcon::Image::Stopped, StoppedTip);
+        }
+        if (trayKind_ == TrayKind::None)
+            QTimer::singleShot(NoTrayGraceMs, this, &TrayProgram::tellWhenStillNoTray);
     }
+    if (switches.openPreferences)
+        openPreferences();
+}
+
+void TrayProgram::tellWhenStillNoTray()
+{
+    if (!ended_ && trayShell_ && DetectTrayKind() == TrayKind::None)
+        trayShell_->tell(NoTrayNotice());
+}
+
+void TrayProgram::connectTray()
+{
+    if (trayKind_ != TrayKind::StatusNotifier) {
+        connect(&tray_, &TrayIcon::activated, trayShell_.get(), &TrayShell::trayActivated);
+        return;
+    }
+    tray_.exportMenu(trayShell_->menu());
+    trayShell_->setMenuExported(true);
+    clickDecoder_ = TrayClickDecoder(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    clickClock_.start();
+    connect(&tray_, &TrayIcon::activated, this, &TrayProgram::trayActivated);
+}
+
+// A StatusNotifierItem host reports each click alone; two in quick succession are the double click.
+void TrayProgram::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (trayShell_)
+        trayShell_->trayActivated(clickDecoder_.decode(reason, clickClock_.elapsed()));
 }
 
 void TrayProgram::startAddOns()

@@ -1,6 +1,8 @@
 #pragma once
 #include "PreferencesDialog.h"
+#include "TrayClickDecoder.h"
 #include "TrayIcon.h"
+#include "TrayKind.h"
 #include "TrayShell.h"
 #include "alarms/AlarmDialog.h"
 #include "alarms/AlarmService.h"
@@ -11,6 +13,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/WindowSystemTitleWindows.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -26,7 +29,11 @@ public:
     explicit TrayProgram(PlatformServices services, QObject* parent = nullptr);
     ~TrayProgram() override;
 
-    // Brings the program up: settings, add-ons, alarms, the command line and the tray icon, in that order.
+    // The tray the session offers (DetectTrayKind); the XEmbed tray unless told otherwise before start.
+    void setTrayKind(TrayKind kind) { trayKind_ = kind; }
+    TrayKind trayKind() const { return trayKind_; }
+    // Brings the program up: settings, add-ons, alarms, the command line and the tray icon, in that order;
+    // with "/p", then the preferences.
     void start(const QString& commandLine);
     // Stops a running clock (giving the title back) or starts a stopped one, and stores the new status.
     void ToggleRunStop() override;
@@ -81,6 +88,9 @@ private:
     void onTimer1();
     void armTimer1(const QDateTime& now);
     void setClockRunning(bool running);
+    void connectTray();
+    void tellWhenStillNoTray();
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
     QString composeClockText();
 
     PlatformServices services_;
@@ -92,6 +102,9 @@ private:
     std::unique_ptr<TrayShell> trayShell_;
     QPointer<PreferencesDialog> preferences_;
     QPointer<AlarmDialog> alarmDialog_;
+    TrayKind trayKind_ = TrayKind::XEmbed;
+    TrayClickDecoder clickDecoder_{0};
+    QElapsedTimer clickClock_;
     bool clockRunning_ = false;
     bool ended_ = false;
     QDateTime tickLocal_; // the time of the running tick, read once for it

@@ -70,7 +70,10 @@ TrayShell::TrayShell(TrayMenuHost& host, Shell& shell, SystemInfo& system, TrayS
       m_screen(screen ? screen : m_ownScreen.get()), m_windowParent(windowParent)
 {
     connect(&m_menu, &TrayMenu::itemClicked, this, &TrayShell::mnuSysTrayItem_Click);
-    connect(&m_menu, &TrayMenu::endSessionItemClicked, this, [this](int index) { m_host.endSession(index); });
+    connect(&m_menu, &TrayMenu::endSessionItemClicked, this, [this](int index) {
+        if (!heldByOpenWindow())
+            m_host.endSession(index);
+    });
     updateEndSessionVisibility();
     refreshAlarmChecks();
 }
@@ -108,8 +111,42 @@ void TrayShell::trayMessage(int message)
     HandleTrayMessage(message, m_flags, m_host.isCalendarAvailable(), *this);
 }
 
+void TrayShell::setMenuExported(bool exported)
+{
+    m_menuExported = exported;
+    if (exported)
+        connect(m_menu.menu(), &QMenu::aboutToShow, this, &TrayShell::exportedMenuAboutToShow, Qt::UniqueConnection);
+    else
+        disconnect(m_menu.menu(), &QMenu::aboutToShow, this, &TrayShell::exportedMenuAboutToShow);
+}
+
+void TrayShell::tell(const QString& text)
+{
+    m_screen->showMessage(text);
+}
+
+void TrayShell::exportedMenuAboutToShow()
+{
+    refreshAlarmChecks();
+    heldByOpenWindow();
+}
+
+bool TrayShell::heldByOpenWindow()
+{
+    if (!m_menuExported || !m_flags.anyOpen())
+        return false;
+    // Every tray message pulls the cursor back while a window is open; the right button's is the host's.
+    trayMessage(TrayMessage::RightButtonUp);
+    return true;
+}
+
 void TrayShell::mnuSysTrayItem_Click(int index)
 {
+    if (heldByOpenWindow()) {
+        // The host's click has already flipped a switch's mark: it shows the switch as it is again.
+        refreshAlarmChecks();
+        return;
+    }
     if (const int alarm = AlarmOfCaptionItem(index)) {
         m_host.openAlarmDialog(alarm);
         return;

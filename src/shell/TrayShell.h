@@ -97,6 +97,15 @@ public:
     // Re-asks the host whether End Session is offered (done once when the tray is made).
     void updateEndSessionVisibility();
 
+    // The menu is also drawn by a StatusNotifierItem host (exported over D-Bus). Such a host opens it and
+    // clicks its items whatever windows of ours are open; then, as for a click on the icon, the cursor is
+    // pulled back to them and the item does nothing. Each time the host is about to show the menu the alarm
+    // marks are read anew.
+    void setMenuExported(bool exported);
+    bool isMenuExported() const { return m_menuExported; }
+    // Tells the user something, in a plain window titled "Horalume".
+    void tell(const QString& text);
+
     frmAbout* about() const { return m_about; }
     frmCalendar* calendar() const { return m_calendar; }
 
@@ -110,6 +119,10 @@ public slots:
     void openHelp(const QString& topic = QString());
 
 private:
+    void exportedMenuAboutToShow();
+    // True when an exported menu's command must not run because a window of ours is open; the cursor has
+    // then been pulled back.
+    bool heldByOpenWindow();
     void toggleRunStop() override;
     void popupMenu() override;
     void moveCursor(const QPoint& position) override;
@@ -125,6 +138,7 @@ private:
     TrayMenu m_menu;
     QPointer<frmAbout> m_about;
     QPointer<frmCalendar> m_calendar;
+    bool m_menuExported = false;
 };
 
 } // namespace horalume

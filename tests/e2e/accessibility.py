@@ -16,21 +16,6 @@ import os
 import signal
 import time
 
-SESSION_BUS_CONFIG = """\
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={socket}</listen>
-  <auth>EXTERNAL</auth>
-  <standard_session_servicedirs/>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 REGISTRY = "org.a11y.atspi.Registry"
@@ -51,15 +36,7 @@ class Accessibility:
 
     def __enter__(self):
         import dbus  # noqa: F401 - fail early when the bindings are missing
-        folder = self.d.tmp / "session-bus"
-        folder.mkdir()
-        config = folder / "session.conf"
-        socket = folder / "socket"
-        config.write_text(SESSION_BUS_CONFIG.format(socket=socket))
-        self.address = f"unix:path={socket}"
-        self._bus = self.d.start_command(["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"],
-                                         env={"DBUS_SESSION_BUS_ADDRESS": self.address}, name="session-bus")
-        self.d.wait_for(lambda: socket.exists(), timeout=10, what="the session bus")
+        self._bus, self.address = self.d.start_session_bus()
         # The accessibility bus must be there before the program starts: Qt looks for it once, at start.
         self._a11y = self.d.wait_for(self._start_a11y_bus, timeout=20, what="the accessibility bus")
         return self

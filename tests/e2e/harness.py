@@ -75,6 +75,23 @@ DBUS_SYSTEM_CONFIG = """\
 </busconfig>
 """
 
+# A session bus of the test's own, for programs that talk to the desktop over it.
+SESSION_BUS_CONFIG = """\
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
 # Reads the calls a dbusmock object has received. Runs in a child process because the D-Bus bindings are
 # not part of the standard library; python3-dbusmock brings them along.
 GET_CALLS_SCRIPT = r"""
@@ -417,8 +434,9 @@ class Checks:
 
 
 class Desktop:
-    def __init__(self, wm=True, pulse=False, logind=False, env=None, screen=SCREEN):
+    def __init__(self, wm=True, pulse=False, logind=False, env=None, screen=SCREEN, tray=True):
         self.wm = wm
+        self.tray = tray  # icewm's task bar with its system tray; False: a desktop with no tray at all
         self.pulse = pulse
         self.logind = logind
         self.screen = screen
@@ -581,7 +599,8 @@ class Desktop:
 
     def _start_icewm(self):
         privcfg = self.tmp / "icewm"
-        (privcfg / "preferences").write_text(ICEWM_PREFERENCES)
+        preferences = ICEWM_PREFERENCES if self.tray else ICEWM_PREFERENCES.replace("ShowTaskBar=1", "ShowTaskBar=0")
+        (privcfg / "preferences").write_text(preferences)
         (privcfg / "theme").write_text('Theme="default/default.theme"\n')
         env = dict(self.env, ICEWM_PRIVCFG=str(privcfg))
         popen = self._spawn("icewm", ["icewm", "--replace"], env=env)
@@ -589,8 +608,28 @@ class Desktop:
         def ready():
             self._fail_if_dead(popen, "icewm")
             return (self._root_property_window("_NET_SUPPORTING_WM_CHECK")
-                    and self._x.selection_owner("_NET_SYSTEM_TRAY_S0") != 0)
-        self.wait_for(ready, timeout=20, what="icewm to manage the screen and own the system tray")
+                    and (self._x.selection_owner("_NET_SYSTEM_TRAY_S0") != 0) == self.tray)
+        self.wait_for(ready, timeout=20, what="icewm to manage the screen" + (" and own the system tray" if self.tray
+                                                                                else " with no system tray"))
+
+    def add_tray(self):
+        """Brings a system tray to a desktop that had none: icewm replaced by one with its task bar."""
+        self.tray = True
+        self._start_icewm()
+
+    def start_session_bus(self):
+        """A private session bus on this desktop, stopped with it; returns its address. Programs reach it
+        through env={"DBUS_SESSION_BUS_ADDRESS": address}."""
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="session-bus-", dir=self.tmp))
+        config = folder / "session.conf"
+        socket = folder / "socket"
+        config.write_text(SESSION_BUS_CONFIG.format(socket=socket))
+        address = f"unix:path={socket}"
+        popen = self._spawn("session-bus", ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"],
+                            env=dict(self.env, DBUS_SESSION_BUS_ADDRESS=address))
+        self.wait_for(lambda: socket.exists() or self._fail_if_dead(popen, "the session bus"), timeout=10,
+                      what="the session bus")
+        return popen, address
 
     def _start_pulse(self):
         folder = self.tmp / "pulse"

@@ -11,6 +11,8 @@ class TestStartup : public QObject {
 private slots:
     void commandLine_data();
     void commandLine();
+    void preferencesSwitch_data();
+    void preferencesSwitch();
     void findFileIgnoringCase();
     void pairview();
 };
@@ -40,6 +42,29 @@ void TestStartup::commandLine()
     const StartSwitches switches = EvaluateCommandLine(CommandLineText(arguments));
     QCOMPARE(switches.noTrayIcon, noIcon);
     QCOMPARE(StartsStopped(switches, status), stopped);
+}
+
+void TestStartup::preferencesSwitch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("preferences");
+    QTest::addColumn<bool>("noIcon");
+    QTest::newRow("none") << QStringList{"Horlum"} << false << false;
+    QTest::newRow("/p") << QStringList{"Horlum", "/p"} << true << false;
+    QTest::newRow("/P upper case") << QStringList{"Horlum", "/P"} << false << false;
+    QTest::newRow("/p with /h") << QStringList{"Horlum", "/h", "/p"} << true << true;
+    QTest::newRow("/p with /s") << QStringList{"Horlum", "/s", "/p"} << true << false;
+    QTest::newRow("/s alone") << QStringList{"Horlum", "/s"} << false << false;
+}
+
+void TestStartup::preferencesSwitch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, preferences);
+    QFETCH(bool, noIcon);
+    const StartSwitches switches = EvaluateCommandLine(CommandLineText(arguments));
+    QCOMPARE(switches.openPreferences, preferences);
+    QCOMPARE(switches.noTrayIcon, noIcon);
 }
 
 void TestStartup::findFileIgnoringCase()

@@ -30,6 +30,9 @@ private slots:
     void alarmSwitchToggledAndSavedEachTime();
     void alarmSwitchWithRealSwitchesWritesTheStore();
     void checkMarksFollowTheHost();
+    void exportedMenuHeldWhileAWindowIsOpen_data();
+    void exportedMenuHeldWhileAWindowIsOpen();
+    void exportedMenuReadsMarksBeforeShowing();
     void helpOpensThePageInTheProgramFolder();
     void helpMissingSaysSo();
     void aboutOpensOnceAndRegisters();
@@ -283,6 +286,63 @@ void TestTrayMenu::checkMarksFollowTheHost()
     QVERIFY(!tray.trayMenu().item(15)->isChecked());
     QVERIFY(tray.trayMenu().item(18)->isChecked());
     QVERIFY(!tray.trayMenu().item(27)->isChecked());
+}
+
+void TestTrayMenu::exportedMenuHeldWhileAWindowIsOpen_data()
+{
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<bool>("aboutOpen");
+    QTest::addColumn<int>("item");       // an item index; negative: End Session's item
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("pulledBack");
+    QTest::newRow("exported, nothing open") << true << false << 5 << QStringList{"prefs"} << false;
+    QTest::newRow("exported, About open: Preferences") << true << true << 5 << QStringList{} << true;
+    QTest::newRow("exported, About open: alarm line") << true << true << 14 << QStringList{} << true;
+    QTest::newRow("exported, About open: alarm switch") << true << true << 15 << QStringList{} << true;
+    QTest::newRow("exported, About open: Exit") << true << true << 91 << QStringList{} << true;
+    QTest::newRow("exported, About open: ShutDown") << true << true << -1 << QStringList{} << true;
+    QTest::newRow("popup menu, About open") << false << true << 5 << QStringList{"prefs"} << false;
+}
+
+void TestTrayMenu::exportedMenuHeldWhileAWindowIsOpen()
+{
+    QFETCH(bool, exported);
+    QFETCH(bool, aboutOpen);
+    QFETCH(int, item);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, pulledBack);
+    FakeTrayHost host;
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.setMenuExported(exported);
+    QWidget about;
+    about.setObjectName("about");
+    about.setGeometry(100, 200, 300, 100);
+    if (aboutOpen)
+        tray.openFlags().setOpen(WindowOpenFlags::frmAboutOpen, &about);
+    QAction* action = item > 0 ? tray.trayMenu().item(item) : tray.trayMenu().endSessionItem(-item);
+    action->trigger();
+    QCOMPARE(host.calls, calls);
+    QCOMPARE(screen.log.contains("raise about"), pulledBack);
+    // A switch the host clicked shows the switch as it is.
+    QCOMPARE(tray.trayMenu().isAlarmChecked(1), host.alarmOn(1));
+}
+
+void TestTrayMenu::exportedMenuReadsMarksBeforeShowing()
+{
+    FakeTrayHost host;
+    FakeShell shell;
+    FakeSystemInfo system;
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.setMenuExported(true);
+    host.switches = {false, false, true, false, false};
+    QVERIFY(!tray.trayMenu().isAlarmChecked(3));
+    emit tray.menu()->aboutToShow();
+    QVERIFY(tray.trayMenu().isAlarmChecked(3));
+    QVERIFY(screen.log.isEmpty());
 }
 
 void TestTrayMenu::helpOpensThePageInTheProgramFolder()

@@ -22,6 +22,10 @@ private slots:
     void startsRunningWithIcon();
     void startSwitches_data();
     void startSwitches();
+    void preferencesSwitch_data();
+    void preferencesSwitch();
+    void menuExportedOnlyToAStatusNotifierHost_data();
+    void menuExportedOnlyToAStatusNotifierHost();
     void toggleGivesTitleBackAndStoresStatus();
     void addOnsStartOnlyWhenSwitchedOnAndPresent();
     void quitGivesTitleBackAndRemovesIcon();
@@ -68,6 +72,56 @@ void TestTrayProgram::startSwitches()
     if (icon && !running)
         QCOMPARE(f.program->trayIcon().image(), TrayIcon::Image::Stopped);
     QCOMPARE(ReadText(Keys::Status), status); // start-up never writes it
+}
+
+void TestTrayProgram::preferencesSwitch_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<bool>("preferences");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("none") << "" << false << true;
+    QTest::newRow("/p") << "/p" << true << true;
+    QTest::newRow("/h /p") << "/h /p" << true << false;
+}
+
+void TestTrayProgram::preferencesSwitch()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(bool, preferences);
+    QFETCH(bool, icon);
+    Fixture f;
+    f.program->start(commandLine);
+    QCOMPARE(f.program->preferences() != nullptr, preferences);
+    QCOMPARE(f.program->trayIcon().isShown(), icon);
+    // The preferences suspend the clock as they do from the menu.
+    QCOMPARE(f.program->isClockRunning(), !preferences);
+    if (icon)
+        QCOMPARE(f.program->trayIcon().tip(), preferences ? SuspendedTip : RunningTip);
+    f.program->quit();
+}
+
+void TestTrayProgram::menuExportedOnlyToAStatusNotifierHost_data()
+{
+    QTest::addColumn<TrayKind>("kind");
+    QTest::addColumn<bool>("exported");
+    QTest::newRow("XEmbed") << TrayKind::XEmbed << false;
+    QTest::newRow("StatusNotifierItem") << TrayKind::StatusNotifier << true;
+    QTest::newRow("no tray") << TrayKind::None << false;
+}
+
+// Set as the icon's context menu on the XEmbed tray, the menu would pop up by itself on every right click.
+void TestTrayProgram::menuExportedOnlyToAStatusNotifierHost()
+{
+    QFETCH(TrayKind, kind);
+    QFETCH(bool, exported);
+    Fixture f;
+    f.program->setTrayKind(kind);
+    f.program->start(QString());
+    QSystemTrayIcon* icon = f.program->trayIcon().systemTrayIcon();
+    QVERIFY(icon);
+    QCOMPARE(icon->contextMenu() == f.program->trayShell()->menu(), exported);
+    QCOMPARE(icon->contextMenu() != nullptr, exported);
+    QCOMPARE(f.program->trayShell()->isMenuExported(), exported);
 }
 
 void TestTrayProgram::toggleGivesTitleBackAndStoresStatus()

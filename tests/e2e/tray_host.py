@@ -1,0 +1,102 @@
+"""A stand-in StatusNotifierItem host on a private session bus, as KDE Plasma, GNOME's AppIndicator
+extension or a Wayland panel is one: org.kde.StatusNotifierWatcher (a dbusmock object with a host
+registered) takes the items, and the test speaks to a registered item as such a host does: Activate and
+ContextMenu on the item, the item's properties, and com.canonical.dbusmenu's GetLayout, AboutToShow and
+Event on the menu it exports. Runs under the system's python3 (python3-dbus, python3-dbusmock)."""
+
+SYSTEM_PYTHON = "/usr/bin/python3"
+WATCHER = "org.kde.StatusNotifierWatcher"
+ITEM = "org.kde.StatusNotifierItem"
+MENU = "com.canonical.dbusmenu"
+PROPERTIES = "org.freedesktop.DBus.Properties"
+MOCK = "org.freedesktop.DBus.Mock"
+
+
+class StatusNotifierHost:
+    def __init__(self, desktop):
+        import dbus
+        self.d = desktop
+        _, self.address = desktop.start_session_bus()
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": self.address}
+        self._watcher_process = desktop.start_command(
+            [SYSTEM_PYTHON, "-m", "dbusmock", WATCHER, "/StatusNotifierWatcher", WATCHER], env=self.env,
+            name="sni-watcher")
+        self.bus = dbus.bus.BusConnection(self.address)
+        watcher = desktop.wait_for(lambda: self._watcher(), timeout=20, what="the stand-in StatusNotifierWatcher")
+        mock = dbus.Interface(watcher, MOCK)
+        mock.AddProperties(WATCHER, dbus.Dictionary({
+            "IsStatusNotifierHostRegistered": dbus.Boolean(True),
+            "ProtocolVersion": dbus.Int32(0),
+            "RegisteredStatusNotifierItems": dbus.Array([], signature="s"),
+        }, signature="sv"))
+        mock.AddMethods(WATCHER, [
+            ("RegisterStatusNotifierItem", "s", "",
+             f"self.Set('{WATCHER}', 'RegisteredStatusNotifierItems', "
+             f"self.Get('{WATCHER}', 'RegisteredStatusNotifierItems') + [args[0]]); "
+             f"self.EmitSignal('{WATCHER}', 'StatusNotifierItemRegistered', 's', [args[0]])"),
+            ("RegisterStatusNotifierHost", "s", "", ""),
+        ])
+        self.item_name = None
+
+    def _watcher(self):
+        if not self.bus.name_has_owner(WATCHER):
+            return None
+        return self.bus.get_object(WATCHER, "/StatusNotifierWatcher", introspect=False)
+
+    def wait_for_item(self, timeout=20):
+        """The bus name of the first item registered with the watcher."""
+        def registered():
+            items = self._watcher().Get(WATCHER, "RegisteredStatusNotifierItems", dbus_interface=PROPERTIES)
+            return [str(i) for i in items]
+        self.item_name = self.d.wait_for(registered, timeout=timeout, what="an item registered with the host")[0]
+        return self.item_name
+
+    def _item(self):
+        return self.bus.get_object(self.item_name, "/StatusNotifierItem", introspect=False)
+
+    def item_property(self, name):
+        return self._item().Get(ITEM, name, dbus_interface=PROPERTIES)
+
+    def tooltip(self):
+        """The item's tip as the host shows it: its title and its text."""
+        _, _, title, text = self.item_property("ToolTip")
+        return "\n".join(t for t in (str(title), str(text)) if t)
+
+    def icon_pixmaps(self):
+        return [(int(w), int(h), bytes(data)) for w, h, data in self.item_property("IconPixmap")]
+
+    def activate(self, x=0, y=0):
+        self._item().Activate(x, y, dbus_interface=ITEM)
+
+    def context_menu(self, x=0, y=0):
+        self._item().ContextMenu(x, y, dbus_interface=ITEM)
+
+    def _menu(self):
+        return self.bus.get_object(self.item_name, str(self.item_property("Menu")), introspect=False)
+
+    def about_to_show(self, item_id=0):
+        return bool(self._menu().AboutToShow(item_id, dbus_interface=MENU))
+
+    def menu_items(self):
+        """Every item of the exported menu, depth first: a dict of its properties with its "id"."""
+        import dbus
+        _, layout = self._menu().GetLayout(0, -1, dbus.Array([], signature="s"), dbus_interface=MENU)
+        items = []
+
+        def walk(node):
+            item_id, properties, children = node
+            for child in children:
+                child_id, child_properties, _ = child
+                entry = {str(k): (str(v) if isinstance(v, str) else int(v) if not isinstance(v, (list, bytes))
+                                  else v) for k, v in child_properties.items()}
+                entry["id"] = int(child_id)
+                items.append(entry)
+                if entry.get("visible", 1):
+                    walk(child)
+        walk(layout)
+        return items
+
+    def click(self, item_id):
+        import dbus
+        self._menu().Event(dbus.Int32(item_id), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
+                           dbus_interface=MENU)
