@@ -1,6 +1,7 @@
 """The three desktop clocks on a desktop as their users have it: on every one of icewm's four workspaces,
 showing the wallpaper around their digits without a compositor (and the desktop colour once the
-wallpaper's pixmap is gone), and placed again when the primary screen changes its size."""
+wallpaper's pixmap is gone), and placed again when the primary screen changes its size; and what they ask of
+a window manager themselves: sticky as well as on every workspace."""
 
 import pathlib
 import subprocess
@@ -161,5 +162,19 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     for title, popen in programs.items():
         check(popen.poll() is None, f"{title} still runs after its wallpaper was freed")
         check(d.program_output(popen) == "", f"{title} said nothing: {d.program_output(popen)!r}")
+
+
+# ----- what the clocks ask for themselves ---------------------------------------------------------------------
+# Window managers with scrolling viewports keep a window in view by its sticky state alone; icewm goes by
+# _NET_WM_DESKTOP and adds the state itself. Without a window manager the properties stay as the clocks
+# set them.
+with Desktop(wm=False) as d:
+    for title, program in (("Horaface", "HorlumHF"), ("Twinface", "HorlumTF"), ("Calface", "HorlumCF")):
+        d.start_program(program)
+        window = clock_window(d, title)
+        state = d.run(["xprop", "-id", str(window), "_NET_WM_STATE"], check=False).stdout
+        check("_NET_WM_STATE_STICKY" in state, f"{title} asks to be sticky: {state.strip()}")
+        check(cardinal(d, window, "_NET_WM_DESKTOP") == ALL_WORKSPACES,
+              f"{title} asks for every workspace: _NET_WM_DESKTOP {cardinal(d, window, '_NET_WM_DESKTOP')}")
 
 check.finish()

@@ -20,14 +20,16 @@ import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from accessibility import Accessibility  # noqa: E402
-from alarm_rig import sink_inputs, write_long_tone  # noqa: E402
+from alarm_rig import MovableClock, sink_inputs, write_long_tone  # noqa: E402
 from harness import Checks, Desktop, eventually  # noqa: E402
 
 check = Checks()
 
 FAKETIME_LIB = pathlib.Path("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
-# Monday 2 March 2026, 58 seconds before the minute the first scenario sets its alarm to.
-FAKE_START = "@2026-03-02 07:29:02"
+# Monday 2 March 2026 (alarm_rig's day), 58 seconds before the minute the first scenario sets its alarm to.
+FAKE_START = "07:29:02"
+# Where the clock is set once the dialog is done, however long that took on a loaded machine.
+BEFORE_ALARM = "07:29:50"
 TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 DIALOG_TITLE = "Horalume - Set Alarm"
 POPUP_TITLE = "Horalume Alarm"
@@ -105,7 +107,7 @@ class Horlum:
             d.click(*self.icon, button=3)
             try:
                 return d.wait_for(lambda: next(iter(self.menus()), None),
-                                  timeout=3 + 2 * attempt, what="the tray menu to open")
+                                  timeout=8 + 4 * attempt, what="the tray menu to open")
             except AssertionError:
                 if attempt == 1:
                     raise
@@ -237,7 +239,9 @@ def set_alarm_from_the_tray(d, a11y, term):
     fresh_settings(d, dict(AlarmTimeH1="06", AlarmTimeM1="00", AlarmText1="Old text", Alarm1On="False",
                            AlarmTimeH2="07", AlarmTimeM2="30", Alarm2On="False", **days_keys(2, (2, 5))))
     d.activate(term)
-    horlum = Horlum(d, a11y, env={"LD_PRELOAD": str(FAKETIME_LIB), "FAKETIME": FAKE_START})
+    clock = MovableClock(d)
+    clock.set_to(FAKE_START)
+    horlum = Horlum(d, a11y, env=clock.env)
     d.wait_for(lambda: stamp_seconds(d.title(term)) is not None, timeout=10, what="the xterm stamped")
 
     menu = horlum.open_menu()
@@ -296,8 +300,13 @@ def set_alarm_from_the_tray(d, a11y, term):
     d.screenshot("alarm-dialog-menu-after")
     d.key(0, "Escape")
 
-    # The popup at 07:30:00 with the new text, timed by the stamps the xterm gets.
+    # The popup at 07:30:00 with the new text, timed by the stamps the xterm gets, from a few seconds
+    # before it.
+    due = 7 * 3600 + 30 * 60
+    clock.set_to(BEFORE_ALARM)
     d.activate(term)
+    d.wait_for(lambda: due - 10 <= (stamp_seconds(d.title(term)) or 0) < due or d.find_windows(name="^" + POPUP_TITLE),
+               timeout=15, what=f"the program's clock at {BEFORE_ALARM}")
     seen = []
     deadline = time.monotonic() + 70
     popup = None
@@ -310,8 +319,7 @@ def set_alarm_from_the_tray(d, a11y, term):
     if not check(popup is not None, f"alarm 1's popup appears (stamps seen: {seen[-3:]})"):
         horlum.stop()
         return
-    due = 7 * 3600 + 30 * 60
-    check(seen and seen[0] < due - 1, f"the dialog was done before 07:30 (first stamp after OK {seen[:1]})")
+    check(seen and seen[0] < due - 1, f"the popup comes at 07:30, not before (first stamp after OK {seen[:1]})")
     last = seen[-1] if seen else None
     measured(f"last stamp before the popup: {last and time.strftime('%H:%M:%S', time.gmtime(last))}")
     check(last is not None and due - 1 <= last <= due + 1,

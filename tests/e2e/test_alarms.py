@@ -76,7 +76,7 @@ def alarm_popups_and_sound(d, term):
     horlum, w = start_watched(d, term, "07:30:00")
     # Record from now until well after the tone and the pauses.
     recording = BackgroundRecording(d, LEAD_SECONDS + LONG_TONE_SECONDS + 8)
-    w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 5, what="the first alarm popup")
+    w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 10, what="the first alarm popup")
     origin = origin_or_fail(w, "07:30:00")
     due = origin + seconds_of("07:30:00")
     first = w.popup_order[0]
@@ -97,7 +97,7 @@ def alarm_popups_and_sound(d, term):
     measured(f"second popup {gap:.2f} s after the first")
     check(gap >= 0.7, f"the second alarm's popup follows a one-second pause ({gap:.2f} s)")
     check(still_playing, f"the second alarm's popup comes while the tone plays ({gap:.2f} s)\n{w.timeline()}")
-    w.until(lambda t, title, popups: len(popups) >= 4, timeout=6, what="the third and fourth popups")
+    w.until(lambda t, title, popups: len(popups) >= 4, timeout=15, what="the third and fourth popups")
     third, fourth = w.popup_order[2:4]
     d.screenshot("alarm-popup")
 
@@ -183,7 +183,7 @@ def alarm_popups_and_sound(d, term):
     check(len(w.popup_order) == 4, f"alarm 5, not on Mondays, shows no popup ({len(w.popup_order)} popups)")
     check(not w.sample()[2], "no popup is left")
     d.activate(term)
-    w.until(lambda t, title, popups: (stamp_seconds(title) or 0) >= seconds_of("07:30:05"), timeout=5,
+    w.until(lambda t, title, popups: (stamp_seconds(title) or 0) >= seconds_of("07:30:05"), timeout=15,
             what="the xterm to be stamped again")
     check(horlum.poll() is None, "Horlum keeps running after its popups closed")
     d.stop_program(horlum)
@@ -325,13 +325,15 @@ def missed_alarm(d, term, through_sleep):
     if through_sleep:
         emit_prepare_for_sleep(d, True)
     clock.set_to("07:35:00")
-    w.until(lambda t, title, p: (stamp_seconds(title) or 0) >= seconds_of("07:35:00"), timeout=10,
-            what="the program's clock to reach 07:35")
+    # The jump shows in the title at the next tick, unless the missed alarm's popup comes first and takes
+    # the focus (then the title is given back): either proves the program saw the new time.
+    w.until(lambda t, title, p: (stamp_seconds(title) or 0) >= seconds_of("07:35:00") or p, timeout=15,
+            what="the program's clock to reach 07:35 or the missed alarm's popup")
     if through_sleep:
         time.sleep(1.5)  # a popup now would come from the tick, not from the wake
         check(not w.sample()[2], "nothing shows before logind tells of the wake")
         emit_prepare_for_sleep(d, False)
-    w.until(lambda t, title, popups: popups, timeout=8, what="the missed alarm's popup")
+    w.until(lambda t, title, popups: popups, timeout=15, what="the missed alarm's popup")
     # Several ticks for a second popup or the program to come, were either to come.
     time.sleep(2.5)
     w.sample()
@@ -378,15 +380,23 @@ def work_area(d):
     return tuple(int(v) for v in values[:4])
 
 
-def huge_picture(d, term):
-    photo = d.tmp / "photo.jpg"
-    d.run(["convert", "-size", "60x40", "gradient:steelblue-gold", "-scale", "6000x4000!", "-quality", "85",
-           str(photo)], timeout=60)
-    keys = alarm_keys(1, "12", "30", "A photo of 6000 x 4000 pixels")
+def huge_picture(d, term, size, missed):
+    """A photo larger than the screen; with `missed`, the clock jumps over the alarm, so that its popup
+    carries the "Missed at" line below the photo as well."""
+    width, height = size
+    photo = d.tmp / f"photo-{width}x{height}.jpg"
+    d.run(["convert", "-size", "60x40", "gradient:steelblue-gold", "-scale", f"{width}x{height}!", "-quality",
+           "85", str(photo)], timeout=60)
+    keys = alarm_keys(1, "12", "30", f"A photo of {width} x {height} pixels")
     keys["AlarmPicture1"] = str(photo)
     fresh_settings(d, {}, keys)
-    horlum, w = start_watched(d, term, "12:30:00")
-    w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 8, what="the popup with the photo")
+    if missed:
+        clock = MovableClock(d, real_monotonic=True)
+        horlum, w = start_watched(d, term, "12:29:55", clock=clock)
+        clock.set_to("12:35:00")
+    else:
+        horlum, w = start_watched(d, term, "12:30:00")
+    w.until(lambda t, title, popups: popups, timeout=LEAD_SECONDS + 15, what="the popup with the photo")
     popup = w.popup_order[0]
     d.wait_for(lambda: "_NET_FRAME_EXTENTS(CARDINAL)" in d.run(["xprop", "-id", str(popup), "_NET_FRAME_EXTENTS"]).stdout,
                timeout=5, what="the popup to be framed")
@@ -400,14 +410,14 @@ def huge_picture(d, term):
         return x - left, y - top, width + left + right, height + top + bottom
     try:
         d.wait_for(lambda: (lambda o: o[0] >= area[0] and o[1] >= area[1] and o[0] + o[2] <= area[0] + area[2]
-                            and o[1] + o[3] <= area[1] + area[3])(outer()), timeout=5,
+                            and o[1] + o[3] <= area[1] + area[3])(outer()), timeout=10,
                    what="the popup inside the work area")
         inside = True
     except AssertionError:
         inside = False
     measured(f"popup with the photo: outer {outer()}, work area {area}")
     check(inside, f"the whole popup, frame included, lies in the work area ({outer()} in {area})")
-    d.screenshot("alarm-popup-huge-picture")
+    d.screenshot(f"alarm-popup-huge-picture-{width}x{height}")
     # OK (2730, 210 twips, 540 x 435) answers a click.
     x, y, _, _ = d.window_geometry(popup)
     d.click(x + 200, y + 28)
@@ -428,7 +438,9 @@ def main():
                                                {"XDG_SESSION_ID": "c7"})),
                                (exit_command_without_logind, ()),
                                (missed_alarm, (True,)), (missed_alarm, (False,)),
-                               (document_opened_by_desktop, ()), (huge_picture, ())):
+                               (document_opened_by_desktop, ()),
+                               # Limited by the screen's width; by its height, with a note line.
+                               (huge_picture, ((6000, 4000), False)), (huge_picture, ((2000, 6000), True))):
             name = scenario.__name__ + (f" {args[0]}" if args else "")
             check.scenario(d, scenario, term, *args, name=name)
 

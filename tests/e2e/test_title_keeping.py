@@ -1,13 +1,17 @@
 """Horlum's title clock never loses or leaves a window's title, on xterm under icewm: a title the application
 sets itself survives, a give-back leaves exactly the properties the application had, a closed window's id
 never receives a title, a title too long for the clock is left alone (even one of 17 MiB), what a killed
-run left stamped is given back at the next start, and a new active window is stamped at once."""
+run left stamped is given back at the next start (also after the application renamed the window while it
+was stamped), a new active window is stamped at once, and a title a shell puts back at its prompt carries
+the clock again at the next tick, also where the clock text has not changed."""
 
 import os
 import pathlib
+import queue
 import re
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -15,6 +19,7 @@ from harness import Checks, Desktop, LineTool  # noqa: E402
 
 CLIENT = os.environ.get("HORALUME_X11CLIENT", "")
 CLOCK = r"   \d\d:\d\d:\d\d"
+MINUTE_CLOCK = r"   \d\d:\d\d"
 SETTINGS = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0",
             "DisabledClass_01": "Quiet*"}
 # xterm sets both title properties when it retitles itself; with utf8Title off, WM_NAME alone.
@@ -34,13 +39,72 @@ def retitling_xterm(d, title, name, args=()):
     return window, fifo
 
 
-def retitle(fifo, title):
+def retitle(fifo, *titles):
+    """The titles one after the other, in one write: xterm takes them up as fast as the shell prints them."""
     with open(fifo, "w", encoding="utf-8") as f:
-        f.write(title + "\n")
+        f.write("".join(title + "\n" for title in titles))
 
 
-def stamped(d, window, base):
-    return re.fullmatch(re.escape(base) + CLOCK, d.title(window)) is not None
+def stamped(d, window, base, clock=CLOCK):
+    return re.fullmatch(re.escape(base) + clock, d.title(window)) is not None
+
+
+class TitleSpy:
+    """Every value a window's WM_NAME takes, in order, as xprop -spy reports it: a title that is put back
+    and stamped again within one poll is still seen."""
+
+    def __init__(self, d, window):
+        self.popen = subprocess.Popen(["xprop", "-spy", "-id", str(window), "WM_NAME"], env=d.env,
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                      errors="replace")
+        self.titles = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.popen.stdout:
+            m = re.search(r'= "(.*)"$', line.rstrip("\n"))
+            if m:
+                self.titles.put(m.group(1))
+
+    def next(self, predicate, timeout):
+        """The first title from now on that the predicate accepts; None when none comes in time."""
+        deadline = time.monotonic() + timeout
+        while (left := deadline - time.monotonic()) > 0:
+            try:
+                title = self.titles.get(timeout=left)
+            except queue.Empty:
+                return None
+            if predicate(title):
+                return title
+        return None
+
+    def close(self):
+        self.popen.kill()
+        self.popen.wait()
+
+
+def restamped_after_reset(d, window, fifo, base, attempts=3):
+    """A command sets a title of its own and the shell's prompt puts the plain title `base` back at once,
+    within one tick (xterm ignores a title equal to the one it has, so the command's comes first); True
+    when the stamp with the same clock text follows within a few ticks. A minute that turns meanwhile
+    proves nothing (a new clock text is written anyway), so that round is tried again."""
+    spy = TitleSpy(d, window)
+    try:
+        for _ in range(attempts):
+            before = spy.next(lambda t: re.fullmatch(re.escape(base) + MINUTE_CLOCK, t), timeout=5) \
+                or d.title(window)
+            retitle(fifo, base + " - make", base)
+            if spy.next(lambda t: t == base, timeout=10) is None:
+                continue  # the plain title was overwritten before xprop read it
+            after = spy.next(lambda t: t != base, timeout=6)
+            if after is None:
+                print(f"after the reset, {base!r} stayed without the clock (before: {before!r})")
+                return False
+            if after == before:
+                return True
+        return False
+    finally:
+        spy.close()
 
 
 def stays(d, predicate, seconds=HOLD):
@@ -129,6 +193,17 @@ def retitles_and_focus():
         check(horlum.poll() is None, "Horlum still runs")
         d.stop_program(horlum)
 
+        # A clock without seconds, and a shell that puts the plain title back at every prompt: the same
+        # clock text is written again at the next tick, not only when the minute turns.
+        d.write_settings("Settings", {"FormTimeAddSec": "0"})
+        d.activate(alpha)
+        horlum = d.start_program("Horlum")
+        check(d.reached(lambda: stamped(d, alpha, "Alpha renamed", MINUTE_CLOCK), timeout=10,
+                        what="Alpha stamped without seconds"), f"stamped without seconds: {d.title(alpha)!r}")
+        check(restamped_after_reset(d, alpha, alpha_fifo, "Alpha renamed"),
+              f"the title put back by the shell carries the clock again at the next tick: {d.title(alpha)!r}")
+        d.stop_program(horlum)
+
 
 def closed_and_huge_windows():
     with Desktop() as d:
@@ -182,7 +257,7 @@ def closed_and_huge_windows():
 def after_a_kill():
     with Desktop() as d:
         d.write_settings("Settings", SETTINGS)
-        _, doc = d.start_xterm("Doc")
+        doc, doc_fifo = retitling_xterm(d, "Doc", "doc")
         _, quiet = d.start_xterm("Quiet one", wm_class="QuietTerm")
         d.activate(doc)
         horlum = d.start_program("Horlum")
@@ -213,6 +288,25 @@ def after_a_kill():
         d.stop_program(horlum)
         check(wm_name_only(d, doc, "Doc") and not own_title_kept(d, doc),
               f"and gives it back exactly: {d.property(doc, 'WM_NAME')} {d.property(doc, '_NET_WM_NAME')}")
+
+        # The application renames the window while it is stamped, then the run is killed: the next start
+        # gives back the new title, not the one the window had when it was first stamped.
+        horlum = d.start_program("Horlum")
+        check(d.reached(lambda: stamped(d, doc, "Doc"), timeout=10, what="Doc stamped"), "Doc stamped once more")
+        retitle(doc_fifo, "Doc renamed")
+        check(d.reached(lambda: stamped(d, doc, "Doc renamed"), timeout=10, what="Doc renamed stamped"),
+              f"the new title carries the clock: {d.title(doc)!r}")
+        horlum.kill()
+        horlum.wait(timeout=10)
+        d.activate(quiet)
+        horlum = d.start_program("Horlum")
+        check(d.reached(lambda: d.title(doc) == "Doc renamed" and not own_title_kept(d, doc), timeout=10,
+                        what="Doc renamed back"),
+              f"after a kill, the title the application set last is given back: {d.title(doc)!r}")
+        d.activate(doc)
+        check(d.reached(lambda: stamped(d, doc, "Doc renamed"), timeout=5, what="Doc renamed stamped again"),
+              f"and carries one clock in front again: {d.title(doc)!r}")
+        d.stop_program(horlum)
 
 
 if not CLIENT or not pathlib.Path(CLIENT).exists():

@@ -481,6 +481,30 @@ QString EffectiveTitle(const TitleProperties& current, const TitleRecord* record
     return ShownTitle(own, atoms);
 }
 
+TitleRecord RecordOfWrite(const TitleRecord* record, const TitleProperties& before,
+                          const TitleProperties& written)
+{
+    TitleRecord after = record ? *record : TitleRecord{before, {}, false, false};
+    after.lastWritten = written;
+    after.netWmNameOurs = true;
+    after.wmNameOurs = true;
+    return after;
+}
+
+void MatchLastWrite(TitleRecord& record, const TitleProperties& current)
+{
+    record.netWmNameOurs = current.netWmName == record.lastWritten.netWmName;
+    record.wmNameOurs = current.wmName == record.lastWritten.wmName;
+}
+
+void TakeClientsTitle(TitleRecord& record, const TitleProperties& current)
+{
+    if (!record.netWmNameOurs)
+        record.clients.netWmName = current.netWmName;
+    if (!record.wmNameOurs)
+        record.clients.wmName = current.wmName;
+}
+
 TitleProperties EncodeTitle(const QString& title, const TextAtoms& atoms)
 {
     TitleProperties properties;

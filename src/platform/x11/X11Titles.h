@@ -69,6 +69,19 @@ QString ShownTitle(const TitleProperties& properties, const TextAtoms& atoms);
 // an application that retitles itself through WM_NAME alone is seen past the _NET_WM_NAME we added.
 QString EffectiveTitle(const TitleProperties& current, const TitleRecord* record, const TextAtoms& atoms);
 
+// What we keep once `written` is on the window: the client's own title as the record held it, or, for a
+// window that carried nothing of ours, the properties it had before; both properties hold our write.
+TitleRecord RecordOfWrite(const TitleRecord* record, const TitleProperties& before,
+                          const TitleProperties& written);
+
+// The properties as they are now, when the client's changes since our write were not seen one by one (a
+// connection opened again): a property counts as our write while it holds exactly what we wrote last.
+void MatchLastWrite(TitleRecord& record, const TitleProperties& current);
+
+// A read of the properties: one the client has set since our write holds its own title, which is what a
+// give-back leaves and what the copy kept on the window must follow.
+void TakeClientsTitle(TitleRecord& record, const TitleProperties& current);
+
 // The properties a write of `title` puts on a window: _NET_WM_NAME as UTF8_STRING, WM_NAME as STRING when
 // the title fits Latin-1, else as UTF8_STRING.
 TitleProperties EncodeTitle(const QString& title, const TextAtoms& atoms);

@@ -230,9 +230,7 @@ struct X11WindowSystem::Impl {
                 written.push_back(window);
         }
         readFollowed(written, [this](WindowId, Followed& f, const TitleRead& read) {
-            TitleRecord& record = *f.record;
-            record.netWmNameOurs = read.properties.netWmName == record.lastWritten.netWmName;
-            record.wmNameOurs = read.properties.wmName == record.lastWritten.wmName;
+            MatchLastWrite(*f.record, read.properties);
             takeIn(f, read);
         });
         if (handler) {
@@ -550,12 +548,8 @@ struct X11WindowSystem::Impl {
             return;
         }
         f.known = read.properties;
-        if (!f.record)
-            return;
-        if (!f.record->netWmNameOurs)
-            f.record->clients.netWmName = read.properties.netWmName;
-        if (!f.record->wmNameOurs)
-            f.record->clients.wmName = read.properties.wmName;
+        if (f.record)
+            TakeClientsTitle(*f.record, read.properties);
     }
 
     QString titleOf(const Followed& f, const TitleProperties& properties) const
@@ -942,9 +936,9 @@ void X11WindowSystem::setTitle(WindowId window, const QString& title)
             d_->takeIn(it->second, read);
         }
         Impl::Followed& f = d_->followed[window];
-        const TitleRecord record = f.record ? *f.record : TitleRecord{*f.known, {}, false, false};
         const bool writeKept = !f.record || f.keptTitleStale;
         const TitleProperties written = EncodeTitle(title, d_->textAtoms);
+        const TitleRecord record = RecordOfWrite(f.record ? &*f.record : nullptr, *f.known, written);
         const QByteArray kept = writeKept ? EncodeKeptTitle(record.clients) : QByteArray();
         if (!FitsRequest(written.netWmName->bytes.size(), d_->maxRequestBytes)
             || !FitsRequest(written.wmName->bytes.size(), d_->maxRequestBytes)
@@ -962,9 +956,6 @@ void X11WindowSystem::setTitle(WindowId window, const QString& title)
         // Kept even when the connection broke meanwhile: opened again, what the window shows is compared
         // with this write.
         f.record = record;
-        f.record->lastWritten = written;
-        f.record->netWmNameOurs = true;
-        f.record->wmNameOurs = true;
         f.keptTitleStale = false;
         f.known = written;
         return true;

@@ -217,6 +217,7 @@ private slots:
     void nothingDueDoesNothing();
     void repeatedLocalTimeGoesOffOnce_data();
     void repeatedLocalTimeGoesOffOnce();
+    void setBackAcrossMidnightGoesOffOnce();
     void forwardJumpShowsMissedAlarmsAndRunsNothing_data();
     void forwardJumpShowsMissedAlarmsAndRunsNothing();
     void howFarBackMissedAlarmsReach_data();
@@ -652,6 +653,26 @@ void TestAlarmChecker::repeatedLocalTimeGoesOffOnce()
     rig.runTimer(3);
     QCOMPARE(rig.popups, (QVector<int>{1, 1}));
     QCOMPARE(rig.sound.played.size(), 3);
+}
+
+void TestAlarmChecker::setBackAcrossMidnightGoesOffOnce()
+{
+    // The alarm goes off at 23:59, the chime at midnight, on the new day; then the clock is set back to
+    // the day before and passes both moments again.
+    Rig rig;
+    rig.settings.Sound = 1;
+    rig.settings.SoundTime = 1;
+    rig.setAlarm(1, QStringLiteral("23"), QStringLiteral("59"));
+    const QDate tuesday = Monday.addDays(1);
+    rig.at(Monday, QTime(23, 58, 59, 600));
+    rig.runUntil(QDateTime(tuesday, QTime(0, 0, 5)));
+    QCOMPARE(rig.popups, QVector<int>{1});
+    QCOMPARE(rig.sound.played, QStringList{"/opt/horalume/Hrl_Full.wav"});
+    rig.at(Monday, QTime(23, 58, 59, 600));
+    rig.runUntil(QDateTime(tuesday, QTime(0, 0, 5)));
+    QCOMPARE(rig.popups, QVector<int>{1});
+    QCOMPARE(rig.sound.played, QStringList{"/opt/horalume/Hrl_Full.wav"});
+    QVERIFY(rig.missed.isEmpty());
 }
 
 void TestAlarmChecker::forwardJumpShowsMissedAlarmsAndRunsNothing_data()

@@ -28,6 +28,8 @@ void TestPattern::like_data()
     QTest::newRow("question mark") << "ab" << "a?" << true;
     QTest::newRow("question needs a character") << "a" << "a?" << false;
     QTest::newRow("digit") << "5" << "#" << true;
+    QTest::newRow("digit zero") << "0" << "#" << true;
+    QTest::newRow("digit nine") << "9" << "#" << true;
     QTest::newRow("digit rejects letter") << "x" << "#" << false;
     QTest::newRow("time pattern") << "12:00:00" << "##:00:00" << true;
     QTest::newRow("time pattern no") << "12:30:00" << "##:00:00" << false;

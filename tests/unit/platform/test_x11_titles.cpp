@@ -38,6 +38,7 @@ QByteArray XtermCjkBytes()
 
 Q_DECLARE_METATYPE(horalume::x11::TitleProperties)
 Q_DECLARE_METATYPE(horalume::x11::PropertyRestore)
+Q_DECLARE_METATYPE(std::optional<horalume::x11::PropertyValue>)
 
 class TestX11Titles : public QObject {
     Q_OBJECT
@@ -60,6 +61,8 @@ private slots:
     void giveBack();
     void leftoverGiveBack_data();
     void leftoverGiveBack();
+    void keepingThroughRetitles_data();
+    void keepingThroughRetitles();
     void keptTitleRoundTrip_data();
     void keptTitleRoundTrip();
     void keptTitleRejectsOtherBytes_data();
@@ -405,6 +408,74 @@ void TestX11Titles::leftoverGiveBack()
     QFETCH(TitleProperties, current);
     QFETCH(TitleProperties, after);
     QCOMPARE(AfterGiveBack(current, PlanLeftoverGiveBack(kept, current, kAtoms)), after);
+}
+
+void TestX11Titles::keepingThroughRetitles_data()
+{
+    // A window is stamped; before the next tick the client sets some of its title properties (nullopt:
+    // it left that one alone); the next tick reads the window and stamps it again.
+    QTest::addColumn<TitleProperties>("before");
+    QTest::addColumn<std::optional<PropertyValue>>("clientNet");
+    QTest::addColumn<std::optional<PropertyValue>>("clientWm");
+    QTest::addColumn<bool>("reopened"); // the client's changes seen only by comparing, not as events
+    QTest::addColumn<QString>("shown"); // what the title clock reads: our stamp, or the client's title
+    QTest::addColumn<TitleProperties>("kept"); // given back, and kept on the window for a later run
+
+    const TitleProperties xterm{std::nullopt, Latin1("Doc")};
+    const TitleProperties both{Utf8(QStringLiteral("Doc ✓")), Latin1("Doc")};
+    const std::optional<PropertyValue> untouched;
+    const auto renamed = [](const char* text) { return std::optional<PropertyValue>(Latin1(text)); };
+    const auto renamedUtf8 = [](const QString& text) { return std::optional<PropertyValue>(Utf8(text)); };
+
+    for (const bool reopened : {false, true}) {
+        const char* how = reopened ? " (connection opened again)" : "";
+        QTest::addRow("nothing set since%s", how) << xterm << untouched << untouched << reopened << "Doc   12:00" << xterm;
+        QTest::addRow("WM_NAME set since%s", how) << xterm << untouched << renamed("Doc renamed") << reopened
+                                                  << "Doc renamed"
+                                                  << TitleProperties{std::nullopt, Latin1("Doc renamed")};
+        QTest::addRow("both set since%s", how)
+            << xterm << renamedUtf8(QStringLiteral("Doc renamed ✓")) << renamed("Doc renamed") << reopened
+            << "Doc renamed ✓" << TitleProperties{Utf8(QStringLiteral("Doc renamed ✓")), Latin1("Doc renamed")};
+        QTest::addRow("_NET_WM_NAME set since%s", how)
+            << both << renamedUtf8(QStringLiteral("Doc renamed ✓")) << untouched << reopened << "Doc renamed ✓"
+            << TitleProperties{Utf8(QStringLiteral("Doc renamed ✓")), Latin1("Doc")};
+    }
+}
+
+void TestX11Titles::keepingThroughRetitles()
+{
+    QFETCH(TitleProperties, before);
+    QFETCH(std::optional<PropertyValue>, clientNet);
+    QFETCH(std::optional<PropertyValue>, clientWm);
+    QFETCH(bool, reopened);
+    QFETCH(QString, shown);
+    QFETCH(TitleProperties, kept);
+
+    TitleRecord record = RecordOfWrite(nullptr, before, EncodeTitle(QStringLiteral("Doc   12:00"), kAtoms));
+    QCOMPARE(record.clients, before);
+    TitleProperties current = record.lastWritten;
+    if (clientNet)
+        current.netWmName = clientNet;
+    if (clientWm)
+        current.wmName = clientWm;
+    if (reopened) {
+        MatchLastWrite(record, current);
+    } else { // what the property events tell
+        record.netWmNameOurs = !clientNet;
+        record.wmNameOurs = !clientWm;
+    }
+    TakeClientsTitle(record, current);
+    QCOMPARE(EffectiveTitle(current, &record, kAtoms), shown);
+
+    const QString next = ShownTitle(kept, kAtoms) + QStringLiteral("   12:01");
+    const TitleRecord again = RecordOfWrite(&record, current, EncodeTitle(next, kAtoms));
+    QCOMPARE(again.clients, kept);
+    QVERIFY(again.netWmNameOurs && again.wmNameOurs);
+    // Given back by this run, or by the next one after a crash from the copy kept on the window.
+    QCOMPARE(AfterGiveBack(again.lastWritten, PlanGiveBack(again)), kept);
+    const std::optional<TitleProperties> copy = DecodeKeptTitle(EncodeKeptTitle(again.clients));
+    QVERIFY(copy);
+    QCOMPARE(AfterGiveBack(again.lastWritten, PlanLeftoverGiveBack(*copy, again.lastWritten, kAtoms)), kept);
 }
 
 void TestX11Titles::keptTitleRoundTrip_data()
