@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace horalume {
 
 namespace {
@@ -125,8 +128,15 @@ StringsFileLines ReadStringsFile(const QString& stringsFilePath)
 {
     StringsFileLines result;
     const QString present = PresentStringsFile(stringsFilePath);
-    if (present.isEmpty())
+    if (present.isEmpty()) {
+        // A folder the user may not search hides whether the file is there: that is no "absent" file.
+        struct stat st {};
+        if (::stat(QFile::encodeName(stringsFilePath).constData(), &st) != 0 && errno != ENOENT && errno != ENOTDIR) {
+            result.present = true;
+            result.error = qt_error_string(errno);
+        }
         return result;
+    }
     result.present = true;
     QFile file(present);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -214,7 +224,8 @@ bool StringsFileIsReadOnly(const QString& presentFile)
 
 bool MakeStringsFileWritable(const QString& presentFile)
 {
-    return QFile::setPermissions(presentFile, QFile::permissions(presentFile) | QFileDevice::WriteOwner);
+    return QFile::setPermissions(presentFile,
+                                 QFile::permissions(presentFile) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 StringsFileSaveResult SaveStringsFile(const QString& stringsFilePath, const QStringList& texts)
