@@ -124,4 +124,9 @@ bool WriteSettings(const QString& application, const QList<SettingWrite>& values
     return file.commit();
 }
 
+QString FailedWriteText(const QString& file, const QString& consequence)
+{
+    return QStringLiteral("The setting could not be saved to:\n\"%1\".\n\n%2").arg(file, consequence);
+}
+
 } // namespace horalume

@@ -27,4 +27,7 @@ struct SettingWrite {
 };
 bool WriteSettings(const QString& application, const QList<SettingWrite>& values);
 
+// What the user reads when a write did not reach the file: the file and what follows from it.
+QString FailedWriteText(const QString& file, const QString& consequence);
+
 } // namespace horalume
