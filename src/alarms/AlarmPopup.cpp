@@ -169,6 +169,8 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
 
     checkAlarm_->setChecked(true);
+    // Snoozing an alarm that is being switched off would drop the snooze with the switch: not offered.
+    connect(checkAlarm_, &QCheckBox::toggled, snoozeButton_, &QWidget::setEnabled);
     okButton_->setFocus();
 }
 
