@@ -40,7 +40,7 @@ std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image
 {
     if (!EntryFileExists(path))
         return std::nullopt;
-    QImageReader reader(path);
+    QImageReader reader(HomeExpanded(path));
     reader.setDecideFormatFromContent(true);
     if (const QSize natural = reader.size(); room.isValid() && natural.isValid()) {
         // Read at the size it is shown at: a large photo never takes its full size in memory.

@@ -6,6 +6,7 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,8 +23,14 @@ bool IsProgramFile(const QString& path)
     return start == QByteArrayLiteral("\x7f" "ELF") || start.startsWith("#!");
 }
 
-ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, EntryActions actions)
+QString EntryWorkingDirectory()
 {
+    return QDir::homePath();
+}
+
+ExecuteOutcome ExecuteEntry(const QString& enteredEntry, const QString& parameters, EntryActions actions)
+{
+    const QString entry = HomeExpanded(enteredEntry);
     if (const auto command = ExitCommandOfEntry(entry)) {
         if (!actions.sessionExit.available() || !actions.sessionExit.start(*command))
             return ExecuteOutcome::Done;
@@ -39,7 +46,7 @@ ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, Ent
         // The sound backend gives its default sound for a file it cannot play.
         actions.sound.playBlocking(entry);
     } else if (IsProgramFile(entry)) {
-        handedOver = actions.shell.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory);
+        handedOver = actions.shell.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory());
     } else {
         handedOver = actions.shell.openDocument(entry);
     }

@@ -20,8 +20,9 @@ struct EntryActions {
     SessionExit& sessionExit;
 };
 
-// Working directory of programs started from an Execute entry: the root of the file system.
-inline const QString EntryWorkingDirectory = QStringLiteral("/");
+// Working directory of programs started from an Execute entry: the user's home folder, where a program
+// that writes files of its own puts them where the user finds them (and may write at all).
+QString EntryWorkingDirectory();
 
 // Whether a file is a program to start rather than a document to open: it has an execute bit and begins
 // like a program (ELF, or "#!" for a script). Files from a Windows disk or an archive often carry an
@@ -33,8 +34,8 @@ bool IsProgramFile(const QString& path);
 //   answers ExitCommandStarted; otherwise ignored. While an earlier command still waits for its answer,
 //   a second one is ignored too.
 // - "http:*" or "mailto:*" (case-sensitive): opened as an address.
-// - an existing regular file (EntryFileExists: the name taken literally, hidden files count, directories
-//   do not): "*.wav" (case-sensitive) is played to its end; a program (IsProgramFile) is started directly
+// - an existing regular file (EntryFileExists: the name taken literally but for a leading "~", hidden
+//   files count, directories do not): "*.wav" (case-sensitive) is played to its end; a program (IsProgramFile) is started directly
 //   with the parameters split into arguments by SplitParameters (never through a shell) in
 //   EntryWorkingDirectory; any other file is opened as a document.
 // - anything else (missing file, directory, "https:..."): a beep.
