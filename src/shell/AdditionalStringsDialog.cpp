@@ -123,24 +123,10 @@ void frmPers::ClearAllButton_Click()
         box->clear();
 }
 
-bool frmPers::confirmReadOnly(const QString& presentFile)
+bool frmPers::confirmChange(const QString& text)
 {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Horalume"),
-                         QStringLiteral("The file is read-only (its write permission is turned off):\n\"%1\".\n\n"
-                                        "Are you sure that you want to change this file?")
-                             .arg(presentFile),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    question.setDefaultButton(QMessageBox::No);
-    return question.exec() == QMessageBox::Yes;
-}
-
-bool frmPers::confirmReplacingUnreadable(const QString& file)
-{
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Horalume"),
-                         QStringLiteral("The additional strings file cannot be read:\n\"%1\".\n\n"
-                                        "Are you sure that you want to replace its lines with these?")
-                             .arg(file),
-                         QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Horalume"), text, QMessageBox::Yes | QMessageBox::No,
+                         this);
     question.setDefaultButton(QMessageBox::No);
     return question.exec() == QMessageBox::Yes;
 }
@@ -150,12 +136,16 @@ void frmPers::OKButton_Click()
     const QString present = PresentStringsFile(m_path);
     if (!ReadStringsFile(m_path).error.isEmpty()) {
         // The boxes could not show its lines, so saving them would lose those lines unseen.
-        if (!confirmReplacingUnreadable(present.isEmpty() ? m_path : present))
+        if (!confirmChange(QStringLiteral("The additional strings file cannot be read:\n\"%1\".\n\n"
+                                          "Are you sure that you want to replace its lines with these?")
+                               .arg(present.isEmpty() ? m_path : present)))
             return;
         if (!present.isEmpty())
             MakeStringsFileWritable(present);
     } else if (!present.isEmpty() && StringsFileIsReadOnly(present)) {
-        if (!confirmReadOnly(present))
+        if (!confirmChange(QStringLiteral("The file is read-only (its write permission is turned off):\n\"%1\".\n\n"
+                                          "Are you sure that you want to change this file?")
+                               .arg(present)))
             return;
         // Should this fail, the save below does too and says why.
         MakeStringsFileWritable(present);

@@ -37,10 +37,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Asks before a read-only file is changed; true on Yes.
-    bool confirmReadOnly(const QString& presentFile);
-    // Asks before a file that cannot be read is replaced; true on Yes.
-    bool confirmReplacingUnreadable(const QString& file);
+    // Asks before the strings file is changed although it is read-only or unreadable: Yes and No, No the
+    // default; true on Yes.
+    bool confirmChange(const QString& text);
 
     QString m_path;
     QPointer<WindowOpenFlags> m_flags;
