@@ -66,6 +66,8 @@ private:
         if (m_lines.isEmpty() && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         QString line = QString::fromUtf8(bytes); // bytes that are not UTF-8 become U+FFFD
+        // Control characters would reach window titles (a NUL even splits one); a tab is kept.
+        line.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
         if (line.size() > MaxAdditionalStringLength) {
             qsizetype cut = MaxAdditionalStringLength;
             if (line.at(cut - 1).isHighSurrogate())

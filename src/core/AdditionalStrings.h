@@ -36,7 +36,8 @@ struct StringsFileLines {
 };
 
 // Reads the first ten lines. A line ends at LF, CR LF or CR; the bytes are UTF-8, and bytes that are not
-// become U+FFFD; a leading byte-order mark is dropped; a line longer than MaxAdditionalStringLength is cut.
+// become U+FFFD; a leading byte-order mark is dropped, and so are characters below U+0020 other than the
+// tab; a line longer than MaxAdditionalStringLength is cut.
 // Reading stops after the tenth line, so the rest of the file is never looked at.
 StringsFileLines ReadStringsFile(const QString& stringsFilePath);
 // The same reading, from bytes in memory.
