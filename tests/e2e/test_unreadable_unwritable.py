@@ -38,6 +38,17 @@ def answer_box(d, keys, what):
     d.wait_for(lambda: box not in horlum_windows(d), timeout=5, what=f"{what} to close")
 
 
+def bytes_of(path):
+    """The file's bytes; a test not run as root lends itself the read permission for that moment."""
+    mode = os.stat(path).st_mode & 0o777
+    if os.geteuid() != 0:
+        os.chmod(path, mode | 0o400)
+    try:
+        return path.read_bytes()
+    finally:
+        os.chmod(path, mode)
+
+
 def unreadable_strings_file(d):
     d.write_settings("Settings", TIME_ONLY)
     strings_file = d.settings_path().parent / "_strings.txt"
@@ -61,13 +72,13 @@ def unreadable_strings_file(d):
     d.key(0, "alt+o")
     answer_box(d, "Return", "the question before replacing the file")
     check(dialog in d.find_windows(name=STRINGS_DIALOG), "after No the dialog stays open")
-    check(strings_file.read_bytes() == content, "after No the file keeps its lines")
+    check(bytes_of(strings_file) == content, "after No the file keeps its lines")
     check(os.stat(strings_file).st_mode & 0o777 == 0, "after No the file's mode is as it was")
     d.activate(dialog)
     d.key(0, "Escape")
     d.wait_for(lambda: not d.find_windows(name=STRINGS_DIALOG), timeout=5, what="Cancel to close the dialog")
     close_preferences(d, prefs, "OKButton")
-    check(strings_file.read_bytes() == content, "after Preferences > Add/Edit > OK the file keeps its lines")
+    check(bytes_of(strings_file) == content, "after Preferences > Add/Edit > OK the file keeps its lines")
     d.stop_program(horlum)
 
 
