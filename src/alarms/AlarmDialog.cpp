@@ -3,6 +3,7 @@
 #include "AlarmService.h"
 #include "CentredShow.h"
 #include "PopupGeometry.h"
+#include "core/FieldText.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "platform/SessionControl.h"
@@ -273,6 +274,7 @@ void AlarmDialog::setValues(const AlarmDialogValues& v)
     for (std::size_t d = 0; d < 7; ++d)
         SetCheckValue(days_[d], v.days[d]);
     textText_->setText(v.text);
+    filledText_ = v.text;
     SetCheckValue(textChecked_, v.textChecked);
     pictureText_->setText(v.picture);
     fileText_->setEditText(v.file);
@@ -287,7 +289,7 @@ AlarmDialogValues AlarmDialog::values() const
     v.minute = clockComboM_->currentIndex() < 0 ? QString() : clockComboM_->currentText();
     for (std::size_t d = 0; d < 7; ++d)
         v.days[d] = CheckValueOfBox(days_[d]);
-    v.text = textText_->text();
+    v.text = TextToStore(textText_->text(), filledText_, textText_->maxLength());
     v.textChecked = CheckValueOfBox(textChecked_);
     v.picture = pictureText_->text();
     v.file = fileText_->currentText();

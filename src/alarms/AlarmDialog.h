@@ -91,6 +91,7 @@ private:
     QComboBox* clockComboM_ = nullptr;
     std::array<QCheckBox*, 7> days_{};
     QLineEdit* textText_ = nullptr;
+    QString filledText_; // the stored text the box was filled with, which may be longer than the box holds
     QCheckBox* textChecked_ = nullptr;
     QLineEdit* pictureText_ = nullptr;
     QPushButton* pictureButton_ = nullptr;

@@ -40,7 +40,7 @@ std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image
 {
     if (!EntryFileExists(path))
         return std::nullopt;
-    QImageReader reader(path);
+    QImageReader reader(HomeExpanded(path));
     reader.setDecideFormatFromContent(true);
     if (const QSize natural = reader.size(); room.isValid() && natural.isValid()) {
         // Read at the size it is shown at: a large photo never takes its full size in memory.
@@ -169,6 +169,8 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
 
     checkAlarm_->setChecked(true);
+    // Snoozing an alarm that is being switched off would drop the snooze with the switch: not offered.
+    connect(checkAlarm_, &QCheckBox::toggled, snoozeButton_, &QWidget::setEnabled);
     okButton_->setFocus();
 }
 

@@ -35,7 +35,9 @@ void AlarmSnoozes::snooze(int alarm, int minutes, const QDateTime& now)
     minutes_ = SnoozeMinutesFromText(QString::number(minutes));
     const QDateTime due = SnoozeDueAfter(now, minutes_);
     due_[std::size_t(alarm - 1)] = due;
-    WriteTextsTogether({{SnoozeKey(alarm), SnoozeDueText(due)}, {AlarmKeys::SnoozeMinutes, QString::number(minutes_)}});
+    // Kept for this run even when the file refuses it; the user hears of that.
+    if (!WriteTextsTogether({{SnoozeKey(alarm), SnoozeDueText(due)}, {AlarmKeys::SnoozeMinutes, QString::number(minutes_)}}))
+        emit writeFailed();
     emit changed();
 }
 
@@ -89,7 +91,8 @@ std::vector<AlarmSnoozes::Come> AlarmSnoozes::takeCome(const QDateTime& now)
 
 void AlarmSnoozes::store(int alarm, const QString& text)
 {
-    WriteText(SnoozeKey(alarm), text);
+    if (!WriteText(SnoozeKey(alarm), text))
+        emit writeFailed();
 }
 
 } // namespace horalume

@@ -51,6 +51,8 @@ public:
 signals:
     // A snooze was added, dropped or taken.
     void changed();
+    // The settings file refused a snooze or its end: held in this run only.
+    void writeFailed();
 
 private:
     void store(int alarm, const QString& text);

@@ -9,17 +9,22 @@ AlarmSwitches::AlarmSwitches(QObject* parent)
 {
 }
 
-void AlarmSwitches::setOn(int alarm, bool on, bool save)
+bool AlarmSwitches::setOn(int alarm, bool on, bool save)
 {
     if (alarm < 1 || alarm > 5)
-        return;
+        return false;
+    // A switch that could not be stored stays as stored, so what the menu shows, what the checker does
+    // and what the next start finds agree.
+    if (save && !WriteBoolean(AlarmKeys::Key(AlarmKeys::Field::Switch, alarm), on)) {
+        emit writeFailed();
+        return false;
+    }
     bool& slot = on_[static_cast<std::size_t>(alarm - 1)];
     const bool wasOn = slot;
     slot = on;
-    if (save)
-        WriteBoolean(AlarmKeys::Key(AlarmKeys::Field::Switch, alarm), on);
     if (wasOn != on)
         emit changed(alarm, on);
+    return true;
 }
 
 void AlarmSwitches::toggle(int alarm)

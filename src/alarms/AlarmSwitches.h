@@ -18,13 +18,16 @@ public:
         return alarm >= 1 && alarm <= 5 && on_[static_cast<std::size_t>(alarm - 1)];
     }
     // Sets the switch; with save the key is written even when the value did not change (a menu item toggled
-    // twice writes its key twice). changed() is emitted only for a real change.
-    void setOn(int alarm, bool on, bool save);
+    // twice writes its key twice). changed() is emitted only for a real change. A save that fails leaves
+    // the switch as it was and emits writeFailed(); false then.
+    bool setOn(int alarm, bool on, bool save);
     // The tray menu item's click: flips the switch and saves it.
     void toggle(int alarm);
 
 signals:
     void changed(int alarm, bool on);
+    // The settings file refused a switch.
+    void writeFailed();
 
 private:
     std::array<bool, 5> on_{};

@@ -6,6 +6,7 @@
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -27,8 +28,14 @@ bool IsAddressEntry(const QString& entry)
     return Like(entry, u"http:*") || Like(entry, u"https:*") || Like(entry, u"mailto:*");
 }
 
-ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, EntryActions actions)
+QString EntryWorkingDirectory()
 {
+    return QDir::homePath();
+}
+
+ExecuteOutcome ExecuteEntry(const QString& enteredEntry, const QString& parameters, EntryActions actions)
+{
+    const QString entry = HomeExpanded(enteredEntry);
     if (const auto command = ExitCommandOfEntry(entry)) {
         if (!actions.sessionExit.available() || !actions.sessionExit.start(*command))
             return ExecuteOutcome::Done;
@@ -45,7 +52,7 @@ ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, Ent
         if (actions.soundStarted)
             actions.soundStarted(id);
     } else if (IsProgramFile(entry)) {
-        handedOver = actions.shell.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory);
+        handedOver = actions.shell.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory());
     } else {
         handedOver = actions.shell.openDocument(entry);
     }

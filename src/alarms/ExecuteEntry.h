@@ -28,8 +28,9 @@ struct EntryActions {
 // Whether an entry is an address the desktop opens: "http:*", "https:*" or "mailto:*" (case-sensitive).
 bool IsAddressEntry(const QString& entry);
 
-// Working directory of programs started from an Execute entry: the root of the file system.
-inline const QString EntryWorkingDirectory = QStringLiteral("/");
+// Working directory of programs started from an Execute entry: the user's home folder, where a program
+// that writes files of its own puts them where the user finds them (and may write at all).
+QString EntryWorkingDirectory();
 
 // Whether a file is a program to start rather than a document to open: it has an execute bit and begins
 // like a program (ELF, or "#!" for a script). Files from a Windows disk or an archive often carry an
@@ -40,13 +41,12 @@ bool IsProgramFile(const QString& path);
 // - "@ShutDown", "@ReBoot", "@LogOff": when the session manager offers them, asks for the operation and
 //   answers ExitCommandStarted; otherwise ignored. While an earlier command still waits for its answer,
 //   a second one is ignored too.
-// - an address (IsAddressEntry): opened by the desktop.
-// - an existing regular file (EntryFileExists: the name taken literally, hidden files count, directories
-//   do not): a sound the backend decodes (WAV in any letter case, FLAC, Ogg, ...: judged by the content,
-//   Sound::isSoundFile) starts playing and the call returns at once; a program (IsProgramFile) is started
-//   directly with the parameters split into arguments by SplitParameters (never through a shell) in
-//   EntryWorkingDirectory; any other file, a sound that cannot be decoded too, is opened as a document.
-// - anything else (missing file, directory): a beep.
+// Whether an entry is an address the desktop opens: "http:*", "https:*" or "mailto:*" (case-sensitive).
+bool IsAddressEntry(const QString& entry);
+
+// Working directory of programs started from an Execute entry: the user's home folder, where a program
+// that writes files of its own puts them where the user finds them (and may write at all).
+QString EntryWorkingDirectory();
 // A start or an open that the desktop refuses gives the same beep as a missing file; nothing else is
 // reported.
 ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, EntryActions actions);

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <utility>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace horalume {
 
 namespace {
@@ -63,6 +66,8 @@ private:
         if (m_lines.isEmpty() && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         QString line = QString::fromUtf8(bytes); // bytes that are not UTF-8 become U+FFFD
+        // Control characters would reach window titles (a NUL even splits one); a tab is kept.
+        line.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
         if (line.size() > MaxAdditionalStringLength) {
             qsizetype cut = MaxAdditionalStringLength;
             if (line.at(cut - 1).isHighSurrogate())
@@ -125,8 +130,15 @@ StringsFileLines ReadStringsFile(const QString& stringsFilePath)
 {
     StringsFileLines result;
     const QString present = PresentStringsFile(stringsFilePath);
-    if (present.isEmpty())
+    if (present.isEmpty()) {
+        // A folder the user may not search hides whether the file is there: that is no "absent" file.
+        struct stat st {};
+        if (::stat(QFile::encodeName(stringsFilePath).constData(), &st) != 0 && errno != ENOENT && errno != ENOTDIR) {
+            result.present = true;
+            result.error = qt_error_string(errno);
+        }
         return result;
+    }
     result.present = true;
     QFile file(present);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -214,7 +226,8 @@ bool StringsFileIsReadOnly(const QString& presentFile)
 
 bool MakeStringsFileWritable(const QString& presentFile)
 {
-    return QFile::setPermissions(presentFile, QFile::permissions(presentFile) | QFileDevice::WriteOwner);
+    return QFile::setPermissions(presentFile,
+                                 QFile::permissions(presentFile) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 StringsFileSaveResult SaveStringsFile(const QString& stringsFilePath, const QStringList& texts)

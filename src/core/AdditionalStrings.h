@@ -32,11 +32,12 @@ QString PresentStringsFile(const QString& stringsFilePath);
 struct StringsFileLines {
     bool present = false; // the file exists (under any letter case of its name)
     QStringList lines;    // its first ten lines at most, exactly as read (prefix included)
-    QString error;        // why a present file could not be read; lines is then empty
+    QString error;        // why a present file (or one its folder hides) could not be read; lines is then empty
 };
 
 // Reads the first ten lines. A line ends at LF, CR LF or CR; the bytes are UTF-8, and bytes that are not
-// become U+FFFD; a leading byte-order mark is dropped; a line longer than MaxAdditionalStringLength is cut.
+// become U+FFFD; a leading byte-order mark is dropped, and so are characters below U+0020 other than the
+// tab; a line longer than MaxAdditionalStringLength is cut.
 // Reading stops after the tenth line, so the rest of the file is never looked at.
 StringsFileLines ReadStringsFile(const QString& stringsFilePath);
 // The same reading, from bytes in memory.
@@ -63,7 +64,7 @@ int LongestStringLength(const QStringList& texts);
 
 // Whether the present file is marked read-only: its owner may not write it (the mode of "chmod a-w").
 bool StringsFileIsReadOnly(const QString& presentFile);
-// Gives the owner write permission back, the rest of the mode as it was. False when that fails.
+// Gives the owner read and write permission, the rest of the mode as it was. False when that fails.
 bool MakeStringsFileWritable(const QString& presentFile);
 
 // What saving the dialog's texts did.

@@ -140,24 +140,24 @@ qint32 ReadColour(const SettingKey& key)
     return ToColour(key.fallback).value_or(0);
 }
 
-void WriteText(const SettingKey& key, const QString& value)
+bool WriteText(const SettingKey& key, const QString& value)
 {
-    WriteSetting(ApplicationName, key.section, key.name, value);
+    return WriteSetting(ApplicationName, key.section, key.name, value);
 }
 
-void WriteInteger(const SettingKey& key, int value)
+bool WriteInteger(const SettingKey& key, int value)
 {
-    WriteText(key, QString::number(value));
+    return WriteText(key, QString::number(value));
 }
 
-void WriteBoolean(const SettingKey& key, bool value)
+bool WriteBoolean(const SettingKey& key, bool value)
 {
-    WriteText(key, BooleanText(value));
+    return WriteText(key, BooleanText(value));
 }
 
-void WriteColour(const SettingKey& key, qint32 value)
+bool WriteColour(const SettingKey& key, qint32 value)
 {
-    WriteText(key, QString::number(value));
+    return WriteText(key, QString::number(value));
 }
 
 bool WriteTextsTogether(const SettingTexts& texts)

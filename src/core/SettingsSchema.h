@@ -110,10 +110,10 @@ QString ReadText(const SettingKey& key);
 qint16 ReadInteger(const SettingKey& key);
 bool ReadBoolean(const SettingKey& key);
 qint32 ReadColour(const SettingKey& key);
-void WriteText(const SettingKey& key, const QString& value);
-void WriteInteger(const SettingKey& key, int value);
-void WriteBoolean(const SettingKey& key, bool value);
-void WriteColour(const SettingKey& key, qint32 value);
+bool WriteText(const SettingKey& key, const QString& value);
+bool WriteInteger(const SettingKey& key, int value);
+bool WriteBoolean(const SettingKey& key, bool value);
+bool WriteColour(const SettingKey& key, qint32 value);
 
 // Texts for several keys, stored together: true when all reached the disk, false when none did
 // (WriteSettings).

@@ -1,10 +1,15 @@
 #include "SettingsStore.h"
 
+#include "IniText.h"
+
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QStringList>
+#include <QSaveFile>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 
 namespace horalume {
@@ -19,11 +24,6 @@ QString configHome()
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-QString groupKey(const QString& section, const QString& key)
-{
-    return section + QLatin1Char('/') + key;
-}
-
 } // namespace
 
 QString SettingsFolder(const QString& application)
@@ -36,24 +36,35 @@ QString SettingsFilePath(const QString& application)
     return SettingsFolder(application) + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
 
+namespace {
+
+// The file's bytes; nullopt when it exists but cannot be read. An absent file reads as empty.
+std::optional<QByteArray> FileBytes(const QString& application)
+{
+    QFile file(SettingsFilePath(application));
+    if (!file.exists())
+        return QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
 QString ReadSetting(const QString& application, const QString& section, const QString& key,
                     const QString& defaultValue)
 {
-    QSettings store(SettingsFilePath(application), QSettings::IniFormat);
-    const QVariant value = store.value(groupKey(section, key));
-    if (!value.isValid())
+    const std::optional<QByteArray> bytes = FileBytes(application);
+    if (!bytes)
         return defaultValue;
-    // A hand-edited value with bare commas comes back as a list; give the user's text back as typed.
-    if (value.userType() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    const std::optional<QByteArray> stored = IniLines(*bytes).storedValue(section, key);
+    return stored ? TextFromIniValue(*stored) : defaultValue;
 }
 
 namespace {
 
-// Four programs write this file. QSettings merges under a lock of its own, but writers racing on that
-// lock were seen to drop each other's keys, so every write of the suite also holds this lock from the
-// read of the file to its replacement. A holder that died is detected by its process id.
+// Four programs write this file; every write holds this lock from the read of the file to its
+// replacement, so writers never drop each other's keys. A holder that died is detected by its process id.
 class StoreWriteLock {
 public:
     explicit StoreWriteLock(const QString& application)
@@ -78,43 +89,44 @@ private:
 
 } // namespace
 
-void WriteSetting(const QString& application, const QString& section, const QString& key,
+bool WriteSetting(const QString& application, const QString& section, const QString& key,
                   const QString& value)
 {
-    StoreWriteLock writeLock(application);
-    QSettings store(SettingsFilePath(application), QSettings::IniFormat);
-    store.setValue(groupKey(section, key), value);
-    store.sync();
+    return WriteSettings(application, {{section, key, value}});
 }
 
 bool WriteSettings(const QString& application, const QList<SettingWrite>& values)
 {
     StoreWriteLock writeLock(application);
-    QSettings store(SettingsFilePath(application), QSettings::IniFormat);
-    struct Before {
-        QString key;
-        QVariant value; // invalid when the key was absent
-    };
-    QList<Before> before;
-    for (const SettingWrite& write : values) {
-        const QString key = groupKey(write.section, write.key);
-        before.append({key, store.value(key)});
-        store.setValue(key, write.value);
+    // A file that is there but cannot be read is never replaced: its lines would be lost unseen.
+    const std::optional<QByteArray> bytes = FileBytes(application);
+    if (!bytes)
+        return false;
+    // The file is replaced by a new one, which a read-only file must not allow either.
+    const QByteArray path = QFile::encodeName(SettingsFilePath(application));
+    if (::faccessat(AT_FDCWD, path.constData(), F_OK, AT_EACCESS) == 0
+        && ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
+        return false;
+    IniLines lines(*bytes);
+    for (const SettingWrite& write : values)
+        lines.setStoredValue(write.section, write.key, IniValueFromText(write.value));
+    // Replaced in one step: a failed write (read-only file or folder, full disk) leaves the file as it was.
+    QSaveFile file(SettingsFilePath(application));
+    file.setDirectWriteFallback(false);
+    // Unbuffered, so that a disk that fills up shows in the count written instead of being committed cut.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray text = lines.fileBytes();
+    if (file.write(text) != text.size()) {
+        file.cancelWriting();
+        return false;
     }
-    // QSettings replaces the file in one step, so a failed sync leaves the file as it was.
-    store.sync();
-    if (store.status() == QSettings::NoError)
-        return true;
-    // QSettings keeps unsaved values in a cache shared by the whole program and writes them with the
-    // next write that succeeds, or hands them to the next read. Putting the old values back makes that
-    // later write store what was there before.
-    for (auto it = before.crbegin(); it != before.crend(); ++it) {
-        if (it->value.isValid())
-            store.setValue(it->key, it->value);
-        else
-            store.remove(it->key);
-    }
-    return false;
+    return file.commit();
+}
+
+QString FailedWriteText(const QString& file, const QString& consequence)
+{
+    return QStringLiteral("The setting could not be saved to:\n\"%1\".\n\n%2").arg(file, consequence);
 }
 
 } // namespace horalume

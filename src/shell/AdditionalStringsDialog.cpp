@@ -5,6 +5,7 @@
 #include "WindowOpenFlags.h"
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
+#include "core/SettingsStore.h"
 #include "platform/desktop/DesktopWindowHints.h"
 
 #include <QGroupBox>
@@ -87,6 +88,15 @@ frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::fu
     for (int i = 0; i < AdditionalStringCount; ++i)
         m_boxes[std::size_t(i)]->setText(boxTexts.at(i));
     m_boxes[0]->setFocus(Qt::OtherFocusReason);
+    if (!file.error.isEmpty()) {
+        // Said once the dialog is up, so the user knows why the boxes are empty before typing into them.
+        const QString shown = PresentStringsFile(m_path).isEmpty() ? m_path : PresentStringsFile(m_path);
+        QTimer::singleShot(0, this, [this, shown, error = file.error] {
+            QMessageBox::warning(this, QStringLiteral("Horalume"),
+                                 QStringLiteral("The additional strings file cannot be read:\n\"%1\".\n\n%2")
+                                     .arg(shown, error));
+        });
+    }
 
     if (m_flags)
         m_flags->holdWhileOpen(WindowOpenFlags::frmPersOpen, this);
@@ -113,13 +123,10 @@ void frmPers::ClearAllButton_Click()
         box->clear();
 }
 
-bool frmPers::confirmReadOnly(const QString& presentFile)
+bool frmPers::confirmChange(const QString& text)
 {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Horalume"),
-                         QStringLiteral("The file is read-only (its write permission is turned off):\n\"%1\".\n\n"
-                                        "Are you sure that you want to change this file?")
-                             .arg(presentFile),
-                         QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Horalume"), text, QMessageBox::Yes | QMessageBox::No,
+                         this);
     question.setDefaultButton(QMessageBox::No);
     return question.exec() == QMessageBox::Yes;
 }
@@ -127,8 +134,18 @@ bool frmPers::confirmReadOnly(const QString& presentFile)
 void frmPers::OKButton_Click()
 {
     const QString present = PresentStringsFile(m_path);
-    if (!present.isEmpty() && StringsFileIsReadOnly(present)) {
-        if (!confirmReadOnly(present))
+    if (!ReadStringsFile(m_path).error.isEmpty()) {
+        // The boxes could not show its lines, so saving them would lose those lines unseen.
+        if (!confirmChange(QStringLiteral("The additional strings file cannot be read:\n\"%1\".\n\n"
+                                          "Are you sure that you want to replace its lines with these?")
+                               .arg(present.isEmpty() ? m_path : present)))
+            return;
+        if (!present.isEmpty())
+            MakeStringsFileWritable(present);
+    } else if (!present.isEmpty() && StringsFileIsReadOnly(present)) {
+        if (!confirmChange(QStringLiteral("The file is read-only (its write permission is turned off):\n\"%1\".\n\n"
+                                          "Are you sure that you want to change this file?")
+                               .arg(present)))
             return;
         // Should this fail, the save below does too and says why.
         MakeStringsFileWritable(present);
@@ -140,7 +157,13 @@ void frmPers::OKButton_Click()
                                  .arg(present.isEmpty() ? m_path : present, result.error));
         return;
     }
-    WriteInteger(Keys::PersStrgLength, result.longestLength);
+    if (!WriteInteger(Keys::PersStrgLength, result.longestLength)) {
+        // The strings are saved; the clock pads them by the stored length until this is put right.
+        QMessageBox::warning(this, QStringLiteral("Horalume"),
+                             FailedWriteText(SettingsFilePath(ApplicationName),
+                                             QStringLiteral("The strings are saved, but the clock pads them "
+                                                            "to the length stored before.")));
+    }
     if (m_saved)
         m_saved();
     accept();

@@ -14,7 +14,8 @@ namespace horalume {
 class WindowOpenFlags;
 
 // The additional-strings dialog, `frmPers`: ten boxes `TxtString(1)` ... `TxtString(10)`, "Clear &All",
-// "&OK" and "&Cancel". It loads the boxes from the strings file when it is made. OK saves the boxes to the
+// "&OK" and "&Cancel". It loads the boxes from the strings file when it is made; a file that cannot be
+// read is reported once the dialog shows, and OK replaces it only after the user confirms. OK saves the boxes to the
 // file (or deletes the file when all are empty), stores the longest length as "PersStrgLength", runs
 // `saved` and closes; a save that fails says why and keeps the dialog open with the user's edits.
 // While it exists it keeps the flag frmPersOpen (flags may be null).
@@ -36,8 +37,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Asks before a read-only file is changed; true on Yes.
-    bool confirmReadOnly(const QString& presentFile);
+    // Asks before the strings file is changed although it is read-only or unreadable: Yes and No, No the
+    // default; true on Yes.
+    bool confirmChange(const QString& text);
 
     QString m_path;
     QPointer<WindowOpenFlags> m_flags;

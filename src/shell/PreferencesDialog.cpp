@@ -7,6 +7,8 @@
 #include "ShellGeometry.h"
 #include "TrayShell.h"
 #include "WindowOpenFlags.h"
+#include "core/FieldText.h"
+#include "core/PatternMatch.h"
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
 #include "platform/Shell.h"
@@ -297,12 +299,27 @@ ClockSettings PreferencesDialog::collect() const
     values.SecClockDiffH = findChild<QComboBox*>(QStringLiteral("SecClockComboH"))->currentText();
     values.SecClockDiffM = findChild<QComboBox*>(QStringLiteral("SecClockComboM"))->currentText();
     for (int i = 0; i < Keys::DisabledClassCount; ++i)
-        values.DisabledClasses[std::size_t(i)] = m_classBoxes[std::size_t(i)]->text();
+        values.DisabledClasses[std::size_t(i)] = TextToStore(
+            m_classBoxes[std::size_t(i)]->text(), m_pending.DisabledClasses[std::size_t(i)],
+            m_classBoxes[std::size_t(i)]->maxLength());
     return values;
 }
 
 void PreferencesDialog::OKButton_Click()
 {
+    // A pattern typed wrongly would silently exclude nothing: say which box holds it and let it be mended.
+    for (int i = 0; i < Keys::DisabledClassCount; ++i) {
+        QLineEdit* box = m_classBoxes[std::size_t(i)];
+        if (IsValidPattern(box->text()))
+            continue;
+        box->setFocus(Qt::OtherFocusReason);
+        showMessage(QStringLiteral("Class box %1 holds a pattern that cannot match any window class:\n\"%2\"\n\n"
+                                   "A \"[\" needs its \"]\", and a range runs upwards, as in [a-z].")
+                        .arg(i + 1)
+                        .arg(box->text()),
+                    true);
+        return;
+    }
     const ClockSettings accepted = AcceptedPreferences(collect());
     if (!WriteTextsTogether(PreferenceTexts(accepted))) {
         showMessage(QStringLiteral("The preferences could not be saved in %1.\n\n"

@@ -5,6 +5,7 @@
 #include "alarms/SessionExit.h"
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
+#include "core/SettingsStore.h"
 
 #include <QApplication>
 #include <QStyleHints>
@@ -79,6 +80,12 @@ void TrayProgram::start(const QString& commandLine)
     trayShell_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
+    connect(&alarms_->switches(), &AlarmSwitches::writeFailed, this, [this] {
+        ReportFailedWrite(QStringLiteral("The alarm stays as it was."));
+    });
+    connect(&alarms_->snoozes(), &AlarmSnoozes::writeFailed, this, [this] {
+        ReportFailedWrite(QStringLiteral("The snooze holds only until Horalume ends."));
+    });
     ReadPersonalStrings();
     connectTray();
     CalendarAvailable = true;
@@ -153,12 +160,24 @@ void TrayProgram::ToggleRunStop()
         setClockRunning(false);
         engine_.GiveTitleBack();
         tray_.update(TrayIcon::Image::Stopped, StoppedTip);
-        WriteText(Keys::Status, StatusDisabled);
+        storeStatus(StatusDisabled);
     } else {
         setClockRunning(true);
         tray_.update(TrayIcon::Image::Running, RunningTip);
-        WriteText(Keys::Status, StatusEnabled);
+        storeStatus(StatusEnabled);
     }
+}
+
+void TrayProgram::storeStatus(const QString& status)
+{
+    if (!WriteText(Keys::Status, status))
+        ReportFailedWrite(QStringLiteral("The next start with /s may find the clock in the other state."));
+}
+
+void TrayProgram::ReportFailedWrite(const QString& consequence)
+{
+    if (trayShell_)
+        trayShell_->reportFailure(FailedWriteText(SettingsFilePath(ApplicationName), consequence));
 }
 
 bool TrayProgram::exitCommandsAvailable()
@@ -199,7 +218,7 @@ void TrayProgram::openPreferences()
 
 void TrayProgram::preferencesClosed()
 {
-    WriteText(Keys::Status, StatusEnabled);
+    storeStatus(StatusEnabled);
     // The program is ending (it closes every window): the clock stays stopped.
     if (ended_)
         return;

@@ -82,6 +82,11 @@ signals:
     void ended();
 
 private:
+    // Stores "Status"; a refused write is reported.
+    void storeStatus(const QString& status);
+    // One "Horalume" box naming the settings file that refused a write, and what that means now.
+    void ReportFailedWrite(const QString& consequence);
+
     void startAddOns();
     void startSwitchedOnAddOns();
     void preferencesClosed();

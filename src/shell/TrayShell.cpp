@@ -96,6 +96,11 @@ void TrayShell::refreshAlarmChecks()
         m_menu.setAlarmChecked(n, m_host.alarmOn(n));
 }
 
+void TrayShell::reportFailure(const QString& text)
+{
+    m_screen->showMessage(text);
+}
+
 void TrayShell::updateEndSessionVisibility()
 {
     m_menu.setEndSessionVisible(m_host.exitCommandsAvailable());

@@ -94,6 +94,8 @@ public:
     void setAlarmCaptions(const std::array<QString, TrayAlarmCount>& captions);
     // Re-reads the five alarm switches from the host into the check marks.
     void refreshAlarmChecks();
+    // Tells the user of a failure in a "Horalume" box that does not hold up the program.
+    void reportFailure(const QString& text);
     // Re-asks the host whether End Session is offered (done once when the tray is made).
     void updateEndSessionVisibility();
 

@@ -19,6 +19,7 @@ import ctypes.util
 import json
 import os
 import pathlib
+import pwd
 import re
 import select
 import shutil
@@ -434,9 +435,14 @@ class Checks:
 
 
 class Desktop:
-    def __init__(self, wm=True, pulse=False, logind=False, env=None, screen=SCREEN, tray=True):
+    def __init__(self, wm=True, pulse=False, logind=False, env=None, screen=SCREEN, tray=True, user=None):
+        """tray: icewm's task bar with its system tray; False: a desktop with no tray at all.
+        user: the name of an unprivileged account that runs the programs (start_program, start_command),
+        for tests where file permissions matter: root ignores them. The temporary home, config and runtime
+        folders then belong to that account."""
         self.wm = wm
-        self.tray = tray  # icewm's task bar with its system tray; False: a desktop with no tray at all
+        self.tray = tray
+        self.user = pwd.getpwnam(user) if user else None
         self.pulse = pulse
         self.logind = logind
         self.screen = screen
@@ -472,6 +478,9 @@ class Desktop:
         for sub in ("home", "config", "runtime", "logs", "icewm"):
             (self.tmp / sub).mkdir()
         os.chmod(self.tmp / "runtime", 0o700)
+        if self.user:
+            os.chmod(self.tmp, 0o711)
+            self.give_to_user(self.tmp / "home", self.tmp / "config", self.tmp / "runtime")
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_QPA_PLATFORM",
                               "SESSION_MANAGER", "XDG_SESSION_ID", "PULSE_SERVER", "PULSE_RUNTIME_PATH",
@@ -721,12 +730,28 @@ class Desktop:
         path = self.program_dir / name
         if not path.exists():
             raise AssertionError(f"program {path} does not exist (is it built?)")
-        return self._spawn(name, [str(path), *map(str, args)], env=dict(self.env, **(env or {})))
+        return self._spawn(name, self._as_user([str(path), *map(str, args)]), env=dict(self.env, **(env or {})))
 
     def start_command(self, argv, env=None, name=None):
         """Starts any command on this desktop, stopped with the desktop; output as for programs."""
         argv = [str(a) for a in argv]
-        return self._spawn(name or pathlib.Path(argv[0]).name, argv, env=dict(self.env, **(env or {})))
+        return self._spawn(name or pathlib.Path(argv[0]).name, self._as_user(argv), env=dict(self.env, **(env or {})))
+
+    def _as_user(self, argv):
+        if not self.user or os.geteuid() != 0:
+            return argv
+        return ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}", "--clear-groups",
+                "--inh-caps=-all", "--", *argv]
+
+    def give_to_user(self, *paths):
+        """Hands files this test made (and the folders between them and the temporary folder) to the user
+        the programs run as; nothing without one."""
+        if not self.user or os.geteuid() != 0:
+            return
+        for path in map(pathlib.Path, paths):
+            while path != self.tmp and self.tmp in path.parents:
+                os.chown(path, self.user.pw_uid, self.user.pw_gid)
+                path = path.parent
 
     def program_output(self, popen):
         """Everything the process wrote so far: standard output followed by standard error."""
@@ -769,6 +794,7 @@ class Desktop:
             lines.extend(f"{k}={v}" for k, v in keys.items())
             lines.append("")
         path.write_text("\n".join(lines), encoding="utf-8")
+        self.give_to_user(path)
         return path
 
     def read_setting(self, section, key, application="Horalume"):

@@ -3,7 +3,7 @@ is read at start-up, and the stamped xterm's title shows its ten strings one per
 ones included, each padded to the longest string plus three characters (counted as characters, not
 bytes); stopping the program gives the title back whole. Then as a user edits them: the strings dialog,
 opened from the preferences, saves what was typed and the clock shows it; Clear All and OK delete the file
-and the title goes back to the clock alone."""
+and the title goes back to the clock alone. Control characters in the file never reach a title."""
 
 import pathlib
 import re
@@ -146,6 +146,28 @@ with Desktop() as d:
             seen.add(match.group(4))
         time.sleep(0.05)
     check(seen == {""}, f"the title is the clock text alone: {seen}")
+    d.stop_program(horlum)
+
+# Control characters in a hand-edited file (a NUL, an escape sequence) never reach the title: a NUL would
+# split the title property in two. They are dropped when the file is read; a tab stays.
+with Desktop() as d:
+    d.write_settings("Settings", dict(TIME_ONLY, PersStrgLength="5"))
+    strings_file = d.settings_path().parent / "_strings.txt"
+    strings_file.write_bytes(b" - a\0b\x1b[1mc\r\n" + b" - \r\n" * 9)
+    _, term = d.start_xterm(BASE, args=["-geometry", "60x10+40+40"])
+    d.activate(term)
+    horlum = d.start_program("Horlum")
+    wanted = " - ab[1mc"
+    titles = []
+
+    def shows_cleaned():
+        title = d.title(term)
+        titles.append(title)
+        return title.endswith(wanted)
+    check(d.reached(shows_cleaned, timeout=20, what="the cleaned string in the title"),
+          f"the string shows without its control characters: {titles[-3:]!r}")
+    check(not any(ord(c) < 0x20 for t in titles for c in t),
+          f"no title holds a control character: {[t for t in titles if any(ord(c) < 0x20 for c in t)][:3]!r}")
     d.stop_program(horlum)
 
 check.finish()

@@ -223,11 +223,12 @@ def full_hour_chime(d, term):
 def execute_entries(d, term):
     out = d.tmp / "started"
     out.mkdir()
-    program = d.tmp / "show args"
+    home = pathlib.Path(d.env["HOME"])
+    program = home / "show args"
     write_script(program, f"pwd > '{out}/cwd'\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '{out}/args'")
     parameters = 'one "two words" $HOME;touch *'
     write_script(out / "xdg-open", f"printf '%s\\n' \"$@\" >> '{out}/opened'")
-    fresh_settings(d, {}, dict(**alarm_keys(1, "10", "00", "Program", str(program), popup=False),
+    fresh_settings(d, {}, dict(**alarm_keys(1, "10", "00", "Program", "~/show args", popup=False),
                                **alarm_keys(2, "10", "00", "Missing", str(d.tmp / "missing.wav"), popup=False),
                                **alarm_keys(3, "10", "00", "Address", "https://example.org/", popup=False),
                                AlarmParameter1=parameters))
@@ -240,7 +241,7 @@ def execute_entries(d, term):
     args = eventually(lambda: (out / "args").exists(), 3) and (out / "args").read_text().splitlines()
     check(args == ["one", "two words", "$HOME;touch", "*"], f"the program gets its parameters as typed ({args})")
     cwd = (out / "cwd").read_text().strip() if (out / "cwd").exists() else None
-    check(cwd == "/", f"the program runs in the root folder ({cwd!r})")
+    check(cwd == str(home), f"the program, named as ~/show args, runs in the home folder ({cwd!r})")
     # A missing file gives a short beep, after the first alarm's pause; the https: address is opened.
     path = recording.join(timeout=30)
     sounds = [(recording.heard_at(a) - due, b - a) for a, b in bursts(path)]

@@ -10,9 +10,13 @@ namespace horalume {
 // backslash escapes, so a Windows-style path survives as typed. Empty or blank text gives no arguments.
 QStringList SplitParameters(const QString& text);
 
+// "~" and "~/..." name the user's home folder, as in every Linux file dialog; any other name (also
+// "~user") stays as it is.
+QString HomeExpanded(const QString& path);
+
 // Whether `path` names an existing regular file (a symbolic link counts by what it points to). Hidden
-// files count; directories, devices and sockets do not. The name is taken literally: "*" and "?" are
-// ordinary characters, never a pattern searched for.
+// files count; directories, devices and sockets do not. Apart from a leading "~" (HomeExpanded) the name
+// is taken literally: "*" and "?" are ordinary characters, never a pattern searched for.
 bool EntryFileExists(const QString& path);
 
 } // namespace horalume

@@ -42,14 +42,23 @@ public:
     }
     std::function<QString()> timeText;
     int deviceCount() override { return 1; }
-    void playBlocking(const QString& path) override
+    bool isSoundFile(const QString&) override { return true; }
+    SoundId play(const QString& path) override
     {
         events_ << QStringLiteral("chime %1 %2").arg(path.section(QLatin1Char('/'), -1), timeText());
+        return ++last_;
     }
-    void beep() override { events_ << QStringLiteral("beep"); }
+    void stop(SoundId) override {}
+    bool isPlaying(SoundId) override { return false; }
+    SoundId beep() override
+    {
+        events_ << QStringLiteral("beep");
+        return ++last_;
+    }
 
 private:
     QStringList& events_;
+    SoundId last_ = 0;
 };
 
 // The checker with fakes around it, its clock at `start`.
@@ -209,16 +218,15 @@ void TestAlarmSkippedTime::alarmFiresOnceWhenLocalTimeResumes()
     night.runUntil(start.addSecs(minutes * 60));
     QCOMPARE(night.fired, fired);
     QCOMPARE(night.events.filter(QStringLiteral("missed")), QStringList{});
-    // Each time with all its actions, as on time: the Execute entry, then the pause.
+    // Each time with all its actions, as on time.
     QCOMPARE(night.shell.addresses, QStringList(fired.size(), QStringLiteral("mailto:me@example.org")));
-    QCOMPARE(night.system.sleeps, QVector<int>(fired.size(), 1000));
 }
 
 void TestAlarmSkippedTime::skippedHourAsTheTimerSeesIt()
 {
     // Berlin, chimes at every quarter: 02:00, 02:15, 02:30 and 02:45 never show and stay silent. The 02:30
-    // alarm goes off at 03:00:00 in number order with the 03:00 alarm, each with its pause, and the
-    // full-hour chime follows them in the same tick.
+    // alarm goes off at 03:00:00 in number order with the 03:00 alarm, and the full-hour chime plays in
+    // the same tick.
     Night night(At("Europe/Berlin", Berlin.date, QTime(1, 44, 55)));
     night.settings.Sound = 1;
     night.settings.SoundTime = 3;
@@ -228,7 +236,6 @@ void TestAlarmSkippedTime::skippedHourAsTheTimerSeesIt()
     QCOMPARE(night.events, (QStringList{"chime Hrl_Qua2.wav 01:45:00", "popup 1 03:00:00", "popup 2 03:00:00",
                                         "chime Hrl_Full.wav 03:00:00", "chime Hrl_Qua1.wav 03:15:00"}));
     QCOMPARE(night.shell.addresses, QStringList{"mailto:me@example.org"});
-    QCOMPARE(night.system.sleeps, (QVector<int>{1000, 1000}));
     QCOMPARE(night.table.CurrentAlarm, qint16(2));
 }
 

@@ -111,6 +111,7 @@ private slots:
     void okRefusesMissingFiles();
     void okOnAnUnwritableStoreKeepsTheDialog();
     void storedValuesOutsideTheControls();
+    void longTextKeptUnlessEdited();
     void exitCommandsWhereNoneAreOffered();
     void testButton_data();
     void testButton();
@@ -316,6 +317,27 @@ void TestAlarmDialog::okOnAnUnwritableStoreKeepsTheDialog()
     QVERIFY(!d->isVisible());
     QCOMPARE(Stored(AlarmKeys::Key(Field::Text, 4)), QStringLiteral("New text"));
     QCOMPARE(f.service->record(4).AlarmTimeText, QStringLiteral("05:00:00"));
+}
+
+// A text longer than a line edit holds shows cut; OK stores it whole unless the user changed it.
+void TestAlarmDialog::longTextKeptUnlessEdited()
+{
+    const QString longText = QString(40000, QLatin1Char('x')) + QStringLiteral(", end");
+    WriteText(AlarmKeys::Key(Field::Text, 2), longText);
+    {
+        Fixture f;
+        AlarmDialog* d = f.open(2);
+        QCOMPARE(d->values().text, longText);
+        d->ok();
+        QCOMPARE(Stored(AlarmKeys::Key(Field::Text, 2)), longText);
+    }
+    Fixture f;
+    AlarmDialog* d = f.open(2);
+    auto* box = Child<QLineEdit>(d, "TextText");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(d->values().text, longText.left(box->maxLength() - 1));
 }
 
 void TestAlarmDialog::storedValuesOutsideTheControls()

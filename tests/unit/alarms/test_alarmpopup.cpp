@@ -68,6 +68,7 @@ private slots:
     void snoozeControls();
     void keysAndSnooze_data();
     void keysAndSnooze();
+    void snoozeGreyedWhileBoxCleared();
     void eachPopupKeepsItsAlarm();
     void otherAlarmNumberKeepsDesignTexts();
     void centredOnTheScreen();
@@ -411,7 +412,7 @@ void TestAlarmPopup::keysAndSnooze_data()
     QTest::newRow("Alt+S") << "alt+s" << false << 10;
     QTest::newRow("Snooze clicked") << "click" << false << 10;
     QTest::newRow("Space on Snooze") << "space on snooze" << false << 10;
-    QTest::newRow("Alt+S, box cleared") << "alt+s" << true << 10;
+    QTest::newRow("Enter, box cleared") << "enter" << true << 0;
 }
 
 void TestAlarmPopup::keysAndSnooze()
@@ -475,6 +476,33 @@ void TestAlarmPopup::closeBoxIgnoresTheBox()
     QCOMPARE(AlarmPopup::OpenCount(), 0);
     QVERIFY(switches.isOn(2));
     QCOMPARE(ReadText(AlarmKeys::Key(AlarmKeys::Field::Switch, 2)), QStringLiteral("True"));
+}
+
+// Snoozing an alarm being switched off would drop the snooze with the switch, without a word.
+void TestAlarmPopup::snoozeGreyedWhileBoxCleared()
+{
+    AlarmSwitches switches;
+    switches.setOn(3, true, true);
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
+    QPointer<AlarmPopup> popup = new AlarmPopup(3, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr,
+                                                QString(), 15);
+    QSignalSpy asked(popup.data(), &AlarmPopup::snoozeRequested);
+    popup->show();
+    popup->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(popup));
+    auto* button = control<QPushButton>(popup, "SnoozeButton");
+    auto* box = control<QCheckBox>(popup, "CheckAlarm");
+    QVERIFY(button->isEnabled());
+    box->setChecked(false);
+    QVERIFY(!button->isEnabled());
+    QTest::keyClick(popup->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(300); // longer than a mnemonic takes to click
+    QCOMPARE(asked.count(), 0);
+    QVERIFY(popup && popup->isVisible());
+    QVERIFY(switches.isOn(3));
+    box->setChecked(true);
+    QVERIFY(button->isEnabled());
+    popup->close();
 }
 
 void TestAlarmPopup::eachPopupKeepsItsAlarm()

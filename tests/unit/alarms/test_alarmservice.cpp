@@ -581,7 +581,7 @@ void TestAlarmService::switchingOffOrEditingDropsTheSnooze_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("tray menu") << "tray";
     QTest::newRow("alarm dialog's OK") << "edit";
-    QTest::newRow("popup's box cleared, then Snooze") << "box";
+    QTest::newRow("popup's box cleared: no Snooze, OK") << "box";
 }
 
 void TestAlarmService::switchingOffOrEditingDropsTheSnooze()
@@ -594,8 +594,12 @@ void TestAlarmService::switchingOffOrEditingDropsTheSnooze()
     system_.local = QDateTime(Monday, QTime(7, 30));
     service.tick();
     if (how == QLatin1String("box")) {
-        AlarmPopup::Newest()->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->setChecked(false);
-        QVERIFY(snoozeNewest(5));
+        AlarmPopup* popup = AlarmPopup::Newest();
+        popup->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->setChecked(false);
+        // Snooze is greyed while the box is cleared: no snooze is taken that the switch would drop.
+        QVERIFY(!snoozeNewest(5));
+        popup->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        QCOMPARE(AlarmPopup::OpenCount(), 0);
         QVERIFY(!service.switches().isOn(1));
     } else {
         QVERIFY(snoozeNewest(5));

@@ -4,6 +4,7 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "../FileBytes.h"
+#include "UnwritableStore.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -45,6 +46,8 @@ private slots:
     void snoozeIsStoredAndComesOnce();
     void dropEmptiesTheKey();
     void noteLine();
+    void refusedWritesAreReported_data();
+    void refusedWritesAreReported();
 };
 
 void TestAlarmSnooze::init()
@@ -260,6 +263,42 @@ void TestAlarmSnooze::noteLine()
 {
     QCOMPARE(SnoozedLineText(at(Monday, 7, 35, 4), false), QStringLiteral("Snoozed"));
     QCOMPARE(SnoozedLineText(at(Monday, 7, 35, 4), true), QStringLiteral("Snoozed until 07:35"));
+}
+
+void TestAlarmSnooze::refusedWritesAreReported_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("read-only file") << int(UnwritableStore::Way::ReadOnlyFile);
+    QTest::newRow("read-only folder") << int(UnwritableStore::Way::ReadOnlyFolder);
+}
+
+// A switch the file refuses stays as stored, so menu, checker and the next start agree; a snooze is held
+// for this run. Both are reported.
+void TestAlarmSnooze::refusedWritesAreReported()
+{
+    QFETCH(int, way);
+    AlarmSwitches switches;
+    QVERIFY(switches.setOn(2, false, true));
+    AlarmSnoozes snoozes;
+    QSignalSpy switchChanged(&switches, &AlarmSwitches::changed);
+    QSignalSpy switchFailed(&switches, &AlarmSwitches::writeFailed);
+    QSignalSpy snoozeFailed(&snoozes, &AlarmSnoozes::writeFailed);
+    {
+        UnwritableStore unwritable{UnwritableStore::Way(way)};
+        QVERIFY(unwritable.isActive());
+        switches.toggle(2);
+        QVERIFY(!switches.isOn(2));
+        QCOMPARE(switchChanged.count(), 0);
+        QCOMPARE(switchFailed.count(), 1);
+        snoozes.snooze(2, 5, at(Monday, 7, 0));
+        QVERIFY(snoozes.dueOf(2).has_value());
+        QCOMPARE(snoozeFailed.count(), 1);
+    }
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("Alarm2On"), {}), QStringLiteral("False"));
+    QCOMPARE(stored(2), QStringLiteral("<absent>"));
+    switches.toggle(2);
+    QVERIFY(switches.isOn(2));
+    QCOMPARE(switchFailed.count(), 1);
 }
 
 QTEST_MAIN(TestAlarmSnooze)

@@ -45,6 +45,8 @@ QString TestExecuteEntry::makeFile(const QString& name, QFile::Permissions extra
 void TestExecuteEntry::initTestCase()
 {
     QVERIFY(dir_.isValid());
+    // The temporary folder is the home folder: "~" names it, and programs start in it.
+    qputenv("HOME", QFile::encodeName(dir_.path()));
     const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeUser;
     // The fake sound backend knows a sound by its first bytes, as the real one decodes by content.
     const QByteArray wave = "RIFF....WAVEfmt ";
@@ -96,16 +98,20 @@ void TestExecuteEntry::entries_data()
     QTest::newRow("document") << "@/notes.txt" << "-p" << "document @/notes.txt";
     QTest::newRow("hidden file counts") << "@/.hidden.txt" << "" << "document @/.hidden.txt";
     QTest::newRow("program with parameters")
-        << "@/run me" << "-a \"two words\" $HOME ~ ;rm `x` |y" << "program @/run me|-a,two words,$HOME,~,;rm,`x`,|y|/";
-    QTest::newRow("program without parameters") << "@/run me" << "" << "program @/run me||/";
-    QTest::newRow("program named like a wave") << "@/chime.wav.sh" << "1" << "program @/chime.wav.sh|1|/";
+        << "@/run me" << "-a \"two words\" $HOME ~ ;rm `x` |y" << "program @/run me|-a,two words,$HOME,~,;rm,`x`,|y|@";
+    QTest::newRow("program without parameters") << "@/run me" << "" << "program @/run me||@";
+    QTest::newRow("program named like a wave") << "@/chime.wav.sh" << "1" << "program @/chime.wav.sh|1|@";
     QTest::newRow("directory") << "@/folder" << "" << "beep";
     QTest::newRow("directory named like a wave") << "@/folder.wav" << "" << "beep";
     QTest::newRow("trailing slash is no file") << "@/notes.txt/" << "" << "beep";
     QTest::newRow("wildcards are taken literally") << "@/*.txt" << "" << "beep";
     QTest::newRow("missing file") << "@/nothing-here" << "" << "beep";
     QTest::newRow("lower-case exit command is a file name") << "@shutdown" << "" << "beep";
-    QTest::newRow("ELF program") << "@/binary" << "-v" << "program @/binary|-v|/";
+    QTest::newRow("ELF program") << "@/binary" << "-v" << "program @/binary|-v|@";
+    QTest::newRow("program in ~/") << "~/run me" << "made by test" << "program @/run me|made,by,test|@";
+    QTest::newRow("document in ~/") << "~/notes.txt" << "" << "document @/notes.txt";
+    QTest::newRow("~ alone is the home folder") << "~" << "" << "beep";
+    QTest::newRow("~user is a name") << "~nobody/notes.txt" << "" << "beep";
     QTest::newRow("0755 picture is a document") << "@/photo.jpg" << "-v" << "document @/photo.jpg";
     QTest::newRow("0755 text is a document") << "@/notes 0755.txt" << "" << "document @/notes 0755.txt";
     QTest::newRow("0755 empty file is a document") << "@/empty" << "" << "document @/empty";
@@ -120,7 +126,7 @@ void TestExecuteEntry::refusedRequestsBeep_data()
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QString>("expected");
     QTest::newRow("document nothing opens") << "@/notes.txt" << "" << "document @/notes.txt; beep";
-    QTest::newRow("program that does not start") << "@/run me" << "" << "program @/run me||/; beep";
+    QTest::newRow("program that does not start") << "@/run me" << "" << "program @/run me||@; beep";
     QTest::newRow("address nothing opens") << "http://example.org/" << "" << "address http://example.org/; beep";
     QTest::newRow("wave file: the sound backend's own") << "@/bell.wav" << "" << "play @/bell.wav";
 }

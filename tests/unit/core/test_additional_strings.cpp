@@ -112,6 +112,8 @@ void TestAdditionalStrings::readingLines_data()
         << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
     QTest::newRow("UTF-8") << QByteArray(" - Gr\xC3\xBC\xC3\x9F" "e\r\n") << QStringList{QStringLiteral(" - Gr\u00FC\u00DFe")};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF - a\r\n") << QStringList{" - a"};
+    QTest::newRow("control characters dropped, tab kept")
+        << QByteArray(" - a\0b\x1B[1mc\td\x7F\r\n", 16) << QStringList{QStringLiteral(" - ab[1mc\td\x7F")};
     QTest::newRow("bytes that are not UTF-8")
         << QByteArray(" - Gr\xFC\xDF" "e\r\n - ok\r\n") << QStringList{QStringLiteral(" - Gr\uFFFD\uFFFDe"), " - ok"};
 }

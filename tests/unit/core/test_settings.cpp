@@ -1,10 +1,13 @@
 #include "core/ClockSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
+#include "../FileBytes.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QtTest>
 #include <unistd.h>
 
@@ -15,6 +18,12 @@ class TestSettings : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void handEditedValuesReadAsTheyStand_data();
+    void handEditedValuesReadAsTheyStand();
+    void valuesWrittenByQSettingsReadBack_data();
+    void valuesWrittenByQSettingsReadBack();
+    void writeKeepsEveryOtherLine();
+    void unreadableFileIsNeverReplaced();
     void absentKeyGivesDefault();
     void integerConversion_data();
     void integerConversion();
@@ -51,6 +60,91 @@ void TestSettings::roundTrip()
     QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("Probe"), QStringLiteral("x")), value);
     // The file sits where every program of the suite looks for it.
     QVERIFY(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Horalume/Horalume.ini"));
+}
+
+void TestSettings::handEditedValuesReadAsTheyStand_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("comma and blank") << QByteArray("Tea, biscuits and cake") << "Tea, biscuits and cake";
+    QTest::newRow("semicolon") << QByteArray("one; two") << "one; two";
+    QTest::newRow("lone quote") << QByteArray("a 5\" floppy") << "a 5\" floppy";
+    QTest::newRow("quotes inside") << QByteArray("say \"hi\", then go") << "say \"hi\", then go";
+    QTest::newRow("quoted parts") << QByteArray("\"Tea\", \"cake\"") << "\"Tea\", \"cake\"";
+    QTest::newRow("unknown escape") << QByteArray("C:\\pics\\x.png") << "C:\\pics\\x.png";
+    QTest::newRow("backslash at the end") << QByteArray("ends in \\") << "ends in \\";
+    QTest::newRow("whole value quoted") << QByteArray("\"Tea, cake\"") << "Tea, cake";
+    QTest::newRow("escapes") << QByteArray("a\\tb\\\\c") << "a\tb\\c";
+    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << QStringLiteral("Grüße");
+}
+
+void TestSettings::handEditedValuesReadAsTheyStand()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, text);
+    QDir().mkpath(SettingsFolder(ApplicationName));
+    // The value under test sits between two others; neither may be swallowed or changed.
+    QVERIFY(WriteBytes(SettingsFilePath(ApplicationName),
+                       "[Alarms]\nAlarmText4=before\nAlarmText5=" + line + "\nAlarmText6=after\n[Settings]\nDateTime=2\n"));
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText5"), {}), text);
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText4"), {}), QStringLiteral("before"));
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText6"), {}), QStringLiteral("after"));
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("DateTime"), {}), QStringLiteral("2"));
+    // Saved back as read, it reads the same again.
+    QVERIFY(WriteSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText5"), text));
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText5"), {}), text);
+}
+
+void TestSettings::valuesWrittenByQSettingsReadBack_data()
+{
+    roundTrip_data();
+}
+
+// Files written by earlier versions (through QSettings) read as the texts they stored, and what is
+// written now reads back the same through QSettings.
+void TestSettings::valuesWrittenByQSettingsReadBack()
+{
+    QFETCH(QString, value);
+    const QString key = QStringLiteral("Settings/Probe");
+    {
+        QSettings old(SettingsFilePath(ApplicationName), QSettings::IniFormat);
+        old.setValue(key, value);
+        old.sync();
+        QCOMPARE(old.status(), QSettings::NoError);
+    }
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("Probe"), {}), value);
+    QVERIFY(WriteSetting(ApplicationName, Sections::Settings, QStringLiteral("Probe"), value + QStringLiteral("2")));
+    QSettings reader(SettingsFilePath(ApplicationName), QSettings::IniFormat);
+    QCOMPARE(reader.value(key).toString(), value + QStringLiteral("2"));
+}
+
+void TestSettings::writeKeepsEveryOtherLine()
+{
+    QDir().mkpath(SettingsFolder(ApplicationName));
+    const QByteArray before = "; my notes\n[Alarms]\nAlarmText1 = Tea, biscuits\nAlarmText2=odd \" quote\n\n"
+                              "[Settings]\nDateTime=2\n";
+    QVERIFY(WriteBytes(SettingsFilePath(ApplicationName), before));
+    QVERIFY(WriteSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText3"), QStringLiteral("new")));
+    QVERIFY(WriteSetting(ApplicationName, Sections::Settings, QStringLiteral("DateTime"), QStringLiteral("1")));
+    QVERIFY(WriteSetting(ApplicationName, Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Top/Left")));
+    QCOMPARE(ReadBytes(SettingsFilePath(ApplicationName)),
+             QByteArray("; my notes\n[Alarms]\nAlarmText1 = Tea, biscuits\nAlarmText2=odd \" quote\nAlarmText3=new\n\n"
+                        "[Settings]\nDateTime=1\n\n[AddOns]\nTF_Position=Top/Left\n"));
+}
+
+void TestSettings::unreadableFileIsNeverReplaced()
+{
+    if (geteuid() == 0)
+        QSKIP("root reads any file; the unprivileged run of the end-to-end tests covers this");
+    QDir().mkpath(SettingsFolder(ApplicationName));
+    const QByteArray before = "[Alarms]\nAlarmText1=mine\n";
+    QVERIFY(WriteBytes(SettingsFilePath(ApplicationName), before));
+    QFile::setPermissions(SettingsFilePath(ApplicationName), {});
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText1"), QStringLiteral("d")),
+             QStringLiteral("d"));
+    QVERIFY(!WriteSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText2"), QStringLiteral("x")));
+    QFile::setPermissions(SettingsFilePath(ApplicationName), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(ReadBytes(SettingsFilePath(ApplicationName)), before);
 }
 
 void TestSettings::absentKeyGivesDefault()

@@ -54,6 +54,8 @@ private slots:
     void entryFileExists_data();
     void entryFileExists();
     void entryFileExistsTakesRelativeNamesFromTheWorkingFolder();
+    void homeExpanded_data();
+    void homeExpanded();
 
     void toneHasItsLengthPitchAndSoftEdges_data();
     void toneHasItsLengthPitchAndSoftEdges();
@@ -155,6 +157,27 @@ void TestBackends::entryFileExistsTakesRelativeNamesFromTheWorkingFolder()
     QVERIFY(relative);
     QVERIFY(dotted);
     QVERIFY(!EntryFileExists(QString()));
+}
+
+void TestBackends::homeExpanded_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expanded"); // "H" stands for the home folder
+    QTest::newRow("tilde alone") << "~" << "H";
+    QTest::newRow("tilde slash") << "~/pic.png" << "H/pic.png";
+    QTest::newRow("other user's home stays") << "~nobody/pic.png" << "~nobody/pic.png";
+    QTest::newRow("tilde inside") << "/tmp/~/x" << "/tmp/~/x";
+    QTest::newRow("absolute") << "/tmp/x" << "/tmp/x";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestBackends::homeExpanded()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expanded);
+    if (expanded.startsWith(QLatin1Char('H')))
+        expanded.replace(0, 1, QDir::homePath());
+    QCOMPARE(HomeExpanded(path), expanded);
 }
 
 void TestBackends::toneHasItsLengthPitchAndSoftEdges_data()

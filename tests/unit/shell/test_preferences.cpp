@@ -108,6 +108,8 @@ private slots:
     void missingAddOnCannotBeSwitchedOn();
     void enterMovesThroughTheClassBoxes();
     void failedSaveKeepsTheDialogAndChangesNothing();
+    void malformedClassPatternIsNamed_data();
+    void malformedClassPatternIsNamed();
     void helpAndStringsButtons();
     void controlsFitTheirPlaces();
 
@@ -209,6 +211,9 @@ void TestPreferences::okStoresAndTakesEveryValue()
 {
     DialogFixture f;
     f.settings.DisabledClasses[0] = QStringLiteral("Kept");
+    // Longer than a box holds: shown cut, stored whole while untouched.
+    const QString longPattern = QString(40000, QLatin1Char('a')) + QStringLiteral("*");
+    f.settings.DisabledClasses[2] = longPattern;
     f.settings.AddOn_Calface = 1;
     f.open();
     QSignalSpy closed(f.dialog.data(), &PreferencesDialog::closed);
@@ -250,6 +255,8 @@ void TestPreferences::okStoresAndTakesEveryValue()
     QCOMPARE(s.WeekIso, qint16(3));
     QCOMPARE(s.SoundTime, qint16(3));
     QCOMPARE(s.DisabledClasses[9], QStringLiteral("Quiet*"));
+    QCOMPARE(s.DisabledClasses[2], longPattern);
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("DisabledClass_03"), {}), longPattern);
     QCOMPARE(s.AddOn_Twinface, qint16(1));
     QCOMPARE(s.AddOn_Calface, qint16(0));
     QCOMPARE(f.addOnStarts, 1);
@@ -375,6 +382,34 @@ void TestPreferences::enterMovesThroughTheClassBoxes()
     QVERIFY(!QFile::exists(SettingsFilePath(ApplicationName)));
     QTest::keyClick(f.control("OKButton"), Qt::Key_Return);
     QCOMPARE(ReadText(Keys::DisabledClass(2)), QStringLiteral("Second"));
+}
+
+void TestPreferences::malformedClassPatternIsNamed_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("unclosed bracket") << "[";
+    QTest::newRow("backward range") << "Term[z-a]*";
+}
+
+void TestPreferences::malformedClassPatternIsNamed()
+{
+    QFETCH(QString, pattern);
+    DialogFixture f;
+    f.open();
+    QSignalSpy closed(f.dialog.data(), &PreferencesDialog::closed);
+    f.control<QLineEdit>("DisWinText04")->setText(pattern);
+    f.click(QStringLiteral("OKButton"));
+    // The dialog stays, stores nothing and names the box.
+    QVERIFY(f.dialog->isVisible() && closed.isEmpty() && ReadText(Keys::DisabledClass(4)).isEmpty());
+    auto* message = f.dialog->findChild<QMessageBox*>();
+    QVERIFY(message && message->windowTitle() == QStringLiteral("Horalume"));
+    QVERIFY2(message->text().contains(QStringLiteral("Class box 4")) && message->text().contains(pattern),
+             qPrintable(message->text()));
+    message->close();
+    f.control<QLineEdit>("DisWinText04")->setText(QStringLiteral("Term[a-z]*"));
+    f.click(QStringLiteral("OKButton"));
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(ReadText(Keys::DisabledClass(4)), QStringLiteral("Term[a-z]*"));
 }
 
 void TestPreferences::failedSaveKeepsTheDialogAndChangesNothing()
