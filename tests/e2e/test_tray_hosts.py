@@ -156,7 +156,10 @@ def no_tray(d):
     notice = d.wait_for(lambda: horlum_dialogs(d, horlum, "Horalume"), timeout=30, what="the no-tray notice")
     check(len(notice) == 1, "the user is told once, in a window titled Horalume")
     d.screenshot("tray-none-notice")
-    d.key(notice[0], "Return")
+    # Enter into the activated box, as the user types it: sent to the box by its id, xdotool fails when the
+    # box closes on the key press before the release is sent.
+    d.activate(notice[0])
+    d.key(0, "Return")
     d.wait_for(lambda: not horlum_dialogs(d, horlum, "Horalume"), timeout=5, what="the notice to close")
     close_preferences(d, prefs, "CancelButton")
     d.activate(term)
