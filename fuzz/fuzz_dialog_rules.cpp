@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckAlarmPaths(ok.picture, ok.file);
     const TestDecision test = DecideTest(ok.file, exitCommands);
     Require(test.step != TestStep::ExitCommand || exitCommands);
-    SnoozeReplaysEntry(ok.file);
+    // Whether a file is a sound is the sound backend's to judge by content; here either answer is fuzzed.
+    SnoozeReplaysEntry(ok.file, [flags](const QString&) { return (flags & 4) != 0; });
     SnoozeMinutesFromText(values.parameter);
     AnyCasePattern(values.parameter);
 

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         AlarmCaptionOf(record);
         const AlarmDialogValues values = ValuesOfRecord(record);
         RecordOfValues(TrimmedForOk(values));
-        SnoozeReplaysEntry(record.AlarmFile);
+        SnoozeReplaysEntry(record.AlarmFile, [n](const QString&) { return n % 2 == 0; });
         record.PopupOn();
         record.ExecuteOn();
     }
