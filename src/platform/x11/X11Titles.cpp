@@ -548,6 +548,24 @@ TitleProperties AfterGiveBack(const TitleProperties& current, const GiveBackPlan
     return after;
 }
 
+std::vector<TitleWrite> GiveBackWrites(const GiveBackPlan& plan, const TitleProperties& after,
+                                       const TextAtoms& atoms, quint64 maxRequestBytes)
+{
+    using Property = TitleWrite::Property;
+    std::vector<TitleWrite> writes;
+    if (plan.wmName.restore)
+        writes.push_back({Property::WmName, plan.wmName.value});
+    if (plan.netWmName.restore) {
+        if (!plan.netWmName.value) {
+            const QByteArray plain = ShownTitle(after, atoms).toUtf8();
+            if (FitsRequest(plain.size(), maxRequestBytes))
+                writes.push_back({Property::NetWmName, PropertyValue{atoms.utf8String, 8, plain}});
+        }
+        writes.push_back({Property::NetWmName, plan.netWmName.value});
+    }
+    return writes;
+}
+
 GiveBackPlan PlanLeftoverGiveBack(const TitleProperties& kept, const TitleProperties& current,
                                   const TextAtoms& atoms)
 {

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 // Window titles as X11 stores them: the text encodings of the title properties, how a title is written so
 // no character is lost, and when a title can be handed back byte for byte. Plain functions without a
@@ -109,6 +110,24 @@ GiveBackPlan PlanGiveBack(const TitleRecord& record);
 
 // The properties after a give-back.
 TitleProperties AfterGiveBack(const TitleProperties& current, const GiveBackPlan& plan);
+
+// One request of a give-back, in the order it goes to the server: a property set to `value`, or deleted
+// when `value` is nullopt.
+struct TitleWrite {
+    enum class Property { NetWmName, WmName };
+    Property property = Property::NetWmName;
+    std::optional<PropertyValue> value;
+    friend bool operator==(const TitleWrite&, const TitleWrite&) = default;
+};
+
+// The requests that carry out `plan` on a window that has `after` once it is done. WM_NAME comes first,
+// _NET_WM_NAME last. A _NET_WM_NAME that is to go (the client never set one) is first written with the
+// title the window shows afterwards, as UTF8_STRING, and then deleted: some window managers and
+// compositors (wlroots) ignore the deletion and, once they have seen a UTF-8 title, a WM_NAME in any other
+// type, so the last title they see must be the plain one. Where that text would not fit a request
+// (maxRequestBytes), the property is only deleted.
+std::vector<TitleWrite> GiveBackWrites(const GiveBackPlan& plan, const TitleProperties& after,
+                                       const TextAtoms& atoms, quint64 maxRequestBytes);
 
 // A window still carries the kept title of a run that ended without giving it back (a crash, a kill):
 // each property that shows a stamp of that run, the kept title followed by a clock text (three blanks

@@ -595,12 +595,13 @@ struct X11WindowSystem::Impl {
                             value->bytes.constData());
     }
 
-    void writePlan(xcb_window_t window, const GiveBackPlan& plan)
+    // Gives the title back as `plan` says, to a window that holds `after` once it is done.
+    void writePlan(xcb_window_t window, const GiveBackPlan& plan, const TitleProperties& after)
     {
-        if (plan.netWmName.restore)
-            writeProperty(window, atoms[NetWmName], plan.netWmName.value);
-        if (plan.wmName.restore)
-            writeProperty(window, XCB_ATOM_WM_NAME, plan.wmName.value);
+        for (const TitleWrite& write : GiveBackWrites(plan, after, textAtoms, maxRequestBytes)) {
+            const bool net = write.property == TitleWrite::Property::NetWmName;
+            writeProperty(window, net ? atoms[NetWmName] : xcb_atom_t(XCB_ATOM_WM_NAME), write.value);
+        }
     }
 
     // Gives back what a run that ended without giving back left on the window, and drops its kept title.
@@ -612,12 +613,13 @@ struct X11WindowSystem::Impl {
         const auto it = followed.find(window);
         if (it != followed.end())
             selectEvents(window, kQuietMask);
-        writePlan(window, plan);
+        const TitleProperties after = AfterGiveBack(current, plan);
+        writePlan(window, plan, after);
         writeProperty(window, atoms[KeptTitle], std::nullopt);
         if (it != followed.end())
             it->second.since = selectEvents(window, kFollowMask);
         xcb_flush(c());
-        return AfterGiveBack(current, plan);
+        return after;
     }
 
     // ----- windows without a window manager's help -------------------------------------------------------
@@ -974,7 +976,8 @@ void X11WindowSystem::giveTitleBack(WindowId window)
         const std::optional<TitleRecord> record = it->second.record;
         d_->selectEvents(window, 0);
         if (record) {
-            d_->writePlan(window, PlanGiveBack(*record));
+            // What the record keeps as the client's own is what each property holds afterwards.
+            d_->writePlan(window, PlanGiveBack(*record), record->clients);
             d_->writeProperty(window, d_->atoms[KeptTitle], std::nullopt);
         }
         xcb_flush(d_->c());

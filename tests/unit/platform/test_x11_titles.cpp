@@ -38,6 +38,7 @@ QByteArray XtermCjkBytes()
 
 Q_DECLARE_METATYPE(horalume::x11::TitleProperties)
 Q_DECLARE_METATYPE(horalume::x11::PropertyRestore)
+Q_DECLARE_METATYPE(std::vector<horalume::x11::TitleWrite>)
 Q_DECLARE_METATYPE(std::optional<horalume::x11::PropertyValue>)
 
 class TestX11Titles : public QObject {
@@ -59,6 +60,8 @@ private slots:
     void effectiveTitleSeesOlderPropertyChange();
     void giveBack_data();
     void giveBack();
+    void giveBackWrites_data();
+    void giveBackWrites();
     void leftoverGiveBack_data();
     void leftoverGiveBack();
     void keepingThroughRetitles_data();
@@ -374,6 +377,84 @@ void TestX11Titles::giveBack()
         QCOMPARE(after.netWmName, clients.netWmName);
     if (wmOurs)
         QCOMPARE(after.wmName, clients.wmName);
+}
+
+void TestX11Titles::giveBackWrites_data()
+{
+    using Property = TitleWrite::Property;
+    QTest::addColumn<TitleProperties>("clients");
+    QTest::addColumn<bool>("netOurs");
+    QTest::addColumn<bool>("wmOurs");
+    QTest::addColumn<quint64>("maxRequestBytes");
+    QTest::addColumn<std::vector<TitleWrite>>("writes");
+
+    constexpr quint64 roomy = 256 * 1024;
+    const TitleProperties wmNameOnly{std::nullopt, Latin1("Doc")};
+    const TitleProperties bothSet{Utf8(QStringLiteral("Doc ✓")), Latin1("Doc")};
+    const TitleProperties compoundOnly{std::nullopt, XtermCompound()};
+    const TitleProperties utf8WmNameOnly{std::nullopt, Utf8(QStringLiteral("Grüße ✓"))};
+    const TitleProperties netOnly{Utf8(QStringLiteral("Doc ✓")), std::nullopt};
+
+    QTest::newRow("WM_NAME only in STRING: restored, then the plain title in _NET_WM_NAME, then deleted")
+        << wmNameOnly << true << true << roomy
+        << std::vector<TitleWrite>{{Property::WmName, Latin1("Doc")},
+                                   {Property::NetWmName, Utf8(QStringLiteral("Doc"))},
+                                   {Property::NetWmName, std::nullopt}};
+    QTest::newRow("WM_NAME only in COMPOUND_TEXT: the plain title is its text in UTF-8")
+        << compoundOnly << true << true << roomy
+        << std::vector<TitleWrite>{{Property::WmName, XtermCompound()},
+                                   {Property::NetWmName, Utf8(QStringLiteral("Harness Ünïcode ✓"))},
+                                   {Property::NetWmName, std::nullopt}};
+    QTest::newRow("WM_NAME only in UTF8_STRING")
+        << utf8WmNameOnly << true << true << roomy
+        << std::vector<TitleWrite>{{Property::WmName, Utf8(QStringLiteral("Grüße ✓"))},
+                                   {Property::NetWmName, Utf8(QStringLiteral("Grüße ✓"))},
+                                   {Property::NetWmName, std::nullopt}};
+    QTest::newRow("client had both: each restored, nothing deleted")
+        << bothSet << true << true << roomy
+        << std::vector<TitleWrite>{{Property::WmName, Latin1("Doc")},
+                                   {Property::NetWmName, Utf8(QStringLiteral("Doc ✓"))}};
+    QTest::newRow("client had _NET_WM_NAME only: WM_NAME deleted, _NET_WM_NAME restored")
+        << netOnly << true << true << roomy
+        << std::vector<TitleWrite>{{Property::WmName, std::nullopt},
+                                   {Property::NetWmName, Utf8(QStringLiteral("Doc ✓"))}};
+    QTest::newRow("client retitled through WM_NAME: its new title goes into ours before the delete")
+        << TitleProperties{std::nullopt, Latin1("Renamed")} << true << false << roomy
+        << std::vector<TitleWrite>{{Property::NetWmName, Utf8(QStringLiteral("Renamed"))},
+                                   {Property::NetWmName, std::nullopt}};
+    QTest::newRow("client retitled through both: nothing written")
+        << bothSet << false << false << roomy << std::vector<TitleWrite>{};
+    QTest::newRow("client retitled through _NET_WM_NAME only: WM_NAME alone restored")
+        << bothSet << false << true << roomy << std::vector<TitleWrite>{{Property::WmName, Latin1("Doc")}};
+    QTest::newRow("plain title too large for one request: only deleted")
+        << wmNameOnly << true << true << quint64(28)
+        << std::vector<TitleWrite>{{Property::WmName, Latin1("Doc")}, {Property::NetWmName, std::nullopt}};
+}
+
+void TestX11Titles::giveBackWrites()
+{
+    QFETCH(TitleProperties, clients);
+    QFETCH(bool, netOurs);
+    QFETCH(bool, wmOurs);
+    QFETCH(quint64, maxRequestBytes);
+    QFETCH(std::vector<TitleWrite>, writes);
+    TitleRecord record;
+    record.clients = clients;
+    record.lastWritten = EncodeTitle(QStringLiteral("Doc   12:00"), kAtoms);
+    record.netWmNameOurs = netOurs;
+    record.wmNameOurs = wmOurs;
+    const std::vector<TitleWrite> planned = GiveBackWrites(PlanGiveBack(record), record.clients, kAtoms,
+                                                           maxRequestBytes);
+    QCOMPARE(planned, writes);
+    // Played on the stamped window, the requests leave exactly what the client had.
+    TitleProperties window = record.lastWritten;
+    if (!netOurs)
+        window.netWmName = clients.netWmName;
+    if (!wmOurs)
+        window.wmName = clients.wmName;
+    for (const TitleWrite& write : planned)
+        (write.property == TitleWrite::Property::NetWmName ? window.netWmName : window.wmName) = write.value;
+    QCOMPARE(window, clients);
 }
 
 void TestX11Titles::leftoverGiveBack_data()
