@@ -196,6 +196,22 @@ void AlarmPopup::CloseAll()
         popup->close();
 }
 
+AlarmNotice AlarmPopup::notice() const
+{
+    const auto caption = [](const QPushButton* button) { return button->text().remove(QLatin1Char('&')); };
+    return {windowTitle(), labelText_->text(), caption(okButton_), caption(snoozeButton_)};
+}
+
+void AlarmPopup::pressOk()
+{
+    okButton_->click();
+}
+
+void AlarmPopup::pressSnooze()
+{
+    snoozeButton_->click();
+}
+
 void AlarmPopup::closeEvent(QCloseEvent* event)
 {
     QDialog::closeEvent(event);

@@ -1,5 +1,6 @@
 #pragma once
 #include "PopupGeometry.h"
+#include "platform/AlarmNotifier.h"
 #include "SnoozeRules.h"
 
 #include <QDialog>
@@ -57,6 +58,12 @@ public:
     // While another popup is open it goes a step down and to the right of the last one instead
     // (CascadePosition), so that popups that come together never hide one another.
     void showCentred();
+
+    // What the popup says, for its notification: caption, the alarm's text and the buttons' captions.
+    AlarmNotice notice() const;
+    // The buttons, pressed from elsewhere (the notification's actions); a greyed Snooze does nothing.
+    void pressOk();
+    void pressSnooze();
 
     static int OpenCount();
     static bool frmNervOpen() { return OpenCount() > 0; }

@@ -1,6 +1,7 @@
 #include "AlarmService.h"
 
 #include "AlarmMoments.h"
+#include "PopupNotification.h"
 #include "core/ClockSettings.h"
 #include "platform/SystemInfo.h"
 
@@ -230,6 +231,8 @@ QPointer<AlarmPopup> AlarmService::openPopup(int n, const QString& noteLine)
                                                 noteLine, snoozes_.minutes());
     connect(popup, &AlarmPopup::snoozeRequested, this, &AlarmService::snooze);
     popup->showCentred();
+    if (notifier_)
+        AnnounceAlongside(*popup, *notifier_);
     return popup;
 }
 

@@ -106,6 +106,9 @@ public:
 
     // The popups' window icon (the running-clock tray icon).
     void setPopupIcon(const QIcon& icon) { popupIcon_ = icon; }
+    // Each popup is also announced through the notifier (the desktop's notification service), whose OK
+    // and Snooze press the popup's buttons; none: popups alone. The notifier must outlive the service.
+    void setNotifier(AlarmNotifier* notifier) { notifier_ = notifier; }
     // Replaces how a popup for alarm n is shown (tests count popups without windows); missedAt as for
     // AlarmChecker::Hooks::showPopup.
     void setPopupFactory(std::function<void(int alarm, const QDateTime& missedAt)> factory)
@@ -153,6 +156,7 @@ private:
     AlarmChecker checker_;
     QTimer timer_;
     QIcon popupIcon_;
+    QPointer<AlarmNotifier> notifier_;
     std::function<void(int, const QDateTime&)> popupFactory_;
     bool running_ = false;
     bool inTick_ = false;

@@ -3,6 +3,7 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
+#include "platform/desktop/DBusAlarmNotifier.h"
 #include "platform/desktop/DesktopShell.h"
 #include "platform/desktop/DesktopSystemInfo.h"
 #include "platform/desktop/RunningCopy.h"
@@ -58,7 +59,10 @@ int main(int argc, char** argv)
     std::unique_ptr<Shell> shell = CreateDesktopShell();
     std::unique_ptr<SessionControl> session = CreateLogindSession();
 
+    // Alarm popups are announced through the desktop's notifications too (declared first: it outlives them).
+    DBusAlarmNotifier notifier;
     TrayProgram program(PlatformServices{*windows, *sound, *shell, *session, system});
+    program.alarms().setNotifier(&notifier);
     program.PairviewClass = PairviewClassFor(PairviewFound(
         ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
     program.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");

@@ -1,6 +1,7 @@
 #pragma once
 // Fakes of the platform interfaces, shared by all unit tests. They record what the logic asked for and
 // answer from plain data the test sets up.
+#include "platform/AlarmNotifier.h"
 #include "platform/SessionControl.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
@@ -167,6 +168,22 @@ public:
         local = local.addMSecs(ms);
         monotonic += ms;
     }
+};
+
+// A notification service that shows every notice at once and hands out handles 1, 2, 3, ...; the test
+// plays the user's choices in it.
+class FakeAlarmNotifier final : public AlarmNotifier {
+public:
+    QVector<AlarmNotice> announced; // handle n is announced[n - 1]
+    QVector<quint64> withdrawn;     // in order, as asked
+    quint64 announce(const AlarmNotice& notice) override
+    {
+        announced.append(notice);
+        return quint64(announced.size());
+    }
+    void withdraw(quint64 handle) override { withdrawn.append(handle); }
+    void chooseOk(quint64 handle) { emit okChosen(handle); }
+    void chooseSnooze(quint64 handle) { emit snoozeChosen(handle); }
 };
 
 // A wallpaper laid out by the test over the whole root window, or none (then error is the answer). Cut to

@@ -83,6 +83,10 @@ private slots:
     void switchingOffOrEditingDropsTheSnooze_data();
     void switchingOffOrEditingDropsTheSnooze();
     void nextAlarmLineCountsASnooze();
+    void notificationActsAsThePopupsButtons_data();
+    void notificationActsAsThePopupsButtons();
+    void closedPopupWithdrawsItsNotification_data();
+    void closedPopupWithdrawsItsNotification();
 
 private:
     FakeSound sound_;
@@ -641,6 +645,105 @@ void TestAlarmService::nextAlarmLineCountsASnooze()
     // A snooze later than the next alarm does not hide it.
     QVERIFY(snoozeNewest(60));
     QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 08:00"));
+}
+
+
+void TestAlarmService::notificationActsAsThePopupsButtons_data()
+{
+    QTest::addColumn<QString>("choice");    // "ok" or "snooze", chosen in the notification
+    QTest::addColumn<bool>("boxCleared");   // "Alarm enabled" cleared in the popup before
+    QTest::addColumn<bool>("ownHandle");    // the choice names this popup's notification
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("snoozed");
+    QTest::addColumn<bool>("staysOn");
+    QTest::newRow("OK: closes, sound stops, alarm stays on") << "ok" << false << true << true << false << true;
+    QTest::newRow("OK with the box cleared: switched off") << "ok" << true << true << true << false << false;
+    QTest::newRow("Snooze: closes and keeps the snooze") << "snooze" << false << true << true << true << true;
+    QTest::newRow("Snooze greyed by the cleared box: nothing") << "snooze" << true << true << false << false << true;
+    QTest::newRow("OK of another notification: nothing") << "ok" << false << false << false << false << true;
+    QTest::newRow("Snooze of another notification: nothing") << "snooze" << false << false << false << false << true;
+}
+
+void TestAlarmService::notificationActsAsThePopupsButtons()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, boxCleared);
+    QFETCH(bool, ownHandle);
+    QFETCH(bool, closes);
+    QFETCH(bool, snoozed);
+    QFETCH(bool, staysOn);
+    QTemporaryDir dir;
+    const QString wave = dir.filePath(QStringLiteral("ring.wav"));
+    QFile file(wave);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
+    file.close();
+    storeAlarm(1, "07", "30", wave);
+    WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("Wake up"));
+    FakeAlarmNotifier notifier;
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.setNotifier(&notifier);
+    service.load();
+    system_.local = QDateTime(Monday, QTime(7, 30, 0, 200));
+    service.tick();
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(notifier.announced.size(), 1);
+    QCOMPARE(notifier.announced.first(), (AlarmNotice{QStringLiteral("Horalume Alarm"), QStringLiteral("Wake up"),
+                                                      QStringLiteral("OK"), QStringLiteral("Snooze")}));
+    QVERIFY(sound_.isPlaying(1));
+    if (boxCleared)
+        AlarmPopup::Newest()->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->setChecked(false);
+
+    const quint64 handle = ownHandle ? 1 : 2;
+    if (choice == QLatin1String("ok"))
+        notifier.chooseOk(handle);
+    else
+        notifier.chooseSnooze(handle);
+    QCOMPARE(AlarmPopup::OpenCount(), closes ? 0 : 1);
+    QCOMPARE(sound_.isPlaying(1), !closes);
+    QCOMPARE(!storedSnooze(1).isEmpty(), snoozed);
+    QCOMPARE(service.switches().isOn(1), staysOn);
+    QCOMPARE(notifier.withdrawn.contains(1), closes);
+}
+
+void TestAlarmService::closedPopupWithdrawsItsNotification_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("OK") << "OK";
+    QTest::newRow("Snooze") << "Snooze";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("close box") << "close";
+}
+
+void TestAlarmService::closedPopupWithdrawsItsNotification()
+{
+    QFETCH(QString, how);
+    storeAlarm(1, "07", "30");
+    storeAlarm(2, "07", "30");
+    FakeAlarmNotifier notifier;
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.setNotifier(&notifier);
+    service.load();
+    system_.local = QDateTime(Monday, QTime(7, 30));
+    service.tick();
+    // The second alarm's popup comes a second later.
+    QTRY_COMPARE_WITH_TIMEOUT(AlarmPopup::OpenCount(), 2, 10000);
+    QCOMPARE(notifier.announced.size(), 2);
+    AlarmPopup* first = AlarmPopup::Newest();
+    QCOMPARE(first->alarm(), 2);
+    if (how == QLatin1String("OK"))
+        first->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    else if (how == QLatin1String("Snooze"))
+        first->findChild<QPushButton*>(QStringLiteral("SnoozeButton"))->click();
+    else if (how == QLatin1String("Esc"))
+        QTest::keyClick(first, Qt::Key_Escape);
+    else
+        first->close();
+    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    // Only the closed popup's notification goes, once.
+    QCOMPARE(notifier.withdrawn, QVector<quint64>{2});
+    AlarmPopup::CloseAll();
+    QCOMPARE(notifier.withdrawn, (QVector<quint64>{2, 1}));
 }
 
 QTEST_MAIN(TestAlarmService)
