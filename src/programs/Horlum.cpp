@@ -62,7 +62,6 @@ int main(int argc, char** argv)
     // Alarm popups are announced through the desktop's notifications too (declared first: it outlives them).
     DBusAlarmNotifier notifier;
     TrayProgram program(PlatformServices{*windows, *sound, *shell, *session, system});
-    program.alarms().setNotifier(&notifier);
     program.PairviewClass = PairviewClassFor(PairviewFound(
         ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
     program.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
@@ -78,6 +77,7 @@ int main(int argc, char** argv)
     });
     program.setTrayKind(DetectTrayKind());
     program.start(commandLine);
+    program.alarms().setNotifier(&notifier);
     // Alarms that a sleep made the program miss are shown on waking.
     LogindSleepWatch sleepWatch;
     QObject::connect(&sleepWatch, &LogindSleepWatch::goingToSleep, &program.alarms(), &AlarmService::preparingForSleep);

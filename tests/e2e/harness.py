@@ -34,6 +34,8 @@ SYSTEM_PYTHON = "/usr/bin/python3"
 SINK_NAME = "horalume_sink"
 LOGIND_NAME = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
+NOTIFICATIONS_NAME = "org.freedesktop.Notifications"
+NOTIFICATIONS_PATH = "/org/freedesktop/Notifications"
 SCREEN = "1280x800x24"
 # How long a process may take to end after SIGTERM before it is killed; a sanitizer build checks for leaks
 # while it ends, which takes longer.
@@ -639,6 +641,28 @@ class Desktop:
         self.wait_for(lambda: socket.exists() or self._fail_if_dead(popen, "the session bus"), timeout=10,
                       what="the session bus")
         return popen, address
+
+    def start_notification_mock(self, address):
+        """python3-dbusmock's notification daemon on the session bus at `address` (start_session_bus), as
+        org.freedesktop.Notifications; returns its process once the name is owned. Its calls are read with
+        dbusmock_calls(address, NOTIFICATIONS_NAME, NOTIFICATIONS_PATH)."""
+        mock = self._spawn("notification-mock", [SYSTEM_PYTHON, "-m", "dbusmock", "--template", "notification_daemon"],
+                           env=dict(self.env, DBUS_SESSION_BUS_ADDRESS=address))
+
+        def ready():
+            self._fail_if_dead(mock, "the notification mock")
+            r = self._run(["dbus-send", f"--bus={address}", "--print-reply", "--dest=org.freedesktop.DBus",
+                           "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                           f"string:{NOTIFICATIONS_NAME}"], check=False)
+            return r.returncode == 0 and "boolean true" in r.stdout
+        self.wait_for(ready, timeout=20, what="the notification mock on the session bus")
+        return mock
+
+    def dbusmock_calls(self, address, name, path):
+        """(method, args) of every call the dbusmock object `path` of `name` on the bus at `address` has
+        received, oldest first."""
+        r = self._run([SYSTEM_PYTHON, "-c", GET_CALLS_SCRIPT, address, name, path])
+        return [(method, args) for method, args in json.loads(r.stdout)]
 
     def _start_pulse(self):
         folder = self.tmp / "pulse"
