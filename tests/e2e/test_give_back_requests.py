@@ -1,0 +1,133 @@
+"""A give-back leaves the window manager showing the application's own title, on icewm: for windows whose
+application set only WM_NAME (a plain client in STRING, an xterm in COMPOUND_TEXT), the last value any
+window manager sees in _NET_WM_NAME before it goes is the plain title, written as UTF8_STRING and then
+deleted (compositors such as wlroots ignore the deletion, and once they have seen a UTF-8 title also a
+WM_NAME of another type), and WM_NAME gets its own bytes back. Afterwards each window has exactly the
+properties its application set. The X server's RECORD extension shows every title request in the order
+the server took it."""
+
+import os
+import pathlib
+import re
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from harness import SYSTEM_PYTHON, Checks, Desktop, LineTool  # noqa: E402
+
+CLIENT = os.environ.get("HORALUME_X11CLIENT", "")
+RECORDER = pathlib.Path(__file__).resolve().parent / "tools" / "title_requests.py"
+CLOCK = r"   \d\d:\d\d:\d\d"
+SETTINGS = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
+# xterm keeps a title in WM_NAME alone with utf8Title off, in COMPOUND_TEXT where Latin-1 cannot hold it.
+WM_NAME_ONLY = ["-xrm", "XTerm*utf8Title: false"]
+PLAIN = "Plain notes"
+WIDE = "Grüße – 時計 ✓"
+
+check = Checks()
+
+
+class TitleRequests:
+    """The title requests the recorder has printed so far, as (kind, window, property, type, bytes)."""
+
+    def __init__(self, d):
+        self.d = d
+        self.popen = d.start_command([SYSTEM_PYTHON, RECORDER], name="title-requests")
+        d.wait_for(lambda: self.d.program_output(self.popen).startswith("ready") or self._dead(),
+                   timeout=15, what="the request recorder to start")
+        # Recording has begun once a request of our own shows up in it.
+        for attempt in range(50):
+            d.run(["xprop", "-root", "-f", "_HORALUME_PROBE", "8s", "-set", "_HORALUME_PROBE", str(attempt)])
+            if d.reached(lambda: any(r[2] == "_HORALUME_PROBE" for r in self.requests()), timeout=0.5):
+                break
+        else:
+            raise AssertionError("the recorder saw none of our requests")
+        d.run(["xprop", "-root", "-remove", "_HORALUME_PROBE"])
+
+    def _dead(self):
+        if self.popen.poll() is not None:
+            raise AssertionError(f"the recorder ended: {self.d.program_stderr(self.popen)}")
+        return False
+
+    def requests(self, window=None):
+        found = []
+        for line in self.d.program_output(self.popen).splitlines()[1:]:
+            words = line.split(" ")
+            if words[0] == "change" and len(words) == 5:
+                entry = ("change", int(words[1]), words[2], words[3], bytes.fromhex(words[4]))
+            elif words[0] == "delete" and len(words) == 3:
+                entry = ("delete", int(words[1]), words[2], None, None)
+            else:
+                continue
+            if window is None or entry[1] == int(window):
+                found.append(entry)
+        return found
+
+
+def properties(d, window):
+    return {name: d.property(window, name) for name in ("WM_NAME", "_NET_WM_NAME")}
+
+
+def stamped(d, window, base):
+    return re.fullmatch(re.escape(base) + CLOCK, d.title(window)) is not None
+
+
+def given_back_as_seen(d, recorder, window, own, title, what):
+    """Checks the give-back of `window` whose application had the properties `own` and shows `title`."""
+    check(d.reached(lambda: properties(d, window) == own, timeout=5, what=f"{what} given back"),
+          f"{what}: exactly the application's own properties are left: {properties(d, window)} (own: {own})")
+    requests = recorder.requests(window)
+    # What followed the last stamp on each property: the give-back.
+    net = [r for r in requests if r[2] == "_NET_WM_NAME"]
+    wm = [r for r in requests if r[2] == "WM_NAME"]
+    last_stamp = max((i for i, r in enumerate(net) if r[0] == "change" and r[4] != title.encode()), default=-1)
+    give_back = [(kind, kind_type, data) for kind, _, _, kind_type, data in net[last_stamp + 1:]]
+    check(give_back == [("change", "UTF8_STRING", title.encode()), ("delete", None, None)],
+          f"{what}: _NET_WM_NAME is last written with the plain title, then deleted: {give_back}")
+    check(wm and wm[-1][0] == "change" and (wm[-1][3], wm[-1][4]) == own["WM_NAME"],
+          f"{what}: WM_NAME gets the application's own bytes back last: {wm[-1:] if wm else None}")
+
+
+def only_wm_name_clients_see_their_title_again():
+    with Desktop() as d:
+        d.write_settings("Settings", SETTINGS)
+        client = LineTool(d, [CLIENT], "x11client")
+        try:
+            plain = int(client.ask("create", PLAIN, "Notes"))
+            d.wait_for(lambda: "Normal" in d.run(["xprop", "-id", plain, "WM_STATE"], check=False).stdout,
+                       timeout=10, what="icewm to manage the client's window")
+            _, wide = d.start_xterm(WIDE, args=WM_NAME_ONLY)
+            own_plain = properties(d, plain)
+            own_wide = properties(d, wide)
+            check(own_plain == {"WM_NAME": ("STRING", PLAIN.encode("latin-1")), "_NET_WM_NAME": None},
+                  f"the client sets WM_NAME alone, in STRING: {own_plain}")
+            check(own_wide["_NET_WM_NAME"] is None and own_wide["WM_NAME"][0] == "COMPOUND_TEXT",
+                  f"the xterm sets WM_NAME alone, in COMPOUND_TEXT: {own_wide}")
+            recorder = TitleRequests(d)
+
+            d.activate(plain)
+            horlum = d.start_program("Horlum")
+            check(d.reached(lambda: stamped(d, plain, PLAIN), timeout=15, what="the client stamped"),
+                  f"the client's window is stamped: {d.title(plain)!r}")
+            d.activate(wide)
+            check(d.reached(lambda: stamped(d, wide, WIDE), timeout=5, what="the xterm stamped"),
+                  f"the xterm is stamped: {d.title(wide)!r}")
+            given_back_as_seen(d, recorder, plain, own_plain, PLAIN, "the STRING client")
+
+            d.activate(plain)
+            check(d.reached(lambda: stamped(d, plain, PLAIN), timeout=5, what="the client stamped again"),
+                  f"the client is stamped again: {d.title(plain)!r}")
+            given_back_as_seen(d, recorder, wide, own_wide, WIDE, "the COMPOUND_TEXT xterm")
+
+            # Stopping the clock gives back too (a click on the tray icon does the same).
+            d.stop_program(horlum)
+            given_back_as_seen(d, recorder, plain, own_plain, PLAIN, "the STRING client at the end")
+        finally:
+            client.close()
+
+
+if not CLIENT or not pathlib.Path(CLIENT).exists():
+    print(f"x11client not found (HORALUME_X11CLIENT={CLIENT!r}); build the target x11client", file=sys.stderr)
+    sys.exit(1)
+
+only_wm_name_clients_see_their_title_again()
+check.finish()
