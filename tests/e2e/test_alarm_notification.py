@@ -1,10 +1,11 @@
 """Alarm notifications on the real Horlum under icewm, with python3-dbusmock's notification daemon on a
-private session bus: three alarms go off at 07:30 (on a libfaketime clock), each with its popup and a
+private session bus: four alarms go off at 07:30 (on a libfaketime clock), each with its popup and a
 Notify call (its text, urgency critical as a byte, the actions "ok" and "snooze" with the popup's
 captions, no expiry). The daemon's ActionInvoked "snooze" snoozes the first alarm (its popup closes and
 the snooze is stored), "ok" closes the second popup and leaves the alarm on, and the third popup, closed by
 the user, takes its notification away (CloseNotification). An ActionInvoked sent by another program on the
-bus is not obeyed. Without a notification service the popup shows all the same, with no error."""
+bus is not obeyed, nor one for a notification the daemon has closed. Without a notification service the
+popup shows all the same, with no error."""
 
 import json
 import pathlib
@@ -26,24 +27,26 @@ print(json.dumps([[type(c[2][6].get("urgency")).__name__, int(c[2][6].get("urgen
                   for c in calls if c[1] == "Notify"]))
 """
 
-# argv: bus address, id, action, and "mock" (the daemon emits it) or "other" (another connection does).
-ACTION_SCRIPT = r"""
+# argv: bus address, "mock" (the daemon emits it) or "other" (another connection does), the signal
+# (ActionInvoked or NotificationClosed), the notification's id and the action key or the closing reason.
+SIGNAL_SCRIPT = r"""
 import sys, dbus, dbus.lowlevel
-address, nid, action, sender = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+address, sender, member, nid, last = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+signature = "us" if member == "ActionInvoked" else "uu"
+values = [dbus.UInt32(nid), last if member == "ActionInvoked" else dbus.UInt32(int(last))]
 bus = dbus.bus.BusConnection(address)
 if sender == "mock":
     obj = bus.get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
-    obj.EmitSignal("org.freedesktop.Notifications", "ActionInvoked", "us", [dbus.UInt32(nid), action],
+    obj.EmitSignal("org.freedesktop.Notifications", member, signature, values,
                    dbus_interface="org.freedesktop.DBus.Mock")
 else:
-    msg = dbus.lowlevel.SignalMessage("/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                      "ActionInvoked")
-    msg.append(dbus.UInt32(nid), action, signature="us")
+    msg = dbus.lowlevel.SignalMessage("/org/freedesktop/Notifications", "org.freedesktop.Notifications", member)
+    msg.append(*values, signature=signature)
     bus.send_message(msg)
     bus.flush()
 """
 
-TEXTS = {1: "Snooze me <soon> & again", 2: "Confirm me", 3: "Close me"}
+TEXTS = {1: "Snooze me <soon> & again", 2: "Confirm me", 3: "Close me", 4: "Dismissed in the bubble"}
 
 
 def popups(d):
@@ -61,20 +64,25 @@ def close_calls(d, address):
 
 
 def invoke(d, address, nid, action, sender="mock"):
-    d.run([SYSTEM_PYTHON, "-c", ACTION_SCRIPT, address, nid, action, sender])
+    d.run([SYSTEM_PYTHON, "-c", SIGNAL_SCRIPT, address, sender, "ActionInvoked", nid, action])
+
+
+def dismiss(d, address, nid):
+    """The daemon says the notification was closed (reason 2: dismissed by the user)."""
+    d.run([SYSTEM_PYTHON, "-c", SIGNAL_SCRIPT, address, "mock", "NotificationClosed", nid, 2])
 
 
 def actions_do_what_the_buttons_do(d, term, address):
     fresh_settings(d, {}, dict(**alarm_keys(1, "07", "30", TEXTS[1]), **alarm_keys(2, "07", "30", TEXTS[2]),
-                               **alarm_keys(3, "07", "30", TEXTS[3])))
+                               **alarm_keys(3, "07", "30", TEXTS[3]), **alarm_keys(4, "07", "30", TEXTS[4])))
     horlum, w = start_watched(d, term, "07:30:00", env={"DBUS_SESSION_BUS_ADDRESS": address})
-    w.until(lambda t, title, p: len(p) >= 3, timeout=25, what="the three alarms' popups")
-    first, second, third = w.popup_order[:3]
-    calls = d.wait_for(lambda: (lambda c: len(c) >= 3 and c)(notify_calls(d, address)), timeout=10,
-                       what="three Notify calls")
-    check(len(calls) == 3, f"one notification per popup ({len(calls)})")
+    w.until(lambda t, title, p: len(p) >= 4, timeout=30, what="the four alarms' popups")
+    first, second, third, fourth = w.popup_order[:4]
+    calls = d.wait_for(lambda: (lambda c: len(c) >= 4 and c)(notify_calls(d, address)), timeout=10,
+                       what="four Notify calls")
+    check(len(calls) == 4, f"one notification per popup ({len(calls)})")
     # Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout); the template
-    # hands out ids 1, 2, 3 in the order of the calls, which is the alarms' order.
+    # hands out ids 1, 2, 3, 4 in the order of the calls, which is the alarms' order.
     for n, args in enumerate(calls, start=1):
         app, replaces, icon, summary, body, actions, hints, expires = args
         check((app, replaces, icon, summary) == ("Horalume", 0, "horlum", POPUP_TITLE),
@@ -87,7 +95,7 @@ def actions_do_what_the_buttons_do(d, term, address):
         check(expires == 0, f"notification {n} stays until answered ({expires})")
     urgencies = json.loads(d.run([SYSTEM_PYTHON, "-c", URGENCIES_SCRIPT, address, NOTIFICATIONS_NAME,
                                   NOTIFICATIONS_PATH]).stdout)
-    check(urgencies == [["Byte", 2]] * 3, f"the urgency goes as a byte ({urgencies})")
+    check(urgencies == [["Byte", 2]] * 4, f"the urgency goes as a byte ({urgencies})")
 
     # Another program on the bus claims that OK was chosen in the first notification: ignored, so the
     # daemon's Snooze that follows still finds the popup and snoozes it.
@@ -96,20 +104,29 @@ def actions_do_what_the_buttons_do(d, term, address):
     w.until(lambda t, title, p: first not in p, timeout=10, what="the first popup to close on Snooze")
     stored = d.wait_for(lambda: d.read_setting("Alarms", "Snooze1"), timeout=5, what="Snooze1 to be stored")
     check(" 07:35:" in stored, f"the notification's Snooze keeps the alarm for five minutes later ({stored!r})")
-    check(second in w.sample()[2] and third in w.sample()[2], "the other popups stay open")
+    check(all(p in w.sample()[2] for p in (second, third, fourth)), "the other popups stay open")
 
+    # The fourth notification is dismissed in the bubble: forgotten, so a Snooze named by its id does
+    # nothing. The daemon's signals come in order, so once its OK for the second has closed that popup,
+    # the Snooze before it has been seen.
+    dismiss(d, address, 4)
+    invoke(d, address, 4, "snooze")
     invoke(d, address, 2, "ok")
     w.until(lambda t, title, p: second not in p, timeout=10, what="the second popup to close on OK")
     check(not d.read_setting("Alarms", "Snooze2"), "OK snoozes nothing")
     check(d.read_setting("Alarms", "Alarm2On") == "True", "OK leaves the alarm on")
+    check(fourth in w.sample()[2] and not d.read_setting("Alarms", "Snooze4"),
+          "a dismissed notification's id no longer reaches its popup")
 
-    # The user answers the third popup in the popup itself: its notification is taken away.
-    d.activate(third)
-    d.key(0, "Return")
-    w.until(lambda t, title, p: third not in p, timeout=10, what="the third popup to close on Enter")
+    # The user answers the last two popups in the popups themselves, the fourth first: the third's
+    # notification is taken away; the fourth, closed by the daemon already, is not asked for again.
+    for popup in (fourth, third):
+        d.activate(popup)
+        d.key(0, "Return")
+        w.until(lambda t, title, p: popup not in p, timeout=10, what=f"popup {popup} to close on Enter")
     closed = d.wait_for(lambda: (lambda c: 3 in c and c)(close_calls(d, address)), timeout=10,
                         what="CloseNotification for the third notification")
-    check(sorted(set(closed)) == [1, 2, 3], f"each closed popup's notification is closed ({closed})")
+    check(sorted(closed) == [1, 2, 3], f"each popup closed here closes its notification, once ({closed})")
     check(horlum.poll() is None, "Horlum keeps running")
     d.stop_program(horlum)
 
