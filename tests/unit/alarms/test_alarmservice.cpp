@@ -53,6 +53,28 @@ bool snoozeNewest(int minutes)
     popup->findChild<QPushButton*>(QStringLiteral("SnoozeButton"))->click();
     return AlarmPopup::OpenCount() == 0;
 }
+// A file the fake sound takes for a wave file.
+QString writeWaveStub(const QTemporaryDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("RIFF");
+    return path;
+}
+
+// Closes the popup as the user does: "OK", "Snooze", "Esc", or anything else for the close box.
+void closePopupAs(AlarmPopup* popup, const QString& how)
+{
+    if (how == QLatin1String("OK"))
+        popup->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+    else if (how == QLatin1String("Snooze"))
+        popup->findChild<QPushButton*>(QStringLiteral("SnoozeButton"))->click();
+    else if (how == QLatin1String("Esc"))
+        QTest::keyClick(popup, Qt::Key_Escape);
+    else
+        popup->close();
+}
 } // namespace
 
 // The service as the main form uses it: loaded from the store, driven by its timer or by tick().
@@ -465,11 +487,8 @@ void TestAlarmService::closingThePopupStopsItsSound()
     QFETCH(bool, popup);
     QFETCH(bool, stops);
     QTemporaryDir dir;
-    const QString wave = dir.filePath(QStringLiteral("Ring.WAV"));
-    QFile file(wave);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("RIFF");
-    file.close();
+    const QString wave = writeWaveStub(dir, QStringLiteral("Ring.WAV"));
+    QVERIFY(QFile::exists(wave));
     storeAlarm(1, "07", "30", wave);
     WriteText(AlarmKeys::Key(Field::TextOn, 1), popup ? QStringLiteral("1") : QStringLiteral("0"));
     // Another alarm's popup, open before: closing it leaves the sound alone.
@@ -489,12 +508,7 @@ void TestAlarmService::closingThePopupStopsItsSound()
     QVERIFY(own);
     if (popup) {
         QVERIFY(own != other);
-        if (how == QLatin1String("OK"))
-            own->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
-        else if (how == QLatin1String("Esc"))
-            QTest::keyClick(own, Qt::Key_Escape);
-        else
-            own->close();
+        closePopupAs(own, how);
         QCOMPARE(AlarmPopup::OpenCount(), 1);
     }
     other->close();
@@ -516,11 +530,8 @@ void TestAlarmService::snoozeComingDuringASleep()
     QFETCH(int, hoursAsleep);
     QFETCH(QString, note);
     QTemporaryDir dir;
-    const QString wave = dir.filePath(QStringLiteral("ring.wav"));
-    QFile file(wave);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("RIFF");
-    file.close();
+    const QString wave = writeWaveStub(dir, QStringLiteral("ring.wav"));
+    QVERIFY(QFile::exists(wave));
     storeAlarm(1, "07", "30", wave);
     AlarmService service(sound_, shell_, session_, system_, 1, settings_);
     service.load();
@@ -673,11 +684,8 @@ void TestAlarmService::notificationActsAsThePopupsButtons()
     QFETCH(bool, snoozed);
     QFETCH(bool, staysOn);
     QTemporaryDir dir;
-    const QString wave = dir.filePath(QStringLiteral("ring.wav"));
-    QFile file(wave);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("RIFF");
-    file.close();
+    const QString wave = writeWaveStub(dir, QStringLiteral("ring.wav"));
+    QVERIFY(QFile::exists(wave));
     storeAlarm(1, "07", "30", wave);
     WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("Wake up"));
     FakeAlarmNotifier notifier;
@@ -731,14 +739,7 @@ void TestAlarmService::closedPopupWithdrawsItsNotification()
     QCOMPARE(notifier.announced.size(), 2);
     AlarmPopup* first = AlarmPopup::Newest();
     QCOMPARE(first->alarm(), 2);
-    if (how == QLatin1String("OK"))
-        first->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
-    else if (how == QLatin1String("Snooze"))
-        first->findChild<QPushButton*>(QStringLiteral("SnoozeButton"))->click();
-    else if (how == QLatin1String("Esc"))
-        QTest::keyClick(first, Qt::Key_Escape);
-    else
-        first->close();
+    closePopupAs(first, how);
     QCOMPARE(AlarmPopup::OpenCount(), 1);
     // Only the closed popup's notification goes, once.
     QCOMPARE(notifier.withdrawn, QVector<quint64>{2});
