@@ -3,6 +3,7 @@
 #include "AlarmCaptions.h"
 #include "CalendarWindow.h"
 #include "TrayMenu.h"
+#include "Translations.h"
 #include "TrayMessages.h"
 #include "WindowOpenFlags.h"
 
@@ -67,8 +68,9 @@ public:
 };
 
 // The help page in the program folder, and the address of one of its topics ("Preferences",
-// "AlarmSettings") for the browser.
-QString HelpFilePath(const QString& programFolder);
+// "AlarmSettings") for the browser: the page in the language of the installed translation when the folder
+// holds one, else the English page.
+QString HelpFilePath(const QString& programFolder, const QString& language = TranslationLanguage());
 QString HelpTopicAddress(const QString& programFolder, const QString& topic);
 // Opens the help page, at the topic when one is named. Empty when it was handed to the desktop, else what
 // went wrong, for the user.

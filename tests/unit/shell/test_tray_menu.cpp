@@ -35,6 +35,8 @@ private slots:
     void exportedMenuReadsMarksBeforeShowing();
     void helpOpensThePageInTheProgramFolder();
     void helpMissingSaysSo();
+    void helpWithoutBrowserSaysSo_data();
+    void helpWithoutBrowserSaysSo();
     void aboutOpensOnceAndRegisters();
 };
 
@@ -380,6 +382,36 @@ void TestTrayMenu::helpMissingSaysSo()
     QCOMPARE(screen.log.size(), 1);
     QVERIFY(screen.log[0].startsWith("message "));
     QVERIFY(screen.log[0].contains(QDir::toNativeSeparators(folder.path() + "/horlum.html")));
+}
+
+void TestTrayMenu::helpWithoutBrowserSaysSo_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("help topics") << QString();
+    QTest::newRow("alarm settings") << QStringLiteral("AlarmSettings");
+}
+
+void TestTrayMenu::helpWithoutBrowserSaysSo()
+{
+    // The page is there, but the desktop has nothing to show it with (no opener, no browser).
+    QFETCH(QString, topic);
+    QTemporaryDir folder;
+    QFile page(folder.path() + "/horlum.html");
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html></html>");
+    page.close();
+    FakeTrayHost host;
+    FakeShell shell;
+    shell.succeeds = false;
+    FakeSystemInfo system;
+    system.folder = folder.path();
+    RecordingTrayScreen screen;
+    TrayShell tray(host, shell, system, &screen);
+    tray.openHelp(topic);
+    QCOMPARE(shell.documents.size() + shell.addresses.size(), 1);
+    QCOMPARE(screen.log,
+             QStringList{"message The help page " + QDir::toNativeSeparators(folder.path() + "/horlum.html")
+                         + " could not be opened: no program to show it was found."});
 }
 
 void TestTrayMenu::aboutOpensOnceAndRegisters()
