@@ -362,7 +362,11 @@ void PreferencesDialog::RegSettingsButton_Click()
 void PreferencesDialog::HelpButton_Click()
 {
     const QString failure = OpenHelpPage(m_services.shell, m_services.system.programFolder(),
-                                         QStringLiteral("Preferences"));
+                                         QStringLiteral("Preferences"),
+                                         [self = QPointer<PreferencesDialog>(this)](const QString& text) {
+                                             if (self)
+                                                 self->showMessage(text, false);
+                                         });
     if (!failure.isEmpty())
         showMessage(failure, false);
 }

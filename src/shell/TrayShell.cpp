@@ -58,17 +58,22 @@ QString HelpTopicAddress(const QString& programFolder, const QString& topic)
     return url.toString(QUrl::FullyEncoded);
 }
 
-QString OpenHelpPage(Shell& shell, const QString& programFolder, const QString& topic)
+QString OpenHelpPage(Shell& shell, const QString& programFolder, const QString& topic,
+                     std::function<void(const QString&)> lateReport)
 {
     const QString path = HelpFilePath(programFolder);
     if (!QFileInfo::exists(path))
         return QCoreApplication::translate("Help", "The help page %1 is missing.").arg(QDir::toNativeSeparators(path));
-    const bool opened = topic.isEmpty() ? shell.openDocument(path)
-                                        : shell.openAddress(HelpTopicAddress(programFolder, topic));
-    if (!opened)
-        return QCoreApplication::translate("Help", "The help page %1 could not be opened: no program to show it was found.")
+    const QString unopened =
+        QCoreApplication::translate("Help", "The help page %1 could not be opened: no program to show it was found.")
             .arg(QDir::toNativeSeparators(path));
-    return QString();
+    auto failed = [report = std::move(lateReport), unopened] {
+        if (report)
+            report(unopened);
+    };
+    const bool opened = topic.isEmpty() ? shell.openDocumentWatched(path, failed)
+                                        : shell.openAddressWatched(HelpTopicAddress(programFolder, topic), failed);
+    return opened ? QString() : unopened;
 }
 
 TrayShell::TrayShell(TrayMenuHost& host, Shell& shell, SystemInfo& system, TrayScreen* screen,
@@ -190,7 +195,11 @@ void TrayShell::mnuSysTrayItem_Click(int index)
 
 void TrayShell::openHelp(const QString& topic)
 {
-    const QString failure = OpenHelpPage(m_shell, m_system.programFolder(), topic);
+    const QString failure = OpenHelpPage(m_shell, m_system.programFolder(), topic,
+                                         [self = QPointer<TrayShell>(this)](const QString& text) {
+                                             if (self)
+                                                 self->m_screen->showMessage(text);
+                                         });
     if (!failure.isEmpty())
         m_screen->showMessage(failure);
 }

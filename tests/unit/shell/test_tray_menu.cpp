@@ -387,14 +387,18 @@ void TestTrayMenu::helpMissingSaysSo()
 void TestTrayMenu::helpWithoutBrowserSaysSo_data()
 {
     QTest::addColumn<QString>("topic");
-    QTest::newRow("help topics") << QString();
-    QTest::newRow("alarm settings") << QStringLiteral("AlarmSettings");
+    QTest::addColumn<bool>("late");
+    // Refused at once (no opener at all), or the opener started and later found no browser.
+    QTest::newRow("help topics, no opener") << QString() << false;
+    QTest::newRow("alarm settings, no opener") << QStringLiteral("AlarmSettings") << false;
+    QTest::newRow("help topics, no browser") << QString() << true;
+    QTest::newRow("alarm settings, no browser") << QStringLiteral("AlarmSettings") << true;
 }
 
 void TestTrayMenu::helpWithoutBrowserSaysSo()
 {
-    // The page is there, but the desktop has nothing to show it with (no opener, no browser).
     QFETCH(QString, topic);
+    QFETCH(bool, late);
     QTemporaryDir folder;
     QFile page(folder.path() + "/horlum.html");
     QVERIFY(page.open(QIODevice::WriteOnly));
@@ -402,16 +406,27 @@ void TestTrayMenu::helpWithoutBrowserSaysSo()
     page.close();
     FakeTrayHost host;
     FakeShell shell;
-    shell.succeeds = false;
+    shell.succeeds = late;
     FakeSystemInfo system;
     system.folder = folder.path();
     RecordingTrayScreen screen;
-    TrayShell tray(host, shell, system, &screen);
-    tray.openHelp(topic);
-    QCOMPARE(shell.documents.size() + shell.addresses.size(), 1);
-    QCOMPARE(screen.log,
-             QStringList{"message The help page " + QDir::toNativeSeparators(folder.path() + "/horlum.html")
-                         + " could not be opened: no program to show it was found."});
+    const QStringList said{"message The help page " + QDir::toNativeSeparators(folder.path() + "/horlum.html")
+                           + " could not be opened: no program to show it was found."};
+    {
+        TrayShell tray(host, shell, system, &screen);
+        tray.openHelp(topic);
+        QCOMPARE(shell.documents.size() + shell.addresses.size(), 1);
+        if (late) {
+            QVERIFY(screen.log.isEmpty());
+            QVERIFY(shell.pageFailed);
+            shell.pageFailed();
+        }
+        QCOMPARE(screen.log, said);
+    }
+    // A verdict that arrives after the tray has gone is dropped, not shown through a dangling screen.
+    if (late)
+        shell.pageFailed();
+    QCOMPARE(screen.log, said);
 }
 
 void TestTrayMenu::aboutOpensOnceAndRegisters()
