@@ -619,7 +619,7 @@ To change the settings, choose &quot;Preferences&quot; of Horalume in the applic
 
 Die Uhr in der Titelleiste, die Wecker und der Stundenschlag laufen wie gewohnt.
 
-Um die Einstellungen zu ändern, wählen Sie „Preferences“ von Horalume im Anwendungsmenü oder starten Sie „Horlum /p“. Das Symbol erscheint, sobald der Arbeitsfläche ein Infobereich hinzugefügt wird.</translation>
+Um die Einstellungen zu ändern, wählen Sie „Einstellungen“ von Horalume im Anwendungsmenü oder starten Sie „Horlum /p“. Das Symbol erscheint, sobald der Arbeitsfläche ein Infobereich hinzugefügt wird.</translation>
     </message>
 </context>
 <context>

@@ -619,7 +619,7 @@ To change the settings, choose &quot;Preferences&quot; of Horalume in the applic
 
 L&apos;horloge des barres de titre, les alarmes et les carillons fonctionnent comme d&apos;habitude.
 
-Pour modifier les réglages, choisissez « Preferences » de Horalume dans le menu des applications, ou lancez « Horlum /p ». L&apos;icône apparaît dès qu&apos;une zone de notification est ajoutée au bureau.</translation>
+Pour modifier les réglages, choisissez « Préférences » de Horalume dans le menu des applications, ou lancez « Horlum /p ». L&apos;icône apparaît dès qu&apos;une zone de notification est ajoutée au bureau.</translation>
     </message>
 </context>
 <context>
