@@ -29,6 +29,17 @@ def menu_labels(host):
     return [i.get("label", "") for i in host.menu_items() if i.get("type") != "separator" and i.get("visible", 1)]
 
 
+def check_menu(d, host, language, commands, switch, exit_item, weekdays):
+    """The exported menu in `language`: the commands, each alarm's line and switch, Exit; alarm 1's line (set to
+    07:30 on Monday to Friday) with that language's weekday letters."""
+    labels = d.wait_for(lambda: menu_labels(host) or None, timeout=5, what="the exported menu")
+    expected = commands + [label for n in range(1, 6) for label in (None, switch.format(n=n))] + [exit_item]
+    check(len(labels) == len(expected) and all(e is None or e == got for e, got in zip(expected, labels)),
+          f"the tray menu is {language} ({labels})")
+    check(len(labels) > 3 and re.fullmatch(r"07:30:00 +" + weekdays + " +", labels[3]) is not None,
+          f"alarm 1's line shows the {language} weekday letters ({labels[3:4]})")
+
+
 def start(d, a11y, host, lang):
     ended = [host.item_name] if host.item_name else []
     horlum = d.start_program("Horlum", env=in_language(a11y, lang))
@@ -50,13 +61,8 @@ with Desktop() as d, Accessibility(d) as a11y:
     check(d.reached(lambda: "Horalume - Linksklick: Anhalten / Rechtsklick: Menü" in host.tooltip(), 5,
                     what="the German tip"), f"the tray tip is German ({host.tooltip()!r})")
 
-    labels = d.wait_for(lambda: menu_labels(host) or None, timeout=5, what="the exported menu")
-    expected = (["_Hilfethemen", "_Über Horalume...", "_Einstellungen..."]
-                + [label for n in range(1, 6) for label in (None, f"Wecker (_{n}) ein/aus")] + ["_Beenden"])
-    check(len(labels) == len(expected) and all(e is None or e == got for e, got in zip(expected, labels)),
-          f"the tray menu is German ({labels})")
-    check(len(labels) > 3 and re.fullmatch(r"07:30:00 +M D M D F +", labels[3]) is not None,
-          f"alarm 1's line shows the German weekday letters ({labels[3:4]})")
+    check_menu(d, host, "German", ["_Hilfethemen", "_Über Horalume...", "_Einstellungen..."], "Wecker (_{n}) ein/aus",
+               "_Beenden", "M D M D F")
 
     by_label = {i.get("label"): i for i in host.menu_items()}
     host.click(by_label["_Einstellungen..."]["id"])
@@ -82,13 +88,8 @@ with Desktop() as d, Accessibility(d) as a11y:
     check(d.reached(lambda: d.title(term) == "Work", 5, what="the title given back"), "Horlum's end gives the title back")
 
     horlum = start(d, a11y, host, "fr_FR.UTF-8")
-    labels = d.wait_for(lambda: menu_labels(host) or None, timeout=5, what="the exported menu")
-    expected = (["_Rubriques d'aide", "_À propos de Horalume...", "_Préférences..."]
-                + [label for n in range(1, 6) for label in (None, f"Alarme (_{n}) marche/arrêt")] + ["_Quitter"])
-    check(len(labels) == len(expected) and all(e is None or e == got for e, got in zip(expected, labels)),
-          f"the tray menu is French ({labels})")
-    check(len(labels) > 3 and re.fullmatch(r"07:30:00 +L M M J V +", labels[3]) is not None,
-          f"alarm 1's line shows the French weekday letters ({labels[3:4]})")
+    check_menu(d, host, "French", ["_Rubriques d'aide", "_À propos de Horalume...", "_Préférences..."],
+               "Alarme (_{n}) marche/arrêt", "_Quitter", "L M M J V")
     d.stop_program(horlum)
 
 check.finish()

@@ -151,10 +151,8 @@ void TestTranslations::helpPageInTheTranslationsLanguage()
     QFETCH(QStringList, pages);
     QFETCH(QString, opened);
     QTemporaryDir folder;
-    for (const QString& name : pages) {
-        QFile page(folder.path() + '/' + name);
-        QVERIFY(page.open(QIODevice::WriteOnly));
-    }
+    for (const QString& name : pages)
+        QVERIFY(WriteHelpPage(folder.path(), name));
     InstallTranslations(*QCoreApplication::instance(), QLocale(locale));
     FakeTrayHost host;
     FakeShell shell;

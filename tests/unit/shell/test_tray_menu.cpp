@@ -350,10 +350,7 @@ void TestTrayMenu::exportedMenuReadsMarksBeforeShowing()
 void TestTrayMenu::helpOpensThePageInTheProgramFolder()
 {
     QTemporaryDir folder;
-    QFile page(folder.path() + "/horlum.html");
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html></html>");
-    page.close();
+    QVERIFY(WriteHelpPage(folder.path()));
     FakeTrayHost host;
     FakeShell shell;
     FakeSystemInfo system;
@@ -400,10 +397,7 @@ void TestTrayMenu::helpWithoutBrowserSaysSo()
     QFETCH(QString, topic);
     QFETCH(bool, late);
     QTemporaryDir folder;
-    QFile page(folder.path() + "/horlum.html");
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html></html>");
-    page.close();
+    QVERIFY(WriteHelpPage(folder.path()));
     FakeTrayHost host;
     FakeShell shell;
     shell.succeeds = late;
