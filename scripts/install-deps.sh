@@ -9,6 +9,7 @@ build_packages=(
   libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev
   libsndfile1-dev libpulse-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils
+  qt6-l10n-tools qt6-translations-l10n
 )
 # The private desktop that run.sh starts when there is no display, and the servers the tests start.
 run_packages=(xvfb xauth icewm imagemagick x11-utils xterm)

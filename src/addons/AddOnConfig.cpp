@@ -1,5 +1,7 @@
 #include "AddOnConfig.h"
 
+#include <QCoreApplication>
+
 namespace horalume {
 
 const std::array<AddOnConfig, 3>& AddOnConfigurations()
@@ -29,7 +31,7 @@ const AddOnConfig& AddOnConfiguration(AddOn id)
 
 QString AddOnConfig::aboutCaption() const
 {
-    return QStringLiteral("&About %1...").arg(title);
+    return QCoreApplication::translate("ClockMenu", "&About %1...").arg(title);
 }
 
 } // namespace horalume

@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopWindowHints.h"
 #include "platform/desktop/RootPixmapWallpaper.h"
 #include "platform/desktop/TerminationSignals.h"
+#include "shell/Translations.h"
 #include "InstanceLock.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int RunAddOn(AddOn which, int argc, char** argv)
     QApplication app(argc, argv);
     smallRepaints.reset();
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallTranslations(app);
 
     // After the application object, so the lock records this program's name for the stale-lock test.
     const InstanceLock lock(config.program);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace horalume {
 
 namespace {
@@ -68,15 +70,15 @@ ClockWindowLayout SizeClockWindow(TwipSize sample)
 const std::array<ClockPosition, 9>& ClockPositions()
 {
     static const std::array<ClockPosition, 9> positions{{
-        {2, QStringLiteral("Top/Left")},
-        {4, QStringLiteral("Top/Centered")},
-        {6, QStringLiteral("Top/Right")},
-        {8, QStringLiteral("Middle/Left")},
-        {10, QStringLiteral("Middle/Centered")},
-        {12, QStringLiteral("Middle/Right")},
-        {14, QStringLiteral("Bottom/Left")},
-        {16, QStringLiteral("Bottom/Centered")},
-        {18, QStringLiteral("Bottom/Right")},
+        {2, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Top/Left"))},
+        {4, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Top/Centered"))},
+        {6, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Top/Right"))},
+        {8, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Middle/Left"))},
+        {10, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Middle/Centered"))},
+        {12, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Middle/Right"))},
+        {14, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Bottom/Left"))},
+        {16, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Bottom/Centered"))},
+        {18, QStringLiteral(QT_TRANSLATE_NOOP("ClockMenu", "Bottom/Right"))},
     }};
     return positions;
 }

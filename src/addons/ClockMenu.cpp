@@ -5,6 +5,7 @@
 #include "ClockWindow.h"
 #include "platform/desktop/SystemColours.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
 
@@ -59,17 +60,18 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
 
     addCommand(About, window.config().aboutCaption());
     addSeparator(Separator1);
-    addCommand(ChangeFont, QStringLiteral("Change &Font"));
-    addCommand(ChangeFontColor, QStringLiteral("Change Font-&Color"));
+    addCommand(ChangeFont, QCoreApplication::translate("ClockMenu", "Change &Font"));
+    addCommand(ChangeFontColor, QCoreApplication::translate("ClockMenu", "Change Font-&Color"));
 
-    auto* positions = new QMenu(QStringLiteral("&Position"), mnuPopUp_);
+    auto* positions = new QMenu(QCoreApplication::translate("ClockMenu", "&Position"), mnuPopUp_);
     positions->setObjectName(QStringLiteral("mnuPosition"));
     QAction* positionMenuItem = positions->menuAction();
     tag(positionMenuItem, item, Position);
     mnuPopUp_->addMenu(positions);
     const auto checked = PositionMenuIndex(window.currentPosition());
     for (const ClockPosition& position : ClockPositions()) {
-        QAction* action = new QAction(position.name, positions);
+        // The stored position keeps its English name; the menu shows it in the user's language.
+        QAction* action = new QAction(QCoreApplication::translate("ClockMenu", position.name.toUtf8().constData()), positions);
         tag(action, QStringLiteral("mnuPositionItem"), position.menuIndex);
         action->setCheckable(true);
         action->setChecked(checked && *checked == position.menuIndex);
@@ -79,7 +81,7 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
     }
 
     addSeparator(Separator2);
-    addCommand(Exit, QStringLiteral("&Exit"));
+    addCommand(Exit, QCoreApplication::translate("ClockMenu", "&Exit"));
 }
 
 ClockMenu::~ClockMenu()

@@ -6,12 +6,14 @@
 #include "core/FieldText.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
+#include "core/WeekdayLetters.h"
 #include "platform/SessionControl.h"
 #include "platform/desktop/DesktopWindowHints.h"
 #include "platform/sound/PulseSound.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,8 +41,7 @@ constexpr int DialogHeight = 3675;
 const QRect FrameTwips(105, 105, 3795, 3060);
 // The frame caption's dark blue (0x00C00000 in the program's blue-green-red notation).
 const QColor FrameCaptionBlue(0, 0, 0xC0);
-const QString DayLetters[7] = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
-                               QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S")};
+
 
 QRect At(int left, int top, int width, int height)
 {
@@ -144,7 +145,7 @@ AlarmDialog::AlarmDialog(AlarmService& alarms, int alarm, AlarmDialogServices se
     , services_(std::move(services))
 {
     setObjectName(QStringLiteral("frmAlarm"));
-    setWindowTitle(QStringLiteral("Horalume - Set Alarm"));
+    setWindowTitle(QCoreApplication::translate("AlarmDialog", "Horalume - Set Alarm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     // The layout is a fixed grid of 15-pixel lines; a font that fits it.
@@ -158,10 +159,10 @@ AlarmDialog::AlarmDialog(AlarmService& alarms, int alarm, AlarmDialogServices se
 
 void AlarmDialog::buildControls()
 {
-    frame_ = Place(new QGroupBox(QStringLiteral("Alarm"), this), "Frame", TwipsToPixels(FrameTwips));
+    frame_ = Place(new QGroupBox(QCoreApplication::translate("AlarmDialog", "Alarm"), this), "Frame", TwipsToPixels(FrameTwips));
     QWidget* f = frame_;
 
-    MakeLabel(f, "Label1", QStringLiteral("Alarm time:"), {105, 355, 855, 225}, 945);
+    MakeLabel(f, "Label1", QCoreApplication::translate("AlarmDialog", "Alarm time:"), {105, 355, 855, 225}, 945);
     clockComboH_ = Place(new QComboBox(f), "ClockComboH", At(945, 315, 645, 315));
     MakeLabel(f, "Label2", QStringLiteral("[h]"), {1680, 355, 225, 225}, 1995);
     clockComboM_ = Place(new QComboBox(f), "ClockComboM", At(1995, 315, 645, 315));
@@ -171,7 +172,7 @@ void AlarmDialog::buildControls()
 
     for (int d = 1; d <= 7; ++d) {
         const QByteArray name = "Check" + QByteArray::number(d);
-        auto* box = Place(new QCheckBox(DayLetters[d - 1], f), name.constData(), At(105 + 525 * (d - 1), 735, 495, 285));
+        auto* box = Place(new QCheckBox(WeekdayLetter(d), f), name.constData(), At(105 + 525 * (d - 1), 735, 495, 285));
         connect(box, &QCheckBox::clicked, box, [box] {
             if (box->checkState() != Qt::PartiallyChecked)
                 box->setTristate(false);
@@ -180,15 +181,15 @@ void AlarmDialog::buildControls()
     }
     MakeRule(f, "Line1", 1155);
 
-    MakeLabel(f, "Label6", QStringLiteral("Alarm text:"), {105, 1290, 855, 225}, 945);
+    MakeLabel(f, "Label6", QCoreApplication::translate("AlarmDialog", "Alarm text:"), {105, 1290, 855, 225}, 945);
     textText_ = Place(new QLineEdit(QStringLiteral("Text"), f), "TextText", At(945, 1260, 2430, 285));
     textChecked_ = Place(new QCheckBox(f), "TextChecked", At(3465, 1260, 225, 285));
-    MakeLabel(f, "Label7", QStringLiteral("Picture:"), {105, 1710, 855, 225}, 945);
+    MakeLabel(f, "Label7", QCoreApplication::translate("AlarmDialog", "Picture:"), {105, 1710, 855, 225}, 945);
     pictureText_ = Place(new QLineEdit(QStringLiteral("Picture"), f), "PictureText", At(945, 1680, 2325, 285));
     pictureButton_ = MakeButton(f, "PictureButton", QStringLiteral("..."), At(3360, 1680, 300, 285));
     MakeRule(f, "Line2", 2100);
 
-    MakeLabel(f, "Label8", QStringLiteral("Execute:"), {105, 2245, 855, 225}, 945);
+    MakeLabel(f, "Label8", QCoreApplication::translate("AlarmDialog", "Execute:"), {105, 2245, 855, 225}, 945);
     fileText_ = Place(new QComboBox(f), "FileText", At(945, 2205, 2010, 315));
     fileText_->setEditable(true);
     // Enter must not add the typed text to the list.
@@ -200,15 +201,15 @@ void AlarmDialog::buildControls()
     fileText_->setEditText(QStringLiteral("FileText"));
     fileButton_ = MakeButton(f, "FileButton", QStringLiteral("..."), At(3045, 2205, 330, 315));
     fileChecked_ = Place(new QCheckBox(f), "FileChecked", At(3465, 2205, 225, 315));
-    MakeLabel(f, "Label9", QStringLiteral("Parameter:"), {105, 2655, 855, 225}, 945);
+    MakeLabel(f, "Label9", QCoreApplication::translate("AlarmDialog", "Parameter:"), {105, 2655, 855, 225}, 945);
     parameterText_ = Place(new QLineEdit(QStringLiteral("Parameter"), f), "ParameterText", At(945, 2625, 2010, 285));
-    testButton_ = MakeButton(f, "TestButton", QStringLiteral("Test"), At(3045, 2625, 615, 285));
+    testButton_ = MakeButton(f, "TestButton", QCoreApplication::translate("AlarmDialog", "Test"), At(3045, 2625, 615, 285));
 
     FitLabels(frame_->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label\\d$"))));
 
-    helpButton_ = MakeButton(this, "HelpButton", QStringLiteral("&Help"), At(105, 3255, 540, 330));
-    okButton_ = MakeButton(this, "OKButton", QStringLiteral("&OK"), At(2100, 3255, 855, 330));
-    cancelButton_ = MakeButton(this, "CancelButton", QStringLiteral("&Cancel"), At(3045, 3255, 855, 330));
+    helpButton_ = MakeButton(this, "HelpButton", QCoreApplication::translate("AlarmDialog", "&Help"), At(105, 3255, 540, 330));
+    okButton_ = MakeButton(this, "OKButton", QCoreApplication::translate("AlarmDialog", "&OK"), At(2100, 3255, 855, 330));
+    cancelButton_ = MakeButton(this, "CancelButton", QCoreApplication::translate("AlarmDialog", "&Cancel"), At(3045, 3255, 855, 330));
 
     // Only the frame's caption is dark blue: the style draws a group box title in the Text colour, so the
     // controls inside get the dialog's own colours back.
@@ -258,7 +259,7 @@ void AlarmDialog::load()
     clockComboH_->setCurrentIndex(-1);
     clockComboM_->setCurrentIndex(-1);
     if (AlarmTable::IsAlarmNumber(alarm_)) {
-        frame_->setTitle(QStringLiteral("Alarm (%1)").arg(alarm_));
+        frame_->setTitle(QCoreApplication::translate("AlarmDialog", "Alarm (%1)").arg(alarm_));
         setValues(ValuesOfRecord(alarms_.record(alarm_)));
         // Setting the entry runs its rule, as typing it would.
         applyFileTextRule(EntrySource::TextChange);
@@ -463,13 +464,13 @@ void AlarmDialog::ok()
         return;
     }
     if (v.hour.isEmpty() || v.minute.isEmpty()) {
-        message(QMessageBox::Information, QStringLiteral("Please choose the hour and the minute of the alarm."));
+        message(QMessageBox::Information, QCoreApplication::translate("AlarmDialog", "Please choose the hour and the minute of the alarm."));
         (v.hour.isEmpty() ? clockComboH_ : clockComboM_)->setFocus();
         return;
     }
     if (!alarms_.applyEditedAlarm(alarm_, RecordOfValues(v))) {
         message(QMessageBox::Warning,
-                QStringLiteral("Alarm (%1) could not be saved: the settings file %2 cannot be written (the file "
+                QCoreApplication::translate("AlarmDialog", "Alarm (%1) could not be saved: the settings file %2 cannot be written (the file "
                                "or its folder is read-only, or the disk is full). The alarm keeps its previous "
                                "settings.")
                     .arg(alarm_)
@@ -507,8 +508,8 @@ void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString
 {
     const bool picture = kind == AlarmFileKind::Picture;
     const QList<FileFilter> filters = picture ? PictureFileFilters() : ExecuteFileFilters(SoundFileExtensions());
-    dialog.setWindowTitle(picture ? QStringLiteral("Horalume - Choose a Picture")
-                                  : QStringLiteral("Horalume - Choose the File to Execute"));
+    dialog.setWindowTitle(picture ? QCoreApplication::translate("AlarmDialog", "Horalume - Choose a Picture")
+                                  : QCoreApplication::translate("AlarmDialog", "Horalume - Choose the File to Execute"));
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     // The program's own dialog on every desktop: it honours the programs-only filter and the
     // case-insensitive patterns alike.

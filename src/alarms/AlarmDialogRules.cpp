@@ -6,6 +6,7 @@
 #include "core/SettingsSchema.h"
 #include "platform/desktop/ShellEntries.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
@@ -112,14 +113,14 @@ QString ExitEntryRefusal(const QString& entry, EntrySource source, bool exitComm
     if (exitCommandsAvailable || !ExitCommandOfEntry(entry))
         return {};
     if (source == EntrySource::ListChoice)
-        return QStringLiteral("These items are only available when the session manager can be reached.");
-    return QStringLiteral("The @ShutDown, @ReBoot and @LogOff options are only available when the session "
+        return QCoreApplication::translate("AlarmDialog", "These items are only available when the session manager can be reached.");
+    return QCoreApplication::translate("AlarmDialog", "The @ShutDown, @ReBoot and @LogOff options are only available when the session "
                           "manager can be reached.");
 }
 
 QString NonExistingFileMessage(const QString& path)
 {
-    return QStringLiteral("Non-existing file: ") + path;
+    return QCoreApplication::translate("AlarmDialog", "Non-existing file: %1").arg(path);
 }
 
 std::optional<PathProblem> CheckAlarmPaths(const QString& picture, const QString& file)
@@ -170,7 +171,7 @@ QList<FileFilter> PictureFileFilters()
             patterns.append(AnyCasePattern(extension));
         }
     }
-    return {{QStringLiteral("Pictures"), patterns, false}};
+    return {{QCoreApplication::translate("AlarmDialog", "Pictures"), patterns, false}};
 }
 
 QList<FileFilter> ExecuteFileFilters(const QStringList& soundExtensions)
@@ -179,9 +180,9 @@ QList<FileFilter> ExecuteFileFilters(const QStringList& soundExtensions)
     for (const QString& extension : soundExtensions)
         sounds.append(AnyCasePattern(extension));
     return {
-        {QStringLiteral("All Files"), {QStringLiteral("*")}, false},
-        {QStringLiteral("Programs"), {QStringLiteral("*")}, true},
-        {QStringLiteral("Sound Files"), sounds, false},
+        {QCoreApplication::translate("AlarmDialog", "All Files"), {QStringLiteral("*")}, false},
+        {QCoreApplication::translate("AlarmDialog", "Programs"), {QStringLiteral("*")}, true},
+        {QCoreApplication::translate("AlarmDialog", "Sound Files"), sounds, false},
     };
 }
 

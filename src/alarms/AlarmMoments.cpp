@@ -3,6 +3,7 @@
 #include "AlarmChecker.h"
 #include "AlarmSwitches.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -151,7 +152,7 @@ QString NextAlarmLine(const QList<QDateTime>& dueMoments, const QDateTime& now, 
     const std::optional<QDateTime> next = NextDueMoment(dueMoments, now);
     if (!next)
         return {};
-    return QStringLiteral("Next alarm: %1 %2")
+    return QCoreApplication::translate("AlarmPopup", "Next alarm: %1 %2")
         .arg(locale.dayName(next->date().dayOfWeek(), QLocale::ShortFormat), next->time().toString(HourMinute));
 }
 
@@ -187,7 +188,7 @@ std::vector<MissedAlarm> MissedAlarms(const AlarmTable& alarms, const AlarmSwitc
 
 QString MissedLineText(const QDateTime& moment)
 {
-    return QStringLiteral("Missed at ") + moment.time().toString(HourMinute);
+    return QCoreApplication::translate("AlarmPopup", "Missed at %1").arg(moment.time().toString(HourMinute));
 }
 
 } // namespace horalume

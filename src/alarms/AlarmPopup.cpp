@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -73,7 +74,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     // A normal top-level window (so it gets a taskbar button) with a close box only, kept above the others.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(QStringLiteral("Horalume Alarm"));
+    setWindowTitle(QCoreApplication::translate("AlarmPopup", "Horalume Alarm"));
     if (!icon.isNull())
         setWindowIcon(icon);
 
@@ -102,10 +103,10 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     textFont.setBold(true);
     labelText_->setFont(textFont);
 
-    checkAlarm_ = new QCheckBox(QStringLiteral("Alarm enabled"), this);
+    checkAlarm_ = new QCheckBox(QCoreApplication::translate("AlarmPopup", "Alarm enabled"), this);
     checkAlarm_->setObjectName(QStringLiteral("CheckAlarm"));
 
-    okButton_ = new QPushButton(QStringLiteral("&OK"), this);
+    okButton_ = new QPushButton(QCoreApplication::translate("AlarmPopup", "&OK"), this);
     okButton_->setObjectName(QStringLiteral("OKButton"));
     okButton_->setDefault(true);
     okButton_->setAutoDefault(true);
@@ -124,7 +125,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     noteFont.setBold(true);
     labelNote_->setFont(noteFont);
 
-    snoozeButton_ = new QPushButton(QStringLiteral("&Snooze"), this);
+    snoozeButton_ = new QPushButton(QCoreApplication::translate("AlarmPopup", "&Snooze"), this);
     snoozeButton_->setObjectName(QStringLiteral("SnoozeButton"));
     // Enter presses OK wherever the focus is.
     snoozeButton_->setAutoDefault(false);
@@ -132,7 +133,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     snoozeCombo_ = new QComboBox(this);
     snoozeCombo_->setObjectName(QStringLiteral("SnoozeCombo"));
     for (const int minutes : SnoozeMinuteChoices)
-        snoozeCombo_->addItem(QStringLiteral("%1 min").arg(minutes), minutes);
+        snoozeCombo_->addItem(QCoreApplication::translate("AlarmPopup", "%1 min").arg(minutes), minutes);
     snoozeCombo_->setCurrentIndex(std::max(0, snoozeCombo_->findData(snoozeMinutes)));
 
     std::optional<QSize> pictureTwips;

@@ -1,5 +1,6 @@
 #include "SessionExit.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace horalume {
@@ -28,16 +29,16 @@ QString ExitRefusalText(ExitCommand command, const QString& reason)
 {
     QString what;
     switch (command) {
-    case ExitCommand::ShutDown: what = QStringLiteral("shut the computer down"); break;
-    case ExitCommand::ReBoot: what = QStringLiteral("restart the computer"); break;
-    case ExitCommand::LogOff: what = QStringLiteral("log you off"); break;
+    case ExitCommand::ShutDown: what = QCoreApplication::translate("SessionExit", "shut the computer down"); break;
+    case ExitCommand::ReBoot: what = QCoreApplication::translate("SessionExit", "restart the computer"); break;
+    case ExitCommand::LogOff: what = QCoreApplication::translate("SessionExit", "log you off"); break;
     }
     QString why = reason.trimmed();
     while (why.endsWith(QLatin1Char('.')))
         why.chop(1);
     if (why.isEmpty())
-        why = QStringLiteral("no reason was given");
-    return QStringLiteral("Horalume could not %1: %2.").arg(what, why);
+        why = QCoreApplication::translate("SessionExit", "no reason was given");
+    return QCoreApplication::translate("SessionExit", "Horalume could not %1: %2.").arg(what, why);
 }
 
 SessionExit::SessionExit(SessionControl& session, QObject* parent)

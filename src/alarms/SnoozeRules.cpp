@@ -5,6 +5,7 @@
 #include "core/PatternMatch.h"
 #include "core/SettingsSchema.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 
@@ -60,8 +61,8 @@ SnoozeState SnoozeStateAt(const QDateTime& due, const QDateTime& now)
 QString SnoozedLineText(const QDateTime& due, bool late)
 {
     if (!late)
-        return QStringLiteral("Snoozed");
-    return QStringLiteral("Snoozed until ") + due.time().toString(QStringLiteral("hh:mm"));
+        return QCoreApplication::translate("AlarmPopup", "Snoozed");
+    return QCoreApplication::translate("AlarmPopup", "Snoozed until %1").arg(due.time().toString(QStringLiteral("hh:mm")));
 }
 
 bool SnoozeReplaysEntry(const QString& entry, const std::function<bool(const QString&)>& isSoundFile)

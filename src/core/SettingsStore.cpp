@@ -2,6 +2,7 @@
 
 #include "IniText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -126,7 +127,7 @@ bool WriteSettings(const QString& application, const QList<SettingWrite>& values
 
 QString FailedWriteText(const QString& file, const QString& consequence)
 {
-    return QStringLiteral("The setting could not be saved to:\n\"%1\".\n\n%2").arg(file, consequence);
+    return QCoreApplication::translate("Settings", "The setting could not be saved to:\n\"%1\".\n\n%2").arg(file, consequence);
 }
 
 } // namespace horalume

@@ -40,9 +40,9 @@ struct AddOnProgram {
 const std::array<AddOnProgram, 3>& AddOnPrograms();
 
 // Tray tips.
-inline const QString RunningTip = QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu");
-inline const QString StoppedTip = QStringLiteral("Horalume - LeftClick: Run / RightClick: Menu");
-inline const QString SuspendedTip = QStringLiteral("Horalume - Temporary disabled");
+inline const QString RunningTip = QStringLiteral(QT_TRANSLATE_NOOP("TrayIcon", "Horalume - LeftClick: Stop / RightClick: Menu"));
+inline const QString StoppedTip = QStringLiteral(QT_TRANSLATE_NOOP("TrayIcon", "Horalume - LeftClick: Run / RightClick: Menu"));
+inline const QString SuspendedTip = QStringLiteral(QT_TRANSLATE_NOOP("TrayIcon", "Horalume - Temporary disabled"));
 inline const QString StatusEnabled = QStringLiteral("enabled");
 inline const QString StatusDisabled = QStringLiteral("disabled");
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace horalume {
 
@@ -15,6 +16,20 @@ public:
     // Starts an executable file with the given arguments in workingDirectory and does not wait for it.
     virtual bool startProgram(const QString& path, const QStringList& arguments,
                               const QString& workingDirectory) = 0;
+
+    // As openAddress and openDocument, for a page the user asked to read (the help): `failed` runs later, on
+    // this thread, when the desktop's opener started but then found no program to show it with (no web
+    // browser installed), which the plain calls cannot tell.
+    virtual bool openAddressWatched(const QString& address, std::function<void()> failed)
+    {
+        (void)failed;
+        return openAddress(address);
+    }
+    virtual bool openDocumentWatched(const QString& path, std::function<void()> failed)
+    {
+        (void)failed;
+        return openDocument(path);
+    }
 };
 
 } // namespace horalume

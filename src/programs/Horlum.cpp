@@ -14,8 +14,10 @@
 #include "platform/x11/X11WindowSystem.h"
 #include "shell/TrayKind.h"
 #include "shell/TrayProgram.h"
+#include "shell/Translations.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplicationName);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallTranslations(app);
 
     const QString commandLine = CommandLineText(QApplication::arguments());
     InstanceLock instance(QStringLiteral("Horlum"));
@@ -33,7 +36,7 @@ int main(int argc, char** argv)
         // "/p" is the way to the running copy's preferences; a plain second start is told it runs.
         if (EvaluateCommandLine(commandLine).openPreferences && AskRunningCopyToOpenPreferences())
             return 0;
-        QMessageBox::information(nullptr, QStringLiteral("Horalume"), QStringLiteral("Horalume is already running."));
+        QMessageBox::information(nullptr, QStringLiteral("Horalume"), QCoreApplication::translate("Horlum", "Horalume is already running."));
         return 0;
     }
 
@@ -50,7 +53,7 @@ int main(int argc, char** argv)
     std::unique_ptr<X11WindowSystem> windows = X11WindowSystem::connect();
     if (!windows) {
         QMessageBox::warning(nullptr, QStringLiteral("Horalume"),
-                             QStringLiteral("Horalume needs an X11 display and could not open one."));
+                             QCoreApplication::translate("Horlum", "Horalume needs an X11 display and could not open one."));
         return 1;
     }
     // Whatever ended the last run, no window keeps its clock past this start.

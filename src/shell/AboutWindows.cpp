@@ -8,6 +8,7 @@
 #include "platform/Shell.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,7 +58,7 @@ AboutConfig AddOnAboutConfig(const QString& addOnName)
     AboutConfig config;
     config.programName = addOnName;
     config.mainProgram = false;
-    config.hint = QStringLiteral("--- %1 is an AddOn for Horalume ---").arg(addOnName);
+    config.hint = QCoreApplication::translate("About", "--- %1 is an AddOn for Horalume ---").arg(addOnName);
     config.hintTwips = QRect(210, 735, 3480, 225);
     const bool known = addOnName == QLatin1String("Horaface") || addOnName == QLatin1String("Calface")
         || addOnName == QLatin1String("Twinface");
@@ -160,7 +161,7 @@ frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, 
     : QDialog(parent, FixedDialogFlags), m_config(config), m_shell(shell), m_flags(config.mainProgram ? flags : nullptr)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About ") + config.programName);
+    setWindowTitle(QCoreApplication::translate("About", "About %1").arg(config.programName));
     // The layout is a fixed grid of 15-pixel lines; a font that fits it.
     QFont small = font();
     small.setPixelSize(11);
@@ -170,7 +171,7 @@ frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, 
     const int shift = main ? 0 : 210; // the add-on boxes make room for the hint line
     setFixedSize(Twips(3900, 1470 + shift));
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok = new QPushButton(QCoreApplication::translate("About", "&OK"), this);
     m_ok->setObjectName(QStringLiteral("OK"));
     m_ok->setGeometry(Twips(3150, 840 + shift, 540, 435));
     m_ok->setDefault(true);

@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 #include "platform/desktop/DesktopWindowHints.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,7 +48,7 @@ frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::fu
     : QDialog(parent, FixedDialogFlags), m_path(stringsFilePath), m_flags(flags), m_saved(std::move(saved))
 {
     setObjectName(QStringLiteral("frmPers"));
-    setWindowTitle(QStringLiteral("Horalume - Additional Strings"));
+    setWindowTitle(QCoreApplication::translate("AdditionalStrings", "Horalume - Additional Strings"));
     // Rows of 19 pixels want a font that fits them.
     QFont small = font();
     small.setPixelSize(11);
@@ -59,7 +60,7 @@ frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::fu
     frame->setGeometry(Twips(FrameLeft, FrameTop, FrameWidth, FrameHeight));
     for (int i = 0; i < AdditionalStringCount; ++i) {
         const int top = RowTop + i * RowPitch;
-        auto* label = new QLabel(QStringLiteral("String %1:").arg(i + 1, 2, 10, QLatin1Char('0')), frame);
+        auto* label = new QLabel(QCoreApplication::translate("AdditionalStrings", "String %1:").arg(i + 1, 2, 10, QLatin1Char('0')), frame);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         label->setGeometry(Twips(LabelLeft, top, LabelWidth, RowHeight));
         QPalette palette = label->palette();
@@ -76,9 +77,9 @@ frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::fu
     }
 
     // Esc presses Cancel (the dialog's reject); Enter in a box moves on and presses no button.
-    QPushButton* clearAll = MakeButton(this, "ClearAllButton", QStringLiteral("Clear &All"), FrameLeft);
-    m_ok = MakeButton(this, "OKButton", QStringLiteral("&OK"), 1575);
-    QPushButton* cancel = MakeButton(this, "CancelButton", QStringLiteral("&Cancel"), 2790);
+    QPushButton* clearAll = MakeButton(this, "ClearAllButton", QCoreApplication::translate("AdditionalStrings", "Clear &All"), FrameLeft);
+    m_ok = MakeButton(this, "OKButton", QCoreApplication::translate("AdditionalStrings", "&OK"), 1575);
+    QPushButton* cancel = MakeButton(this, "CancelButton", QCoreApplication::translate("AdditionalStrings", "&Cancel"), 2790);
     connect(clearAll, &QPushButton::clicked, this, &frmPers::ClearAllButton_Click);
     connect(m_ok, &QPushButton::clicked, this, &frmPers::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -93,7 +94,7 @@ frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::fu
         const QString shown = PresentStringsFile(m_path).isEmpty() ? m_path : PresentStringsFile(m_path);
         QTimer::singleShot(0, this, [this, shown, error = file.error] {
             QMessageBox::warning(this, QStringLiteral("Horalume"),
-                                 QStringLiteral("The additional strings file cannot be read:\n\"%1\".\n\n%2")
+                                 QCoreApplication::translate("AdditionalStrings", "The additional strings file cannot be read:\n\"%1\".\n\n%2")
                                      .arg(shown, error));
         });
     }
@@ -136,14 +137,14 @@ void frmPers::OKButton_Click()
     const QString present = PresentStringsFile(m_path);
     if (!ReadStringsFile(m_path).error.isEmpty()) {
         // The boxes could not show its lines, so saving them would lose those lines unseen.
-        if (!confirmChange(QStringLiteral("The additional strings file cannot be read:\n\"%1\".\n\n"
+        if (!confirmChange(QCoreApplication::translate("AdditionalStrings", "The additional strings file cannot be read:\n\"%1\".\n\n"
                                           "Are you sure that you want to replace its lines with these?")
                                .arg(present.isEmpty() ? m_path : present)))
             return;
         if (!present.isEmpty())
             MakeStringsFileWritable(present);
     } else if (!present.isEmpty() && StringsFileIsReadOnly(present)) {
-        if (!confirmChange(QStringLiteral("The file is read-only (its write permission is turned off):\n\"%1\".\n\n"
+        if (!confirmChange(QCoreApplication::translate("AdditionalStrings", "The file is read-only (its write permission is turned off):\n\"%1\".\n\n"
                                           "Are you sure that you want to change this file?")
                                .arg(present)))
             return;
@@ -153,7 +154,7 @@ void frmPers::OKButton_Click()
     const StringsFileSaveResult result = SaveStringsFile(m_path, texts());
     if (!result.saved) {
         QMessageBox::warning(this, QStringLiteral("Horalume"),
-                             QStringLiteral("The additional strings could not be saved to:\n\"%1\".\n\n%2")
+                             QCoreApplication::translate("AdditionalStrings", "The additional strings could not be saved to:\n\"%1\".\n\n%2")
                                  .arg(present.isEmpty() ? m_path : present, result.error));
         return;
     }
@@ -161,7 +162,7 @@ void frmPers::OKButton_Click()
         // The strings are saved; the clock pads them by the stored length until this is put right.
         QMessageBox::warning(this, QStringLiteral("Horalume"),
                              FailedWriteText(SettingsFilePath(ApplicationName),
-                                             QStringLiteral("The strings are saved, but the clock pads them "
+                                             QCoreApplication::translate("AdditionalStrings", "The strings are saved, but the clock pads them "
                                                             "to the length stored before.")));
     }
     if (m_saved)

@@ -5,6 +5,7 @@
 #include "WindowOpenFlags.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace horalume {
@@ -68,7 +69,7 @@ frmCalendar::frmCalendar(const QDate& today, int weekPre, WindowOpenFlags* flags
         connect(button, &QPushButton::clicked, this, [this, step] { this->step(step); });
         left += buttonSize + Twips(15);
     }
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    auto* close = new QPushButton(QCoreApplication::translate("Calendar", "&Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setAutoDefault(false);
     const int closeWidth = Twips(765);

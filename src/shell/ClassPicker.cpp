@@ -6,6 +6,7 @@
 #include "WindowOpenFlags.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,12 +16,13 @@ namespace horalume {
 
 namespace {
 
+// One paragraph broken into the lines the window shows; a translation breaks it where it fits.
 const char* const InstructionLines[] = {
-    "Move the mouse cursor over the Title Bar of the",
-    "window, that should not display date and/or time,",
-    "to get the Class Name. Then press Enter to copy",
-    "the Class Name to the Clipboard and paste it un-",
-    "der \"Disabled Window Classes\".",
+    QT_TRANSLATE_NOOP("ClassPicker", "Move the mouse cursor over the Title Bar of the"),
+    QT_TRANSLATE_NOOP("ClassPicker", "window, that should not display date and/or time,"),
+    QT_TRANSLATE_NOOP("ClassPicker", "to get the Class Name. Then press Enter to copy"),
+    QT_TRANSLATE_NOOP("ClassPicker", "the Class Name to the Clipboard and paste it un-"),
+    QT_TRANSLATE_NOOP("ClassPicker", "der \"Disabled Window Classes\"."),
 };
 
 constexpr int TickMs = 100;
@@ -36,7 +38,7 @@ ClassPicker::ClassPicker(WindowSystem& windows, WindowOpenFlags* flags, QWidget*
     : QDialog(preferences, FixedDialogFlags), m_windows(windows), m_flags(flags)
 {
     setObjectName(QStringLiteral("frmClass"));
-    setWindowTitle(QStringLiteral("Horalume - Get Class Name"));
+    setWindowTitle(QCoreApplication::translate("ClassPicker", "Horalume - Get Class Name"));
     setFocusPolicy(Qt::NoFocus);
     QFont small = font();
     small.setPixelSize(11);
@@ -47,7 +49,7 @@ ClassPicker::ClassPicker(WindowSystem& windows, WindowOpenFlags* flags, QWidget*
     QList<QLabel*> lines;
     int top = 60;
     for (const char* text : InstructionLines) {
-        auto* line = new QLabel(QString::fromLatin1(text), this);
+        auto* line = new QLabel(QCoreApplication::translate("ClassPicker", text), this);
         line->setObjectName(QStringLiteral("Label%1").arg(lines.size() + 1));
         line->setGeometry(Twips(90, top, 3510, 195));
         FitText(line, line->width());
@@ -63,7 +65,7 @@ ClassPicker::ClassPicker(WindowSystem& windows, WindowOpenFlags* flags, QWidget*
         line->setFont(lineFont);
     }
 
-    auto* frame = new QGroupBox(QStringLiteral("Class Name"), this);
+    auto* frame = new QGroupBox(QCoreApplication::translate("ClassPicker", "Class Name"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(Twips(90, 1080, 3510, 720));
     m_classNameLabel = new QLabel(frame);

@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -101,7 +102,7 @@ PreferencesDialog::PreferencesDialog(PreferencesServices services, QWidget* pare
     : QDialog(parent, FixedDialogFlags), m_services(std::move(services)), m_pending(m_services.settings)
 {
     setObjectName(QStringLiteral("frmPrefs"));
-    setWindowTitle(QStringLiteral("Horalume - Preferences"));
+    setWindowTitle(QCoreApplication::translate("Preferences", "Horalume - Preferences"));
     QFont small = font();
     small.setPixelSize(11);
     setFont(small);
@@ -123,52 +124,52 @@ void PreferencesDialog::buildControls()
 {
     constexpr int H = OptionHeight;
 
-    QGroupBox* timeDate = Frame(this, "FrameTimeDate", QStringLiteral("Time and Date"), {90, 60, 3480, 3270});
-    QGroupBox* show = Frame(timeDate, "FrameDateTime", QStringLiteral("What to display"), {90, 270, 3300, 930});
-    Option(show, "DateTime1", QStringLiteral("date"), {120, 270, 1560, H});
-    Option(show, "DateTime2", QStringLiteral("time"), {1710, 270, 1560, H});
-    Option(show, "DateTime3", QStringLiteral("date and time"), {120, 570, 1560, H});
-    Option(show, "DateTime4", QStringLiteral("time and date"), {1710, 570, 1560, H});
-    QGroupBox* dateFormat = Frame(timeDate, "FrameFormDate", QStringLiteral("Date format"), {90, 1260, 3300, 945});
-    Option(dateFormat, "FormDate1", QStringLiteral("short date"), {120, 270, 1560, H});
-    Option(dateFormat, "FormDate2", QStringLiteral("long date"), {1710, 270, 1560, H});
-    auto* regional = Button(dateFormat, "RegSettingsButton", QStringLiteral("&Regional Settings"),
+    QGroupBox* timeDate = Frame(this, "FrameTimeDate", QCoreApplication::translate("Preferences", "Time and Date"), {90, 60, 3480, 3270});
+    QGroupBox* show = Frame(timeDate, "FrameDateTime", QCoreApplication::translate("Preferences", "What to display"), {90, 270, 3300, 930});
+    Option(show, "DateTime1", QCoreApplication::translate("Preferences", "date"), {120, 270, 1560, H});
+    Option(show, "DateTime2", QCoreApplication::translate("Preferences", "time"), {1710, 270, 1560, H});
+    Option(show, "DateTime3", QCoreApplication::translate("Preferences", "date and time"), {120, 570, 1560, H});
+    Option(show, "DateTime4", QCoreApplication::translate("Preferences", "time and date"), {1710, 570, 1560, H});
+    QGroupBox* dateFormat = Frame(timeDate, "FrameFormDate", QCoreApplication::translate("Preferences", "Date format"), {90, 1260, 3300, 945});
+    Option(dateFormat, "FormDate1", QCoreApplication::translate("Preferences", "short date"), {120, 270, 1560, H});
+    Option(dateFormat, "FormDate2", QCoreApplication::translate("Preferences", "long date"), {1710, 270, 1560, H});
+    auto* regional = Button(dateFormat, "RegSettingsButton", QCoreApplication::translate("Preferences", "&Regional Settings"),
                             {120, 540, 1800, 330});
-    QGroupBox* timeFormat = Frame(timeDate, "FrameFormTime", QStringLiteral("Time format"), {90, 2250, 3300, 930});
+    QGroupBox* timeFormat = Frame(timeDate, "FrameFormTime", QCoreApplication::translate("Preferences", "Time format"), {90, 2250, 3300, 930});
     Option(timeFormat, "FormTime1", QStringLiteral("h:mm"), {120, 270, 1560, H});
     Option(timeFormat, "FormTime2", QStringLiteral("hh:mm"), {1710, 270, 1560, H});
-    CheckBox(timeFormat, "SecChecked", QStringLiteral("seconds"), {120, 570, 1560, H});
-    CheckBox(timeFormat, "DesChecked", QStringLiteral("am/pm"), {1710, 570, 1560, H});
+    CheckBox(timeFormat, "SecChecked", QCoreApplication::translate("Preferences", "seconds"), {120, 570, 1560, H});
+    CheckBox(timeFormat, "DesChecked", QCoreApplication::translate("Preferences", "am/pm"), {1710, 570, 1560, H});
 
-    QGroupBox* sound = Frame(this, "FrameSound", QStringLiteral("Sound"), {90, 3390, 3480, 930});
-    CheckBox(sound, "SoundChecked", QStringLiteral("Play files each"), {120, 270, 3000, H});
-    Option(sound, "SoundTime00", QStringLiteral("full"), {360, 570, 750, H});
-    Option(sound, "SoundTime30", QStringLiteral("half"), {1140, 570, 750, H});
-    Option(sound, "SoundTime15", QStringLiteral("quarter"), {1920, 570, 1020, H});
-    Caption(sound, QStringLiteral("hour."), {2970, 570, 450, H});
+    QGroupBox* sound = Frame(this, "FrameSound", QCoreApplication::translate("Preferences", "Sound"), {90, 3390, 3480, 930});
+    CheckBox(sound, "SoundChecked", QCoreApplication::translate("Preferences", "Play files each"), {120, 270, 3000, H});
+    Option(sound, "SoundTime00", QCoreApplication::translate("Preferences", "full"), {360, 570, 750, H});
+    Option(sound, "SoundTime30", QCoreApplication::translate("Preferences", "half"), {1140, 570, 750, H});
+    Option(sound, "SoundTime15", QCoreApplication::translate("Preferences", "quarter"), {1920, 570, 1020, H});
+    Caption(sound, QCoreApplication::translate("Preferences", "hour."), {2970, 570, 450, H});
 
-    QGroupBox* extra = Frame(this, "FrameAdditional", QStringLiteral("Additional"), {3660, 60, 3510, 3945});
-    CheckBox(extra, "SecClockChecked", QStringLiteral("Second clock"), {120, 270, 3000, H});
+    QGroupBox* extra = Frame(this, "FrameAdditional", QCoreApplication::translate("Preferences", "Additional"), {3660, 60, 3510, 3945});
+    CheckBox(extra, "SecClockChecked", QCoreApplication::translate("Preferences", "Second clock"), {120, 270, 3000, H});
     List(extra, "SecClockCombo_", {QStringLiteral("+"), QStringLiteral("-")}, {390, 540, 600, 315});
     List(extra, "SecClockComboH", {}, {1050, 540, 720, 315});
     Caption(extra, QStringLiteral("[h]"), {1800, 570, 300, H});
     List(extra, "SecClockComboM", {}, {2130, 540, 720, 315});
     Caption(extra, QStringLiteral("[m]"), {2880, 570, 360, H});
-    CheckBox(extra, "GMTChecked", QStringLiteral("GMT/UTC time"), {120, 930, 3000, H});
+    CheckBox(extra, "GMTChecked", QCoreApplication::translate("Preferences", "GMT/UTC time"), {120, 930, 3000, H});
     Option(extra, "GMTSuf1", QStringLiteral("... GMT"), {390, 1200, 1380, H});
     Option(extra, "GMTSuf2", QStringLiteral("... UTC"), {1800, 1200, 1380, H});
-    CheckBox(extra, "SITChecked", QStringLiteral("Swatch Internet time"), {120, 1530, 3000, H});
+    CheckBox(extra, "SITChecked", QCoreApplication::translate("Preferences", "Swatch Internet time"), {120, 1530, 3000, H});
     Option(extra, "FormSIT1", QStringLiteral("@760"), {390, 1800, 1380, H});
     Option(extra, "FormSIT2", QStringLiteral("@760,4"), {1800, 1800, 1380, H});
-    CheckBox(extra, "WeekChecked", QStringLiteral("Week number"), {120, 2130, 3000, H});
+    CheckBox(extra, "WeekChecked", QCoreApplication::translate("Preferences", "Week number"), {120, 2130, 3000, H});
     Option(extra, "WeekPre1", QStringLiteral("KW ..."), {390, 2400, 1380, H});
     Option(extra, "WeekPre2", QStringLiteral("Week ..."), {1800, 2400, 1380, H});
-    QGroupBox* firstWeek = Frame(extra, "FrameWeekIso", QStringLiteral("1st week is the"), {180, 2700, 3240, 1155});
-    Option(firstWeek, "WeekIso1", QStringLiteral("week of January 1"), {90, 270, 3090, H});
-    Option(firstWeek, "WeekIso2", QStringLiteral("first week with at least 4 days"), {90, 540, 3090, H});
-    Option(firstWeek, "WeekIso3", QStringLiteral("first full week"), {90, 810, 3090, H});
+    QGroupBox* firstWeek = Frame(extra, "FrameWeekIso", QCoreApplication::translate("Preferences", "1st week is the"), {180, 2700, 3240, 1155});
+    Option(firstWeek, "WeekIso1", QCoreApplication::translate("Preferences", "week of January 1"), {90, 270, 3090, H});
+    Option(firstWeek, "WeekIso2", QCoreApplication::translate("Preferences", "first week with at least 4 days"), {90, 540, 3090, H});
+    Option(firstWeek, "WeekIso3", QCoreApplication::translate("Preferences", "first full week"), {90, 810, 3090, H});
 
-    QGroupBox* addOns = Frame(this, "FrameAddOns", QStringLiteral("AddOns (started with Horalume)"),
+    QGroupBox* addOns = Frame(this, "FrameAddOns", QCoreApplication::translate("Preferences", "AddOns (started with Horalume)"),
                               {3660, 4080, 3510, 660});
     int left = 90;
     const int widths[] = {1155, 1050, 1155};
@@ -179,8 +180,8 @@ void PreferencesDialog::buildControls()
         left += widths[index++] + 15;
     }
 
-    QGroupBox* classes = Frame(this, "FrameDisWin", QStringLiteral("Disabled Window Classes"), {90, 4830, 7080, 1020});
-    auto* classButton = Button(classes, "ClassCheckButton", QStringLiteral("Get Class Name"), {120, 270, 1560, 330});
+    QGroupBox* classes = Frame(this, "FrameDisWin", QCoreApplication::translate("Preferences", "Disabled Window Classes"), {90, 4830, 7080, 1020});
+    auto* classButton = Button(classes, "ClassCheckButton", QCoreApplication::translate("Preferences", "Get Class Name"), {120, 270, 1560, 330});
     for (int n = 1; n <= Keys::DisabledClassCount; ++n) {
         const int column = (n - 1) % 5;
         const int row = (n - 1) / 5;
@@ -189,12 +190,12 @@ void PreferencesDialog::buildControls()
         m_classBoxes.push_back(box);
     }
 
-    m_persStrings = Button(this, "PersStringsButton", QStringLiteral("&Add/Edit additional strings"),
+    m_persStrings = Button(this, "PersStringsButton", QCoreApplication::translate("Preferences", "&Add/Edit additional strings"),
                            {90, 6060, 2700, ButtonHeight});
     m_persStrings->setEnabled(false);
-    auto* help = Button(this, "HelpButton", QStringLiteral("&Help"), {3660, 6060, 1050, ButtonHeight});
-    m_ok = Button(this, "OKButton", QStringLiteral("&OK"), {4860, 6060, 1080, ButtonHeight});
-    auto* cancel = Button(this, "CancelButton", QStringLiteral("&Cancel"), {6090, 6060, 1080, ButtonHeight});
+    auto* help = Button(this, "HelpButton", QCoreApplication::translate("Preferences", "&Help"), {3660, 6060, 1050, ButtonHeight});
+    m_ok = Button(this, "OKButton", QCoreApplication::translate("Preferences", "&OK"), {4860, 6060, 1080, ButtonHeight});
+    auto* cancel = Button(this, "CancelButton", QCoreApplication::translate("Preferences", "&Cancel"), {6090, 6060, 1080, ButtonHeight});
 
     for (QGroupBox* frame : {timeDate, sound, extra, addOns, classes})
         ColourFrameCaption(frame, FrameCaptionBlue);
@@ -313,7 +314,7 @@ void PreferencesDialog::OKButton_Click()
         if (IsValidPattern(box->text()))
             continue;
         box->setFocus(Qt::OtherFocusReason);
-        showMessage(QStringLiteral("Class box %1 holds a pattern that cannot match any window class:\n\"%2\"\n\n"
+        showMessage(QCoreApplication::translate("Preferences", "Class box %1 holds a pattern that cannot match any window class:\n\"%2\"\n\n"
                                    "A \"[\" needs its \"]\", and a range runs upwards, as in [a-z].")
                         .arg(i + 1)
                         .arg(box->text()),
@@ -322,7 +323,7 @@ void PreferencesDialog::OKButton_Click()
     }
     const ClockSettings accepted = AcceptedPreferences(collect());
     if (!WriteTextsTogether(PreferenceTexts(accepted))) {
-        showMessage(QStringLiteral("The preferences could not be saved in %1.\n\n"
+        showMessage(QCoreApplication::translate("Preferences", "The preferences could not be saved in %1.\n\n"
                                    "The file or its folder may be read-only, or the disk may be full. Nothing "
                                    "was changed; your changes are still here, so you can try OK again or "
                                    "press Cancel.")
@@ -355,13 +356,17 @@ void PreferencesDialog::RegSettingsButton_Click()
         return;
     }
     if (!m_services.shell.startProgram(tool->program, tool->arguments, QDir::homePath()))
-        showMessage(QStringLiteral("The region settings tool %1 could not be started.").arg(tool->program), true);
+        showMessage(QCoreApplication::translate("Preferences", "The region settings tool %1 could not be started.").arg(tool->program), true);
 }
 
 void PreferencesDialog::HelpButton_Click()
 {
     const QString failure = OpenHelpPage(m_services.shell, m_services.system.programFolder(),
-                                         QStringLiteral("Preferences"));
+                                         QStringLiteral("Preferences"),
+                                         [self = QPointer<PreferencesDialog>(this)](const QString& text) {
+                                             if (self)
+                                                 self->showMessage(text, false);
+                                         });
     if (!failure.isEmpty())
         showMessage(failure, false);
 }

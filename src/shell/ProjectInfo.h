@@ -1,6 +1,7 @@
 #pragma once
 #include "ProjectVersion.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // Who makes Horalume and how to reach them: the one place the About boxes, the owner picture and the
@@ -19,10 +20,15 @@ inline const QString Version = QStringLiteral(HORALUME_VERSION);
 // The name and version line of a program's About box: "Horalume for Linux v1.0.0", "Twinface for Linux v1.0.0".
 inline QString VersionLine(const QString& programName)
 {
-    return QStringLiteral("%1 for Linux v%2").arg(programName, Version);
+    return QCoreApplication::translate("About", "%1 for Linux v%2").arg(programName, Version);
 }
 
 // The help page in the program folder.
 inline const QString HelpFileName = QStringLiteral("horlum.html");
+// The same page in another language ("de", "fr"), beside it.
+inline QString TranslatedHelpFileName(const QString& language)
+{
+    return QStringLiteral("horlum_%1.html").arg(language);
+}
 
 } // namespace horalume::ProjectInfo

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace horalume {
 
 namespace {
@@ -59,16 +61,16 @@ TimeLocale TimeLocaleInUse(const std::function<QString(const char*)>& environmen
 QString RegionSettingsHelpText(const TimeLocale& locale)
 {
     const QString source = locale.variable.isEmpty()
-        ? QStringLiteral("no locale is set, so the built-in one is used")
-        : QStringLiteral("from %1").arg(locale.variable);
-    QString text = QStringLiteral("No region settings tool of a desktop was found.\n\n"
+        ? QCoreApplication::translate("RegionSettings", "no locale is set, so the built-in one is used")
+        : QCoreApplication::translate("RegionSettings", "from %1").arg(locale.variable);
+    QString text = QCoreApplication::translate("RegionSettings", "No region settings tool of a desktop was found.\n\n"
                                   "Horalume shows dates and times in the formats of the locale \"%1\" (%2).\n\n"
                                   "To use other formats, set LC_TIME to another installed locale, for example "
                                   "LC_TIME=en_GB.UTF-8, in your session's environment (in ~/.profile, or for "
                                   "the whole system with \"localectl set-locale\"), then log in again.")
                        .arg(locale.name, source);
     if (locale.variable == QLatin1String("LC_ALL"))
-        text += QStringLiteral(" LC_ALL is set and overrides LC_TIME: change or remove it as well.");
+        text += QCoreApplication::translate("RegionSettings", " LC_ALL is set and overrides LC_TIME: change or remove it as well.");
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "TrayKind.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -38,7 +39,7 @@ TrayKind DetectTrayKind()
 
 QString NoTrayNotice()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("TrayKind",
         "Horalume found no system tray on this desktop, so its icon and menu cannot be shown.\n\n"
         "The title-bar clock, the alarms and the chimes run as usual.\n\n"
         "To change the settings, choose \"Preferences\" of Horalume in the application menu, or run "

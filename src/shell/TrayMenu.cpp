@@ -1,39 +1,48 @@
 #include "TrayMenu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace horalume {
+
+namespace {
+// The tables keep the English captions; the menu shows them in the user's language.
+QString Translated(const QString& caption)
+{
+    return QCoreApplication::translate("TrayMenu", caption.toUtf8().constData());
+}
+} // namespace
 
 const std::vector<TrayMenuItem>& TrayMenuItems()
 {
     using K = TrayMenuItem::Kind;
     static const std::vector<TrayMenuItem> items{
-        {1, QStringLiteral("&Help Topics"), K::Command},
+        {1, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "&Help Topics")), K::Command},
         {2, QStringLiteral("-"), K::Separator},
-        {3, QStringLiteral("&About Horalume..."), K::Command},
+        {3, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "&About Horalume...")), K::Command},
         {4, QStringLiteral("-"), K::Separator},
-        {5, QStringLiteral("&Preferences..."), K::Command},
+        {5, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "&Preferences...")), K::Command},
         {10, QStringLiteral("-"), K::Separator},
         {14, QStringLiteral("VarText"), K::AlarmCaption},
-        {15, QStringLiteral("Alarm (&1) On/Off"), K::AlarmSwitch},
+        {15, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "Alarm (&1) On/Off")), K::AlarmSwitch},
         {16, QStringLiteral("-"), K::Separator},
         {17, QStringLiteral("VarText"), K::AlarmCaption},
-        {18, QStringLiteral("Alarm (&2) On/Off"), K::AlarmSwitch},
+        {18, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "Alarm (&2) On/Off")), K::AlarmSwitch},
         {19, QStringLiteral("-"), K::Separator},
         {20, QStringLiteral("VarText"), K::AlarmCaption},
-        {21, QStringLiteral("Alarm (&3) On/Off"), K::AlarmSwitch},
+        {21, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "Alarm (&3) On/Off")), K::AlarmSwitch},
         {22, QStringLiteral("-"), K::Separator},
         {23, QStringLiteral("VarText"), K::AlarmCaption},
-        {24, QStringLiteral("Alarm (&4) On/Off"), K::AlarmSwitch},
+        {24, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "Alarm (&4) On/Off")), K::AlarmSwitch},
         {25, QStringLiteral("-"), K::Separator},
         {26, QStringLiteral("VarText"), K::AlarmCaption},
-        {27, QStringLiteral("Alarm (&5) On/Off"), K::AlarmSwitch},
+        {27, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "Alarm (&5) On/Off")), K::AlarmSwitch},
         {70, QStringLiteral("-"), K::Separator},
         // Ends the desktop session: shut down, restart or log off.
-        {71, QStringLiteral("End &Session"), K::Submenu},
+        {71, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "End &Session")), K::Submenu},
         {90, QStringLiteral("-"), K::Separator},
-        {91, QStringLiteral("&Exit"), K::Command},
+        {91, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "&Exit")), K::Command},
     };
     return items;
 }
@@ -41,9 +50,9 @@ const std::vector<TrayMenuItem>& TrayMenuItems()
 const std::vector<EndSessionItem>& EndSessionItems()
 {
     static const std::vector<EndSessionItem> items{
-        {1, QStringLiteral("&ShutDown")},
-        {2, QStringLiteral("&ReBoot")},
-        {3, QStringLiteral("&LogOff")},
+        {1, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "&ShutDown"))},
+        {2, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "&ReBoot"))},
+        {3, QStringLiteral(QT_TRANSLATE_NOOP("TrayMenu", "&LogOff"))},
     };
     return items;
 }
@@ -75,11 +84,11 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<Q
             action = m_menu->addSeparator();
             break;
         case TrayMenuItem::Kind::Submenu:
-            m_endSessionMenu = m_menu->addMenu(entry.caption);
+            m_endSessionMenu = m_menu->addMenu(Translated(entry.caption));
             m_endSessionMenu->setObjectName(QStringLiteral("mnuWinExit"));
             action = m_endSessionMenu->menuAction();
             for (const EndSessionItem& exitEntry : EndSessionItems()) {
-                QAction* exitAction = m_endSessionMenu->addAction(exitEntry.caption);
+                QAction* exitAction = m_endSessionMenu->addAction(Translated(exitEntry.caption));
                 exitAction->setObjectName(QStringLiteral("mnuWinExitItem_%1").arg(exitEntry.index));
                 const int exitIndex = exitEntry.index;
                 connect(exitAction, &QAction::triggered, this, [this, exitIndex] { emit endSessionItemClicked(exitIndex); });
@@ -89,7 +98,7 @@ TrayMenu::TrayMenu(QObject* parent) : QObject(parent), m_menu(std::make_unique<Q
         case TrayMenuItem::Kind::AlarmSwitch:
         case TrayMenuItem::Kind::Command:
         case TrayMenuItem::Kind::AlarmCaption:
-            action = m_menu->addAction(entry.caption);
+            action = m_menu->addAction(Translated(entry.caption));
             action->setCheckable(entry.kind == TrayMenuItem::Kind::AlarmSwitch);
             break;
         }

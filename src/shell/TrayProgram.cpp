@@ -8,6 +8,7 @@
 #include "core/SettingsStore.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStyleHints>
 #include <QLocale>
 #include <QWidget>
@@ -25,6 +26,12 @@ constexpr int TickWindowEndMs = 250;
 // Started with the session, the program may come up before the panel that holds the tray: only a tray
 // still missing after this is worth a word to the user.
 constexpr int NoTrayGraceMs = 5000;
+
+// The tips are kept in English; the tray shows them in the user's language.
+QString TipShown(const QString& tip)
+{
+    return QCoreApplication::translate("TrayIcon", tip.toUtf8().constData());
+}
 
 } // namespace
 
@@ -81,10 +88,10 @@ void TrayProgram::start(const QString& commandLine)
     trayShell_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayShell_.get(), &TrayShell::refreshAlarmChecks);
     connect(&alarms_->switches(), &AlarmSwitches::writeFailed, this, [this] {
-        ReportFailedWrite(QStringLiteral("The alarm stays as it was."));
+        ReportFailedWrite(QCoreApplication::translate("TrayProgram", "The alarm stays as it was."));
     });
     connect(&alarms_->snoozes(), &AlarmSnoozes::writeFailed, this, [this] {
-        ReportFailedWrite(QStringLiteral("The snooze holds only until Horalume ends."));
+        ReportFailedWrite(QCoreApplication::translate("TrayProgram", "The snooze holds only until Horalume ends."));
     });
     ReadPersonalStrings();
     connectTray();
@@ -96,10 +103,10 @@ void TrayProgram::start(const QString& commandLine)
     const StartSwitches switches = EvaluateCommandLine(commandLine);
     if (!switches.noTrayIcon) {
         // Shown even with no tray: Qt docks it as soon as one appears.
-        tray_.show(TrayIcon::Image::Running, RunningTip);
+        tray_.show(TrayIcon::Image::Running, TipShown(RunningTip));
         if (StartsStopped(switches, ReadText(Keys::Status))) {
             setClockRunning(false);
-            tray_.update(TrayIcon::Image::Stopped, StoppedTip);
+            tray_.update(TrayIcon::Image::Stopped, TipShown(StoppedTip));
         }
         if (trayKind_ == TrayKind::None)
             QTimer::singleShot(NoTrayGraceMs, this, &TrayProgram::tellWhenStillNoTray);
@@ -159,11 +166,11 @@ void TrayProgram::ToggleRunStop()
     if (clockRunning_) {
         setClockRunning(false);
         engine_.GiveTitleBack();
-        tray_.update(TrayIcon::Image::Stopped, StoppedTip);
+        tray_.update(TrayIcon::Image::Stopped, TipShown(StoppedTip));
         storeStatus(StatusDisabled);
     } else {
         setClockRunning(true);
-        tray_.update(TrayIcon::Image::Running, RunningTip);
+        tray_.update(TrayIcon::Image::Running, TipShown(RunningTip));
         storeStatus(StatusEnabled);
     }
 }
@@ -171,7 +178,7 @@ void TrayProgram::ToggleRunStop()
 void TrayProgram::storeStatus(const QString& status)
 {
     if (!WriteText(Keys::Status, status))
-        ReportFailedWrite(QStringLiteral("The next start with /s may find the clock in the other state."));
+        ReportFailedWrite(QCoreApplication::translate("TrayProgram", "The next start with /s may find the clock in the other state."));
 }
 
 void TrayProgram::ReportFailedWrite(const QString& consequence)
@@ -208,7 +215,7 @@ void TrayProgram::openPreferences()
         setClockRunning(false);
         engine_.GiveTitleBack();
     }
-    tray_.update(TrayIcon::Image::Stopped, SuspendedTip);
+    tray_.update(TrayIcon::Image::Stopped, TipShown(SuspendedTip));
     preferences_ = ShowPreferences({settings, services_.shell, services_.system, services_.windows,
                                     trayShell_ ? &trayShell_->openFlags() : nullptr,
                                     [this] { startSwitchedOnAddOns(); }});
@@ -223,7 +230,7 @@ void TrayProgram::preferencesClosed()
     if (ended_)
         return;
     setClockRunning(true);
-    tray_.update(TrayIcon::Image::Running, RunningTip);
+    tray_.update(TrayIcon::Image::Running, TipShown(RunningTip));
 }
 
 void TrayProgram::openAlarmDialog(int alarm)

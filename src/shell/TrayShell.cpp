@@ -7,11 +7,13 @@
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace horalume {
@@ -38,8 +40,14 @@ void QtTrayScreen::showMessage(const QString& text)
     box->show();
 }
 
-QString HelpFilePath(const QString& programFolder)
+QString HelpFilePath(const QString& programFolder, const QString& language)
 {
+    static const QRegularExpression languageCode(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?$"));
+    if (languageCode.match(language).hasMatch()) {
+        const QString translated = programFolder + u'/' + ProjectInfo::TranslatedHelpFileName(language);
+        if (QFileInfo::exists(translated))
+            return translated;
+    }
     return programFolder + u'/' + ProjectInfo::HelpFileName;
 }
 
@@ -50,17 +58,22 @@ QString HelpTopicAddress(const QString& programFolder, const QString& topic)
     return url.toString(QUrl::FullyEncoded);
 }
 
-QString OpenHelpPage(Shell& shell, const QString& programFolder, const QString& topic)
+QString OpenHelpPage(Shell& shell, const QString& programFolder, const QString& topic,
+                     std::function<void(const QString&)> lateReport)
 {
     const QString path = HelpFilePath(programFolder);
     if (!QFileInfo::exists(path))
-        return QStringLiteral("The help page %1 is missing.").arg(QDir::toNativeSeparators(path));
-    const bool opened = topic.isEmpty() ? shell.openDocument(path)
-                                        : shell.openAddress(HelpTopicAddress(programFolder, topic));
-    if (!opened)
-        return QStringLiteral("The help page %1 could not be opened: no program to show it was found.")
+        return QCoreApplication::translate("Help", "The help page %1 is missing.").arg(QDir::toNativeSeparators(path));
+    const QString unopened =
+        QCoreApplication::translate("Help", "The help page %1 could not be opened: no program to show it was found.")
             .arg(QDir::toNativeSeparators(path));
-    return QString();
+    auto failed = [report = std::move(lateReport), unopened] {
+        if (report)
+            report(unopened);
+    };
+    const bool opened = topic.isEmpty() ? shell.openDocumentWatched(path, failed)
+                                        : shell.openAddressWatched(HelpTopicAddress(programFolder, topic), failed);
+    return opened ? QString() : unopened;
 }
 
 TrayShell::TrayShell(TrayMenuHost& host, Shell& shell, SystemInfo& system, TrayScreen* screen,
@@ -182,7 +195,11 @@ void TrayShell::mnuSysTrayItem_Click(int index)
 
 void TrayShell::openHelp(const QString& topic)
 {
-    const QString failure = OpenHelpPage(m_shell, m_system.programFolder(), topic);
+    const QString failure = OpenHelpPage(m_shell, m_system.programFolder(), topic,
+                                         [self = QPointer<TrayShell>(this)](const QString& text) {
+                                             if (self)
+                                                 self->m_screen->showMessage(text);
+                                         });
     if (!failure.isEmpty())
         m_screen->showMessage(failure);
 }

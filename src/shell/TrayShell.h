@@ -3,11 +3,13 @@
 #include "AlarmCaptions.h"
 #include "CalendarWindow.h"
 #include "TrayMenu.h"
+#include "Translations.h"
 #include "TrayMessages.h"
 #include "WindowOpenFlags.h"
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <QSystemTrayIcon>
 #include <memory>
 
@@ -67,12 +69,15 @@ public:
 };
 
 // The help page in the program folder, and the address of one of its topics ("Preferences",
-// "AlarmSettings") for the browser.
-QString HelpFilePath(const QString& programFolder);
+// "AlarmSettings") for the browser: the page in the language of the installed translation when the folder
+// holds one, else the English page.
+QString HelpFilePath(const QString& programFolder, const QString& language = TranslationLanguage());
 QString HelpTopicAddress(const QString& programFolder, const QString& topic);
 // Opens the help page, at the topic when one is named. Empty when it was handed to the desktop, else what
-// went wrong, for the user.
-QString OpenHelpPage(Shell& shell, const QString& programFolder, const QString& topic = QString());
+// went wrong, for the user; when the desktop finds no program to show it only afterwards, lateReport gets
+// that text then.
+QString OpenHelpPage(Shell& shell, const QString& programFolder, const QString& topic = QString(),
+                     std::function<void(const QString&)> lateReport = {});
 
 // The tray icon's menu and messages, and the windows the tray opens itself (About, calendar). The main
 // form creates one, hands its QSystemTrayIcon's activations to trayActivated and its alarm state in

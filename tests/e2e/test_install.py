@@ -80,6 +80,14 @@ def main():
             check(f"Horalume for Linux v{version}<" in text,
                   f"the help page names Horalume for Linux and the project's version {version}")
             check("@PROJECT_VERSION@" not in text, "the help page has no placeholder left")
+        for language, for_linux in (("de", "Horalume für Linux"), ("fr", "Horalume pour Linux")):
+            page = folder / f"horlum_{language}.html"
+            text = page.read_text(encoding="utf-8") if page.is_file() else ""
+            check(f'<html lang="{language}">' in text, f"the help page in {language} is in the program folder")
+            for anchor in ("Preferences", "AlarmSettings"):
+                check(f'id="{anchor}"' in text, f"the help page in {language} has the anchor {anchor}")
+            check(f"{for_linux} v{project_version(build)}<" in text and "@PROJECT_VERSION@" not in text,
+                  f"the help page in {language} names the project's version")
 
         entry_path = prefix / "share" / "applications" / "horalume.desktop"
         check(entry_path.is_file(), "the application menu entry is installed")

@@ -13,10 +13,12 @@ MOCK = "org.freedesktop.DBus.Mock"
 
 
 class StatusNotifierHost:
-    def __init__(self, desktop):
+    def __init__(self, desktop, address=None):
+        """On a private session bus of its own, or on the one at `address` (the accessibility helper's, when a
+        test reads the program's windows as well)."""
         import dbus
         self.d = desktop
-        _, self.address = desktop.start_session_bus()
+        self.address = address or desktop.start_session_bus()[1]
         self.env = {"DBUS_SESSION_BUS_ADDRESS": self.address}
         self._watcher_process = desktop.start_command(
             [SYSTEM_PYTHON, "-m", "dbusmock", WATCHER, "/StatusNotifierWatcher", WATCHER], env=self.env,
@@ -43,11 +45,12 @@ class StatusNotifierHost:
             return None
         return self.bus.get_object(WATCHER, "/StatusNotifierWatcher", introspect=False)
 
-    def wait_for_item(self, timeout=20):
-        """The bus name of the first item registered with the watcher."""
+    def wait_for_item(self, timeout=20, besides=()):
+        """The bus name of the first item registered with the watcher, other than those in `besides` (the
+        items of programs that ended)."""
         def registered():
             items = self._watcher().Get(WATCHER, "RegisteredStatusNotifierItems", dbus_interface=PROPERTIES)
-            return [str(i) for i in items]
+            return [str(i) for i in items if str(i) not in besides]
         self.item_name = self.d.wait_for(registered, timeout=timeout, what="an item registered with the host")[0]
         return self.item_name
 

@@ -119,6 +119,18 @@ public:
     bool succeeds = true; // false: the desktop refuses every request (no handler, a program that cannot start)
     bool openAddress(const QString& a) override { addresses.append(a); return succeeds; }
     bool openDocument(const QString& p) override { documents.append(p); return succeeds; }
+    // The desktop's later verdict on a page opened for reading: a test calls it to say no program showed it.
+    std::function<void()> pageFailed;
+    bool openAddressWatched(const QString& a, std::function<void()> failed) override
+    {
+        pageFailed = std::move(failed);
+        return openAddress(a);
+    }
+    bool openDocumentWatched(const QString& p, std::function<void()> failed) override
+    {
+        pageFailed = std::move(failed);
+        return openDocument(p);
+    }
     bool startProgram(const QString& p, const QStringList& args, const QString& dir) override
     {
         programs.append({p, args, dir});

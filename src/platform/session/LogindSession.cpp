@@ -1,5 +1,6 @@
 #include "LogindSession.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusError>
@@ -142,11 +143,11 @@ ExitAnswer AnswerOf(const QDBusMessage& reply)
     switch (error.type()) {
     case QDBusError::NoReply:
     case QDBusError::Timeout:
-        return {false, QStringLiteral("the session manager did not answer in time")};
+        return {false, QCoreApplication::translate("SessionExit", "the session manager did not answer in time")};
     case QDBusError::Disconnected:
     case QDBusError::NoServer:
     case QDBusError::ServiceUnknown:
-        return {false, QStringLiteral("the session manager (systemd-logind) cannot be reached")};
+        return {false, QCoreApplication::translate("SessionExit", "the session manager (systemd-logind) cannot be reached")};
     default:
         break;
     }
@@ -173,7 +174,7 @@ public:
     {
         SessionToEnd([done = std::move(done)](const QString& id) {
             if (id.isEmpty())
-                return done({false, QStringLiteral("no login session to end was found")});
+                return done({false, QCoreApplication::translate("SessionExit", "no login session to end was found")});
             Ask(MethodCall(kManagerPath, kManager, QStringLiteral("TerminateSession"), {id}, true), done);
         });
     }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <algorithm>
@@ -65,6 +66,8 @@ private slots:
     void startProgramPassesArgumentsLiterally();
     void openAddressRefusesTextThatIsNoAddress_data();
     void openAddressRefusesTextThatIsNoAddress();
+    void watchedPageHearsTheOpenersVerdict_data();
+    void watchedPageHearsTheOpenersVerdict();
 };
 
 void TestBackends::splitParameters_data()
@@ -280,6 +283,55 @@ void TestBackends::openAddressRefusesTextThatIsNoAddress()
     // Refused before anything is handed to the desktop, so this opens nothing.
     QFETCH(QString, text);
     QVERIFY(!CreateDesktopShell()->openAddress(text));
+}
+
+void TestBackends::watchedPageHearsTheOpenersVerdict_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("topic");
+    QTest::addColumn<bool>("reported");
+    // xdg-open's exit statuses: 3 no program to open it with (no browser installed), 4 the program failed.
+    QTest::newRow("no browser, page") << 3 << false << true;
+    QTest::newRow("no browser, topic") << 3 << true << true;
+    QTest::newRow("browser failed") << 4 << true << true;
+    QTest::newRow("shown") << 0 << true << false;
+}
+
+void TestBackends::watchedPageHearsTheOpenersVerdict()
+{
+    // A stand-in xdg-open, the only one on $PATH: it writes what it was asked to open and ends as told.
+    QFETCH(int, exitCode);
+    QFETCH(bool, topic);
+    QFETCH(bool, reported);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString page = dir.path() + "/horlum.html";
+    QVERIFY(WriteFile(page));
+    const QByteArray out = QFile::encodeName(dir.path() + "/asked.txt");
+    const QByteArray script = "#!/bin/sh\nprintf '%s' \"$1\" > \"" + out + ".part\"\n/bin/mv \"" + out + ".part\" \"" + out
+        + "\"\nexit " + QByteArray::number(exitCode) + "\n";
+    QVERIFY(WriteFile(dir.path() + "/xdg-open", script));
+    QVERIFY(QFile::setPermissions(dir.path() + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dir.path()));
+    int failures = 0;
+    const QString address = QUrl::fromLocalFile(page).toString() + "#AlarmSettings";
+    auto shell = CreateDesktopShell();
+    const bool handed = topic ? shell->openAddressWatched(address, [&failures] { ++failures; })
+                              : shell->openDocumentWatched(page, [&failures] { ++failures; });
+    qputenv("PATH", path);
+    QVERIFY(handed);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QFile::decodeName(out)), 10000);
+    QFile asked(QFile::decodeName(out));
+    QVERIFY(asked.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(asked.readAll()), topic ? address : QUrl::fromLocalFile(page).toString());
+    if (reported) {
+        QTRY_COMPARE_WITH_TIMEOUT(failures, 1, 10000);
+    } else {
+        // The opener has written its file and ends at once; its verdict arrives within this.
+        QTest::qWait(1000);
+        QCOMPARE(failures, 0);
+    }
 }
 
 QTEST_MAIN(TestBackends)

@@ -3,6 +3,7 @@
 #include "core/ClockSettings.h"
 #include "shell/TrayShell.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QStringList>
 #include <QWidget>
@@ -40,6 +41,13 @@ public:
     void endSession(int index) override { calls.append(QStringLiteral("end session %1").arg(index)); }
     void exitProgram() override { calls.append(QStringLiteral("exit")); }
 };
+
+// A help page in the program folder, as the build puts it there.
+inline bool WriteHelpPage(const QString& folder, const QString& name = QStringLiteral("horlum.html"))
+{
+    QFile page(folder + u'/' + name);
+    return page.open(QIODevice::WriteOnly) && page.write("<html></html>") > 0;
+}
 
 // Records what the tray did to the screen, naming windows by their objectName.
 class RecordingTrayScreen final : public TrayScreen {

@@ -35,6 +35,8 @@ private slots:
     void exportedMenuReadsMarksBeforeShowing();
     void helpOpensThePageInTheProgramFolder();
     void helpMissingSaysSo();
+    void helpWithoutBrowserSaysSo_data();
+    void helpWithoutBrowserSaysSo();
     void aboutOpensOnceAndRegisters();
 };
 
@@ -348,10 +350,7 @@ void TestTrayMenu::exportedMenuReadsMarksBeforeShowing()
 void TestTrayMenu::helpOpensThePageInTheProgramFolder()
 {
     QTemporaryDir folder;
-    QFile page(folder.path() + "/horlum.html");
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<html></html>");
-    page.close();
+    QVERIFY(WriteHelpPage(folder.path()));
     FakeTrayHost host;
     FakeShell shell;
     FakeSystemInfo system;
@@ -380,6 +379,48 @@ void TestTrayMenu::helpMissingSaysSo()
     QCOMPARE(screen.log.size(), 1);
     QVERIFY(screen.log[0].startsWith("message "));
     QVERIFY(screen.log[0].contains(QDir::toNativeSeparators(folder.path() + "/horlum.html")));
+}
+
+void TestTrayMenu::helpWithoutBrowserSaysSo_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<bool>("late");
+    // Refused at once (no opener at all), or the opener started and later found no browser.
+    QTest::newRow("help topics, no opener") << QString() << false;
+    QTest::newRow("alarm settings, no opener") << QStringLiteral("AlarmSettings") << false;
+    QTest::newRow("help topics, no browser") << QString() << true;
+    QTest::newRow("alarm settings, no browser") << QStringLiteral("AlarmSettings") << true;
+}
+
+void TestTrayMenu::helpWithoutBrowserSaysSo()
+{
+    QFETCH(QString, topic);
+    QFETCH(bool, late);
+    QTemporaryDir folder;
+    QVERIFY(WriteHelpPage(folder.path()));
+    FakeTrayHost host;
+    FakeShell shell;
+    shell.succeeds = late;
+    FakeSystemInfo system;
+    system.folder = folder.path();
+    RecordingTrayScreen screen;
+    const QStringList said{"message The help page " + QDir::toNativeSeparators(folder.path() + "/horlum.html")
+                           + " could not be opened: no program to show it was found."};
+    {
+        TrayShell tray(host, shell, system, &screen);
+        tray.openHelp(topic);
+        QCOMPARE(shell.documents.size() + shell.addresses.size(), 1);
+        if (late) {
+            QVERIFY(screen.log.isEmpty());
+            QVERIFY(shell.pageFailed);
+            shell.pageFailed();
+        }
+        QCOMPARE(screen.log, said);
+    }
+    // A verdict that arrives after the tray has gone is dropped, not shown through a dangling screen.
+    if (late)
+        shell.pageFailed();
+    QCOMPARE(screen.log, said);
 }
 
 void TestTrayMenu::aboutOpensOnceAndRegisters()
