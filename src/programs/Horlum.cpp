@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopSystemInfo.h"
 #include "platform/desktop/RunningCopy.h"
 #include "platform/desktop/TerminationSignals.h"
+#include "platform/desktop/WaylandSession.h"
 #include "platform/session/LogindSession.h"
 #include "platform/session/LogindSleepWatch.h"
 #include "platform/sound/PulseSound.h"
@@ -18,11 +19,16 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <optional>
+
 using namespace horalume;
 
 int main(int argc, char** argv)
 {
+    // Native in a Wayland session: the title clock reaches XWayland on a connection of its own.
+    std::optional<QtPlatformChoice> platform(std::in_place, PlatformOrder::NativeFirst);
     QApplication app(argc, argv);
+    platform.reset();
     QApplication::setApplicationName(ApplicationName);
     QApplication::setQuitOnLastWindowClosed(false);
 
