@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     program.PairviewClass = PairviewClassFor(PairviewFound(
         ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
     program.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
+    program.WaylandSession = InWaylandSession();
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &program, &TrayProgram::quit);
