@@ -25,8 +25,10 @@ using namespace horalume;
 
 int main(int argc, char** argv)
 {
-    // Native in a Wayland session: the title clock reaches XWayland on a connection of its own.
-    std::optional<QtPlatformChoice> platform(std::in_place, PlatformOrder::NativeFirst);
+    // Through XWayland in a Wayland session: an X11 window can be activated there (the pull-back, an alarm
+    // popup), a native one cannot without a token from the user's last input; and the program's own windows
+    // in front are then known as its own. The title clock has its X connection either way.
+    std::optional<QtPlatformChoice> platform(std::in_place, PlatformOrder::X11First);
     QApplication app(argc, argv);
     platform.reset();
     QApplication::setApplicationName(ApplicationName);

@@ -2,7 +2,7 @@
 run as an unprivileged user, what the compositor shows read with swaymsg. The first start tells the user
 once which windows can show the clock. An XWayland xterm is stamped in the compositor's view; a click on
 the tray item (a StatusNotifierItem host on the session bus) stops the clock and gives the title back, the
-next starts it again. A native Wayland window in front: nothing is stamped, the xterm is given back and the
+next starts it again; with the calendar open, where the pointer cannot be pulled back, a click activates it. A native Wayland window in front: nothing is stamped, the xterm is given back and the
 tray tip says the window cannot show the clock; the xterm in front again is stamped again. Twinface starts
 without taking the focus or a tile and stands at its chosen place."""
 
@@ -72,6 +72,30 @@ def wayland_session(d):
     host.activate()
     check(d.reached(lambda: re.search(CLOCK, d.shown_title(term) or ""), 5, what="the xterm stamped again"),
           "the next Activate stamps the xterm again")
+
+    # The calendar (a double click) open and the xterm in front: the pointer cannot be pulled back to the
+    # calendar, so a click on the item asks the compositor to activate it (sway marks it urgent, or gives it
+    # the focus when told to) and does nothing else.
+    time.sleep(0.6)
+    host.activate()
+    time.sleep(0.12)
+    host.activate()
+    calendar = d.wait_for(lambda: next((v for v in d.views() if v.get("pid") == horlum.pid), None), timeout=10,
+                          what="the calendar")
+    check(calendar.get("name") == "Horalume" and calendar.get("shell") == "xwayland",
+          f"the calendar opens as an X11 window ({calendar.get('name')!r}, {calendar.get('shell')})")
+    d.activate(term)
+    d.wait_for(lambda: not (d.view_of_window(calendar["window"]) or {}).get("urgent"), timeout=5,
+               what="the calendar not yet urgent")
+    time.sleep(0.6)
+    host.activate()
+    check(d.reached(lambda: (d.view_of_window(calendar["window"]) or {}).get("urgent")
+                    or (d.view_of_window(calendar["window"]) or {}).get("focused"), 5, what="the calendar activated"),
+          "with the calendar open a click on the item activates the calendar")
+    check(d.read_setting("Settings", "Status") == "enabled", "and leaves the clock running")
+    d.swaymsg(f"[con_id={calendar['id']}] kill")
+    d.wait_for(lambda: d.view_of_window(calendar["window"]) is None, timeout=10, what="the calendar closed")
+    d.activate(term)
 
     # A native Wayland window in front: XWayland has no active window, nothing is stamped, the xterm is
     # given back and the tip says why.
