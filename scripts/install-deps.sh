@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libgl-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libgl-dev
   libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev
   libsndfile1-dev libpulse-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils
@@ -21,6 +21,7 @@ test_packages=(
   faketime libfaketime tzdata
   fonts-wqy-microhei
   x11-xserver-utils
+  sway xwayland
   clang libclang-rt-14-dev
   lintian desktop-file-utils appstream debootstrap zstd
 )

@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopWindowHints.h"
 #include "platform/desktop/RootPixmapWallpaper.h"
 #include "platform/desktop/TerminationSignals.h"
+#include "platform/desktop/WaylandSession.h"
 #include "shell/Translations.h"
 #include "InstanceLock.h"
 
@@ -20,8 +21,12 @@ int RunAddOn(AddOn which, int argc, char** argv)
 {
     const AddOnConfig& config = AddOnConfiguration(which);
     std::optional<RepaintsInRequestStream> smallRepaints(std::in_place);
+    // Through XWayland in a Wayland session: only an X11 window can ask for its place and keep out of
+    // the focus and the tiles there.
+    std::optional<QtPlatformChoice> platform(std::in_place, PlatformOrder::X11First);
     QApplication app(argc, argv);
     smallRepaints.reset();
+    platform.reset();
     QApplication::setQuitOnLastWindowClosed(false);
     InstallTranslations(app);
 

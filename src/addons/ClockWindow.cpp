@@ -44,6 +44,11 @@ ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDial
     // A clock on the desktop (started with the tray program, or placed anew) never takes the keyboard from
     // the window the user works in: it has nothing to type into, and its menu grabs the keys itself.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Where the window manager would tile or centre the clock and hand it the focus whatever it asks, the
+    // clock stands where it was placed, outside the manager, as a tool window (a type that never takes
+    // the focus); clicks and its menu still reach it.
+    if (WindowManagerManagesEveryWindowAlike())
+        setWindowFlags(windowFlags() | Qt::Tool | Qt::X11BypassWindowManagerHint);
     resize(TwipsToPixels(DesignWidthTwips), TwipsToPixels(DesignHeightTwips));
 
     label_->setObjectName(config.labelName);

@@ -54,6 +54,8 @@ HORALUME_SETTING(AddOn_Twinface, Integer, "0")
 HORALUME_SETTING(Status, Text, "enabled")
 HORALUME_SETTING(PersStrgLength, Integer, "0")
 HORALUME_SETTING(_ExePath, Text, "")
+// 1 once the user was told, at a start in a Wayland session, which windows can show the clock.
+HORALUME_SETTING(_WaylandNoticeShown, Integer, "0")
 #undef HORALUME_SETTING
 
 constexpr int DisabledClassCount = 10;

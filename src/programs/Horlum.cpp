@@ -8,6 +8,7 @@
 #include "platform/desktop/DesktopSystemInfo.h"
 #include "platform/desktop/RunningCopy.h"
 #include "platform/desktop/TerminationSignals.h"
+#include "platform/desktop/WaylandSession.h"
 #include "platform/session/LogindSession.h"
 #include "platform/session/LogindSleepWatch.h"
 #include "platform/sound/PulseSound.h"
@@ -21,11 +22,18 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <optional>
+
 using namespace horalume;
 
 int main(int argc, char** argv)
 {
+    // Through XWayland in a Wayland session: an X11 window can be activated there (the pull-back, an alarm
+    // popup), a native one cannot without a token from the user's last input; and the program's own windows
+    // in front are then known as its own. The title clock has its X connection either way.
+    std::optional<QtPlatformChoice> platform(std::in_place, PlatformOrder::X11First);
     QApplication app(argc, argv);
+    platform.reset();
     QApplication::setApplicationName(ApplicationName);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallTranslations(app);
@@ -68,6 +76,7 @@ int main(int argc, char** argv)
     program.PairviewClass = PairviewClassFor(PairviewFound(
         ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
     program.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
+    program.WaylandSession = InWaylandSession();
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &program, &TrayProgram::quit);

@@ -92,8 +92,10 @@ void HandleTrayMessage(int message, const WindowOpenFlags& flags, bool calendarA
         QWidget* window = flags.window(step.window);
         if (!window)
             continue;
-        actions.moveCursor(WindowCentre(window->frameGeometry()));
-        if (step.raise)
+        const bool pointerMoves = actions.canMovePointer();
+        if (pointerMoves)
+            actions.moveCursor(WindowCentre(window->frameGeometry()));
+        if (step.raise || !pointerMoves)
             actions.forceForeground(window);
     }
 }

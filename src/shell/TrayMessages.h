@@ -59,6 +59,9 @@ public:
     virtual void popupMenu() = 0;
     virtual void moveCursor(const QPoint& position) = 0;
     virtual void forceForeground(QWidget* window) = 0;
+    // False where the pointer cannot be moved (a Wayland session): the pull-back then brings each window to
+    // the front and activates it instead.
+    virtual bool canMovePointer() const { return true; }
 };
 
 // Decides and carries out one tray message. A window that has vanished since it registered is skipped.

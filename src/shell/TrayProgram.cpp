@@ -51,8 +51,10 @@ TrayProgram::TrayProgram(PlatformServices services, QObject* parent)
     titleWindows_.reportTo(
         engine_,
         [this] {
-            if (clockRunning_ && timer1_.isActive())
+            if (clockRunning_ && timer1_.isActive()) {
                 engine_.Tick();
+                noteFrontWindow();
+            }
         },
         [this] { quit(); });
 }
@@ -103,7 +105,7 @@ void TrayProgram::start(const QString& commandLine)
     const StartSwitches switches = EvaluateCommandLine(commandLine);
     if (!switches.noTrayIcon) {
         // Shown even with no tray: Qt docks it as soon as one appears.
-        tray_.show(TrayIcon::Image::Running, TipShown(RunningTip));
+        tray_.show(TrayIcon::Image::Running, runningTip());
         if (StartsStopped(switches, ReadText(Keys::Status))) {
             setClockRunning(false);
             tray_.update(TrayIcon::Image::Stopped, TipShown(StoppedTip));
@@ -111,6 +113,8 @@ void TrayProgram::start(const QString& commandLine)
         if (trayKind_ == TrayKind::None)
             QTimer::singleShot(NoTrayGraceMs, this, &TrayProgram::tellWhenStillNoTray);
     }
+    if (WaylandSession)
+        tellOnceAboutWayland();
     if (switches.openPreferences)
         openPreferences();
 }
@@ -119,6 +123,40 @@ void TrayProgram::tellWhenStillNoTray()
 {
     if (!ended_ && trayShell_ && DetectTrayKind() == TrayKind::None)
         trayShell_->tell(NoTrayNotice());
+}
+
+QString TrayProgram::WaylandNotice()
+{
+    return tr("This is a Wayland session. Windows of Wayland programs cannot show the clock in their title: "
+              "Wayland lets no program change another program's title.\n\n"
+              "Windows of X11 programs (those that run through XWayland) show the clock as usual.");
+}
+
+void TrayProgram::tellOnceAboutWayland()
+{
+    if (!trayShell_ || ReadInteger(Keys::_WaylandNoticeShown) == 1)
+        return;
+    trayShell_->tell(WaylandNotice());
+    // Told once: a store that refuses the mark only means the notice comes again at the next start.
+    WriteInteger(Keys::_WaylandNoticeShown, 1);
+}
+
+QString TrayProgram::runningTip() const
+{
+    if (!frontIsWayland_)
+        return TipShown(RunningTip);
+    return TipShown(RunningTip) + QLatin1Char('\n') + tr("The window in front belongs to a Wayland program: it cannot show the clock.");
+}
+
+void TrayProgram::noteFrontWindow()
+{
+    // XWayland knows only its own windows: none is active while a Wayland window has the focus.
+    const bool frontIsWayland = WaylandSession && engine_.ForegroundWnd == 0;
+    if (frontIsWayland == frontIsWayland_)
+        return;
+    frontIsWayland_ = frontIsWayland;
+    if (clockRunning_)
+        tray_.update(TrayIcon::Image::Running, runningTip());
 }
 
 void TrayProgram::connectTray()
@@ -170,7 +208,7 @@ void TrayProgram::ToggleRunStop()
         storeStatus(StatusDisabled);
     } else {
         setClockRunning(true);
-        tray_.update(TrayIcon::Image::Running, TipShown(RunningTip));
+        tray_.update(TrayIcon::Image::Running, runningTip());
         storeStatus(StatusEnabled);
     }
 }
@@ -230,7 +268,7 @@ void TrayProgram::preferencesClosed()
     if (ended_)
         return;
     setClockRunning(true);
-    tray_.update(TrayIcon::Image::Running, TipShown(RunningTip));
+    tray_.update(TrayIcon::Image::Running, runningTip());
 }
 
 void TrayProgram::openAlarmDialog(int alarm)
@@ -309,6 +347,7 @@ void TrayProgram::onTimer1()
         tickLocal_ = now;
         tickUtc_ = utc;
         engine_.Tick();
+        noteFrontWindow();
         tickLocal_ = tickUtc_ = QDateTime();
     }
     if (!clockRunning_)

@@ -77,6 +77,15 @@ public:
     QString HelpFilePath;
     QString PairviewClass;
     QString StringsFilePath;
+    // Set before start when the desktop is a Wayland session: windows of Wayland programs cannot carry the
+    // clock, and the user is told so once and in the tray tip.
+    bool WaylandSession = false;
+
+    // The running line of the tray tip: while a native Wayland window has the focus it says that this
+    // window cannot show the clock.
+    QString runningTip() const;
+    // The words of the notice shown at the first start in a Wayland session.
+    static QString WaylandNotice();
 
 signals:
     void ended();
@@ -95,6 +104,9 @@ private:
     void setClockRunning(bool running);
     void connectTray();
     void tellWhenStillNoTray();
+    void tellOnceAboutWayland();
+    // After a tick: follows whether the window in front is one the clock cannot reach.
+    void noteFrontWindow();
     void trayActivated(QSystemTrayIcon::ActivationReason reason);
     QString composeClockText();
 
@@ -112,6 +124,7 @@ private:
     QElapsedTimer clickClock_;
     bool clockRunning_ = false;
     bool ended_ = false;
+    bool frontIsWayland_ = false;
     QDateTime tickLocal_; // the time of the running tick, read once for it
     QDateTime tickUtc_;
 };

@@ -6,6 +6,7 @@
 #include "core/ClockSettings.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
+#include "platform/desktop/WaylandSession.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -21,6 +22,11 @@ namespace horalume {
 void QtTrayScreen::moveCursor(const QPoint& position)
 {
     QCursor::setPos(position);
+}
+
+bool QtTrayScreen::canMovePointer() const
+{
+    return PointerCanBeMoved();
 }
 
 void QtTrayScreen::forceForeground(QWidget* window)
@@ -237,6 +243,11 @@ void TrayShell::popupMenu()
 void TrayShell::moveCursor(const QPoint& position)
 {
     m_screen->moveCursor(position);
+}
+
+bool TrayShell::canMovePointer() const
+{
+    return m_screen->canMovePointer();
 }
 
 void TrayShell::forceForeground(QWidget* window)

@@ -58,6 +58,8 @@ public:
     virtual void popupMenu(QMenu* menu) = 0;
     // An information for the user, in a message box titled "Horalume".
     virtual void showMessage(const QString& text) = 0;
+    // Whether moveCursor can move the pointer at all (not in a Wayland session).
+    virtual bool canMovePointer() const { return true; }
 };
 
 class QtTrayScreen final : public TrayScreen {
@@ -66,6 +68,7 @@ public:
     void forceForeground(QWidget* window) override;
     void popupMenu(QMenu* menu) override;
     void showMessage(const QString& text) override;
+    bool canMovePointer() const override;
 };
 
 // The help page in the program folder, and the address of one of its topics ("Preferences",
@@ -134,6 +137,7 @@ private:
     void popupMenu() override;
     void moveCursor(const QPoint& position) override;
     void forceForeground(QWidget* window) override;
+    bool canMovePointer() const override;
 
     TrayMenuHost& m_host;
     Shell& m_shell;

@@ -437,6 +437,9 @@ class Checks:
 
 
 class Desktop:
+    # Whether foreign clients (xterm) run as the programs' user too, for a server that only it may reach.
+    clients_as_user = False
+
     def __init__(self, wm=True, pulse=False, logind=False, env=None, screen=SCREEN, tray=True, user=None):
         """tray: icewm's task bar with its system tray; False: a desktop with no tray at all.
         user: the name of an unprivileged account that runs the programs (start_program, start_command),
@@ -502,13 +505,17 @@ class Desktop:
         })
         env.update(self._extra_env)
         self.env = env
-        self._start_xvfb()
-        if self.wm:
-            self._start_icewm()
+        self._start_display()
         if self.pulse:
             self._start_pulse()
         if self.logind:
             self._start_logind()
+
+    def _start_display(self):
+        """The X server and window manager; a desktop of another kind starts its own here."""
+        self._start_xvfb()
+        if self.wm:
+            self._start_icewm()
 
     def _stop(self):
         for name, popen in reversed(self._processes):
@@ -635,6 +642,11 @@ class Desktop:
         config = folder / "session.conf"
         socket = folder / "socket"
         config.write_text(SESSION_BUS_CONFIG.format(socket=socket))
+        if self.user:
+            # The programs run as the user, the test's own bus clients as root: both may connect.
+            config.write_text(config.read_text().replace("<policy context=\"default\">",
+                                                         "<policy context=\"default\">\n    <allow user=\"*\"/>"))
+            self.give_to_user(folder)
         address = f"unix:path={socket}"
         popen = self._spawn("session-bus", ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"],
                             env=dict(self.env, DBUS_SESSION_BUS_ADDRESS=address))
@@ -854,7 +866,7 @@ class Desktop:
         if wm_class:
             argv += ["-class", wm_class, "-name", wm_class]
         argv += list(args)
-        popen = self._spawn("xterm", argv)
+        popen = self._spawn("xterm", self._as_user(argv) if self.clients_as_user else argv)
 
         def mapped():
             self._fail_if_dead(popen, "xterm")

@@ -2,6 +2,7 @@
 
 #include "QtXcbConnection.h"
 
+#include <QByteArray>
 #include <QWidget>
 #include <QWindow>
 
@@ -65,6 +66,31 @@ bool CompositingManagerRunning()
     const x11::XcbPtr<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+bool WindowManagerManagesEveryWindowAlike()
+{
+    xcb_connection_t* c = QtXcbConnection();
+    const xcb_screen_t* screen = QtXcbScreen(c);
+    if (!screen)
+        return false;
+    const xcb_atom_t check = InternAtom(c, "_NET_SUPPORTING_WM_CHECK", true);
+    const xcb_atom_t name = InternAtom(c, "_NET_WM_NAME", true);
+    const xcb_atom_t utf8 = InternAtom(c, "UTF8_STRING", true);
+    if (check == XCB_ATOM_NONE || name == XCB_ATOM_NONE || utf8 == XCB_ATOM_NONE)
+        return false;
+    const x11::XcbPtr<xcb_get_property_reply_t> wm(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!wm || wm->format != 32 || xcb_get_property_value_length(wm.get()) != sizeof(xcb_window_t))
+        return false;
+    const xcb_window_t wmWindow = *static_cast<const xcb_window_t*>(xcb_get_property_value(wm.get()));
+    const x11::XcbPtr<xcb_get_property_reply_t> wmName(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, wmWindow, name, utf8, 0, 64), nullptr));
+    if (!wmName || wmName->format != 8)
+        return false;
+    const QByteArray text(static_cast<const char*>(xcb_get_property_value(wmName.get())),
+                          xcb_get_property_value_length(wmName.get()));
+    return text == "wlroots wm";
 }
 
 void KeepOffTaskbar(QWindow* window)

@@ -15,6 +15,12 @@ constexpr Qt::WindowFlags FixedDialogFlags = Qt::Dialog | Qt::CustomizeWindowHin
 // on any other platform and when the display cannot be asked.
 bool CompositingManagerRunning();
 
+// True when the X11 window manager is the XWayland manager of a wlroots compositor (sway and its kin),
+// which names itself "wlroots wm": it tiles or centres every window it manages, gives each the keyboard
+// focus when it maps, and has no layer below the others for X11 windows. A desktop clock there keeps out
+// of its management (an override-redirect window of a type that never takes the focus). False off X11.
+bool WindowManagerManagesEveryWindowAlike();
+
 // Marks a not yet mapped top-level window so that the window manager leaves it out of the taskbar, the
 // pager and the window switcher (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER, added to what is there).
 // Window managers drop _NET_WM_STATE when a window is withdrawn, so call it before every show. Does

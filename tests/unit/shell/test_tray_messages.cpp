@@ -47,6 +47,8 @@ public:
     void popupMenu() override { log.append("menu"); }
     void moveCursor(const QPoint& p) override { log.append(QStringLiteral("cursor %1,%2").arg(p.x()).arg(p.y())); }
     void forceForeground(QWidget* w) override { log.append("raise " + w->objectName()); }
+    bool canMovePointer() const override { return pointerMoves; }
+    bool pointerMoves = true;
 };
 
 std::unique_ptr<QWidget> Window(const char* name, const QRect& geometry)
@@ -68,6 +70,8 @@ private slots:
     void centreRounding_data();
     void centreRounding();
     void pullBackGoesToEachWindowInOrder();
+    void pullBackActivatesWhereThePointerCannotMove_data();
+    void pullBackActivatesWhereThePointerCannotMove();
     void vanishedWindowIsSkippedAndItsFlagCleared();
     void flagsSharedBySeveralWindows();
     void flagValuesAndSignals();
@@ -178,6 +182,33 @@ void TestTrayMessages::pullBackGoesToEachWindowInOrder()
     actions.log.clear();
     HandleTrayMessage(515, flags, true, actions);
     QCOMPARE(actions.log, QStringList{"cursor 850,560"});
+}
+
+void TestTrayMessages::pullBackActivatesWhereThePointerCannotMove_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QStringList>("log");
+    // Windows the pointer alone would reach (the popup, the class picker) are brought to the front too.
+    QTest::newRow("popup") << "Nerv" << QStringList{"raise frmNerv"};
+    QTest::newRow("calendar") << "Calendar" << QStringList{"raise frmCalendar"};
+    QTest::newRow("class picker") << "Prefs,Class" << QStringList{"raise frmClass"};
+    QTest::newRow("about and calendar") << "About,Calendar" << QStringList{"raise frmAbout", "raise frmCalendar"};
+}
+
+void TestTrayMessages::pullBackActivatesWhereThePointerCannotMove()
+{
+    QFETCH(QString, open);
+    QFETCH(QStringList, log);
+    WindowOpenFlags flags;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (const QString& name : open.split(u',')) {
+        windows.push_back(Window(("frm" + name).toLatin1().constData(), {10, 20, 100, 50}));
+        flags.setOpen(F::Flag(FlagNames.indexOf(name)), windows.back().get());
+    }
+    RecordingActions actions;
+    actions.pointerMoves = false;
+    HandleTrayMessage(514, flags, true, actions);
+    QCOMPARE(actions.log, log);
 }
 
 void TestTrayMessages::vanishedWindowIsSkippedAndItsFlagCleared()

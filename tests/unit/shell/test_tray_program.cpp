@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +34,9 @@ private slots:
     void additionalStringsFromStartAndAfterASave();
     void dialogSaveReadsTheStringsAgain();
     void focusChangeIsStampedAtOnceWhileRunning();
+    void noActiveWindowInTheTip_data();
+    void noActiveWindowInTheTip();
+    void waylandNoticeOnlyOnce();
 };
 
 void TestTrayProgram::startsRunningWithIcon()
@@ -245,6 +249,61 @@ void TestTrayProgram::focusChangeIsStampedAtOnceWhileRunning()
     f.windows.log.clear();
     f.windows.moveFocus(7);
     QVERIFY(f.windows.log.isEmpty()); // a stopped clock writes nothing
+}
+
+void TestTrayProgram::noActiveWindowInTheTip_data()
+{
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<bool>("named");
+    // In a Wayland session no active X window means a Wayland window has the focus; on X11, the desktop.
+    QTest::newRow("wayland session") << true << true;
+    QTest::newRow("x11 session") << false << false;
+}
+
+void TestTrayProgram::noActiveWindowInTheTip()
+{
+    QFETCH(bool, wayland);
+    QFETCH(bool, named);
+    WriteInteger(Keys::_WaylandNoticeShown, 1);
+    Fixture f;
+    f.windows.reportsChanges = true;
+    f.program->WaylandSession = wayland;
+    f.program->start(QString());
+    f.program->engine().Tick();
+    f.windows.moveFocus(0);
+    QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
+    const QString running = QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu");
+    QVERIFY(f.program->trayIcon().tip().startsWith(running));
+    QCOMPARE(f.program->trayIcon().tip().contains(QStringLiteral("cannot show the clock")), named);
+    f.windows.moveFocus(7);
+    QCOMPARE(f.program->trayIcon().tip(), running);
+    QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
+}
+
+void TestTrayProgram::waylandNoticeOnlyOnce()
+{
+    const auto notices = [] {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible() && box->text() == TrayProgram::WaylandNotice()) {
+                ++count;
+                box->close();
+            }
+        }
+        return count;
+    };
+    {
+        Fixture f;
+        f.program->WaylandSession = true;
+        f.program->start(QString());
+        QCOMPARE(notices(), 1);
+        QCOMPARE(ReadInteger(Keys::_WaylandNoticeShown), 1);
+    }
+    Fixture again;
+    again.program->WaylandSession = true;
+    again.program->start(QString());
+    QCOMPARE(notices(), 0);
 }
 
 QTEST_MAIN(TestTrayProgram)
