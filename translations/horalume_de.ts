@@ -730,4 +730,19 @@ Um die Einstellungen zu ändern, wählen Sie „Einstellungen“ von Horalume im
         <translation>S</translation>
     </message>
 </context>
+<context>
+    <name>horalume::TrayProgram</name>
+    <message>
+        <source>This is a Wayland session. Windows of Wayland programs cannot show the clock in their title: Wayland lets no program change another program&apos;s title.
+
+Windows of X11 programs (those that run through XWayland) show the clock as usual.</source>
+        <translation>Dies ist eine Wayland-Sitzung. Fenster von Wayland-Programmen können die Uhr nicht in ihrem Titel zeigen: Wayland lässt kein Programm den Titel eines anderen Programms ändern.
+
+Fenster von X11-Programmen (die über XWayland laufen) zeigen die Uhr wie gewohnt.</translation>
+    </message>
+    <message>
+        <source>The window in front belongs to a Wayland program: it cannot show the clock.</source>
+        <translation>Das vordere Fenster gehört zu einem Wayland-Programm: Es kann die Uhr nicht zeigen.</translation>
+    </message>
+</context>
 </TS>

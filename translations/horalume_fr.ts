@@ -730,4 +730,19 @@ Pour modifier les réglages, choisissez « Préférences » de Horalume dans le 
         <translation>S</translation>
     </message>
 </context>
+<context>
+    <name>horalume::TrayProgram</name>
+    <message>
+        <source>This is a Wayland session. Windows of Wayland programs cannot show the clock in their title: Wayland lets no program change another program&apos;s title.
+
+Windows of X11 programs (those that run through XWayland) show the clock as usual.</source>
+        <translation>Ceci est une session Wayland. Les fenêtres des programmes Wayland ne peuvent pas afficher l&apos;horloge dans leur titre : Wayland ne permet à aucun programme de modifier le titre d&apos;un autre programme.
+
+Les fenêtres des programmes X11 (qui passent par XWayland) affichent l&apos;horloge comme d&apos;habitude.</translation>
+    </message>
+    <message>
+        <source>The window in front belongs to a Wayland program: it cannot show the clock.</source>
+        <translation>La fenêtre au premier plan appartient à un programme Wayland : elle ne peut pas afficher l&apos;horloge.</translation>
+    </message>
+</context>
 </TS>

@@ -23,19 +23,12 @@ CLOCK = r"   \d\d:\d\d:\d\d$"
 RUNNING_TIP = "Horalume - LeftClick: Stop / RightClick: Menu"
 WAYLAND_TIP = "The window in front belongs to a Wayland program: it cannot show the clock."
 NATIVE_APP = "horalume.test.native"
-# The compositor keeps showing the last stamp of a window whose title is given back by deleting a property
-# it read before; the give-back that writes the original text first is made elsewhere.
-GIVE_BACK_PENDING = os.environ.get("HORALUME_WAYLAND_GIVE_BACK") != "1"
 
 
 def compositor_shows_plain(d, term, what):
-    """The compositor's title of the xterm is its own again; until the give-back writes the original text
-    first, a stamp left showing is reported as an expected failure instead."""
+    """The compositor's title of the xterm is its own again: wlroots ignores a deleted _NET_WM_NAME, so this
+    holds only because the give-back writes the plain title before deleting it."""
     plain = d.reached(lambda: d.shown_title(term) == "Work", 5, what="the compositor's title plain")
-    if GIVE_BACK_PENDING and not plain:
-        print(f"XFAIL: {what}: the compositor still shows the stamp ({d.shown_title(term)!r}); needs the "
-              "give-back that writes the original _NET_WM_NAME before deleting it")
-        return
     check(plain, f"{what}: the compositor shows the xterm's plain title ({d.shown_title(term)!r})")
 
 
