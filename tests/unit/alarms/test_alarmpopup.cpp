@@ -39,6 +39,13 @@ T* control(QWidget* popup, const char* name)
 }
 
 // Deletes closed popups (they delete themselves from the event loop).
+// How much taller the check box is than designed (195 twips): the desktop's font needs that much more, and
+// the popup grows by it below the check box's top.
+int CheckBoxGrowth(QWidget* popup)
+{
+    return std::max(0, popup->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->sizeHint().height() - 195 / 15);
+}
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -213,7 +220,8 @@ void TestAlarmPopup::textsAndLook()
     QVERIFY(text->font().bold());
     QCOMPARE(text->font().pointSize(), 10);
     QCOMPARE(time->alignment(), Qt::AlignCenter);
-    QCOMPARE(text->alignment(), Qt::AlignCenter);
+    // Centred across, from the top down: a text of several lines starts with its first.
+    QCOMPARE(text->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QCOMPARE(popup->alarm(), 2);
     popup->close();
 }
@@ -274,11 +282,11 @@ void TestAlarmPopup::pictureSizesTheWindow()
     QVERIFY(!image->isHidden());
     QCOMPARE(image->size(), pixels + QSize(2, 2));
     QCOMPARE(image->pos(), QPoint(231, 14));
-    QCOMPARE(popup->size(), window);
+    QCOMPARE(popup->size(), window + QSize(0, CheckBoxGrowth(popup)));
     QVERIFY(popup->layoutTwips().imageVisible);
     auto* check = control<QCheckBox>(popup, "CheckAlarm");
     if (image->height() > 1380 / 15) // taller than the design's picture area
-        QCOMPARE(check->geometry().bottom(), image->geometry().bottom());
+        QCOMPARE(check->geometry().bottom(), image->geometry().bottom() + CheckBoxGrowth(popup));
     popup->close();
 }
 
@@ -314,7 +322,7 @@ void TestAlarmPopup::unusablePictureGivesNarrowWindow()
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
     auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
     QVERIFY(control<QLabel>(popup, "ImageAlarm")->isHidden());
-    QCOMPARE(popup->size(), QSize(3570 / 15, (1590 + BelowForSnooze) / 15));
+    QCOMPARE(popup->size(), QSize(3570 / 15, (1590 + BelowForSnooze) / 15 + CheckBoxGrowth(popup)));
     QCOMPARE(control<QLabel>(popup, "LabelText")->text(), QStringLiteral("x"));
     popup->show();
     popup->close();
@@ -395,7 +403,7 @@ void TestAlarmPopup::snoozeControls()
     // OK stays the one button Enter presses.
     QVERIFY(control<QPushButton>(popup, "OKButton")->isDefault());
     QVERIFY(!button->autoDefault());
-    QCOMPARE(button->geometry(), TwipsToPixels(popup->layoutTwips().snoozeButton));
+    QCOMPARE(button->geometry(), TwipsToPixels(popup->layoutTwips().snoozeButton).translated(0, CheckBoxGrowth(popup)));
     QVERIFY(popup->rect().contains(combo->geometry()));
     popup->close();
 }
@@ -603,13 +611,13 @@ void TestAlarmPopup::noteLine()
     auto* label = control<QLabel>(noted, "LabelNote");
     QVERIFY(label && label->isVisible());
     QCOMPARE(label->text(), note);
-    QCOMPARE(noted->height(), height / 15);
+    QCOMPARE(noted->height(), height / 15 + CheckBoxGrowth(noted));
     QVERIFY(noted->rect().contains(label->geometry()));
     QVERIFY(label->geometry().bottom() < control<QPushButton>(noted, "SnoozeButton")->geometry().top());
     auto* onTime = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
     onTime->show();
     QVERIFY(!control<QLabel>(onTime, "LabelNote")->isVisible());
-    QCOMPARE(onTime->height(), (height - 375) / 15);
+    QCOMPARE(onTime->height(), (height - 375) / 15 + CheckBoxGrowth(onTime));
 }
 
 void TestAlarmPopup::fitPicture_data()
@@ -729,7 +737,7 @@ void TestAlarmPopup::hugePictureFitsTheScreen()
     QCOMPARE(image->pixmap().size(), shown);
     // The window is built around the smaller picture: OK and the check box are where they always are.
     QVERIFY(popup->rect().contains(control<QPushButton>(popup, "OKButton")->geometry()));
-    QCOMPARE(control<QCheckBox>(popup, "CheckAlarm")->geometry().bottom(), image->geometry().bottom());
+    QCOMPARE(control<QCheckBox>(popup, "CheckAlarm")->geometry().bottom(), image->geometry().bottom() + CheckBoxGrowth(popup));
 }
 
 QTEST_MAIN(TestAlarmPopup)
