@@ -5,6 +5,7 @@
 #include "core/ClockText.h"
 #include "platform/desktop/DesignGridLayout.h"
 #include "platform/desktop/ShellEntries.h"
+#include "platform/desktop/SuiteWindowRules.h"
 #include "platform/desktop/TextButton.h"
 
 #include <QApplication>
@@ -100,6 +101,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Horalume Alarm"));
+    setProperty(SuiteWindowRules::KeepsTaskbarButton, true);
     if (!icon.isNull())
         setWindowIcon(icon);
 
