@@ -2,7 +2,11 @@
 #include "LabelFont.h"
 
 #include <QColor>
+#include <memory>
 #include <optional>
+
+class QColorDialog;
+class QFontDialog;
 
 namespace horalume {
 
@@ -22,5 +26,9 @@ public:
     std::optional<LabelFont> chooseFont(const LabelFont& initial) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
 };
+
+// The two dialogs, set up and not yet shown.
+std::unique_ptr<QFontDialog> ClockFontDialog(const LabelFont& initial);
+std::unique_ptr<QColorDialog> ClockColourDialog(const QColor& initial);
 
 } // namespace horalume

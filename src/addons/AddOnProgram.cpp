@@ -6,6 +6,7 @@
 #include "platform/desktop/DesktopSystemInfo.h"
 #include "platform/desktop/DesktopWindowHints.h"
 #include "platform/desktop/RootPixmapWallpaper.h"
+#include "platform/desktop/SuiteWindowRules.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/WaylandSession.h"
 #include "shell/Translations.h"
@@ -35,8 +36,8 @@ int RunAddOn(AddOn which, int argc, char** argv)
     if (!lock.acquired())
         return 0;
 
-    // The clock window and the About box take it from the application.
-    QApplication::setWindowIcon(AddOnIcon(config));
+    // Every window takes the icon from the application and stays off the taskbar.
+    InstallSuiteWindowRules(app, AddOnIcon(config));
 
     DesktopSystemInfo clock;
     QtAddOnDialogs dialogs;

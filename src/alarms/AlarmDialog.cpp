@@ -8,7 +8,9 @@
 #include "core/SettingsStore.h"
 #include "core/WeekdayLetters.h"
 #include "platform/SessionControl.h"
+#include "platform/desktop/DesignGridLayout.h"
 #include "platform/desktop/DesktopWindowHints.h"
+#include "platform/desktop/TextButton.h"
 #include "platform/sound/PulseSound.h"
 
 #include <QCheckBox>
@@ -19,12 +21,10 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 
@@ -52,41 +52,20 @@ template <typename Widget>
 Widget* Place(Widget* widget, const char* name, const QRect& pixels)
 {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(pixels);
+    PlaceAsDesigned(widget, pixels);
     return widget;
 }
 
-// A label at its place, reaching right up to the next control (`roomRight`, in twips): the design's
-// widths were made for a narrower font than the desktop's, so the label takes the free room beside it.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& twips, int roomRight)
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& twips)
 {
-    constexpr int GapPixels = 2;
-    QRect pixels = TwipsToPixels(twips);
-    pixels.setRight(std::max(pixels.right(), TwipsToPixels(roomRight) - GapPixels - 1));
-    auto* label = Place(new QLabel(text, parent), name, pixels);
+    auto* label = Place(new QLabel(text, parent), name, TwipsToPixels(twips));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
-// Where even that room is too narrow, all the labels take the same slightly smaller font.
-void FitLabels(const QList<QLabel*>& labels)
-{
-    if (labels.isEmpty())
-        return;
-    QFont font = labels.constFirst()->font();
-    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    auto fits = [&font](const QLabel* label) {
-        return QFontMetrics(font).horizontalAdvance(label->text()) <= label->width();
-    };
-    while (size > 8 && !std::all_of(labels.begin(), labels.end(), fits))
-        font.setPixelSize(--size);
-    for (QLabel* label : labels)
-        label->setFont(font);
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& pixels)
 {
-    auto* button = Place(new QPushButton(text, parent), name, pixels);
+    auto* button = Place(new TextButton(text, parent), name, pixels);
     // No default button: Enter in a field presses nothing.
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -148,27 +127,26 @@ AlarmDialog::AlarmDialog(AlarmService& alarms, int alarm, AlarmDialogServices se
     setWindowTitle(QCoreApplication::translate("AlarmDialog", "Horalume - Set Alarm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
-    // The layout is a fixed grid of 15-pixel lines; a font that fits it.
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    setFixedSize(TwipsToPixels(DialogWidth), TwipsToPixels(DialogHeight));
+    UseDesignLayout(this, QSize(TwipsToPixels(DialogWidth), TwipsToPixels(DialogHeight)));
     buildControls();
     load();
+    // Sized and placed now, so that its size is known before it is shown.
+    layout()->activate();
 }
 
 void AlarmDialog::buildControls()
 {
     frame_ = Place(new QGroupBox(QCoreApplication::translate("AlarmDialog", "Alarm"), this), "Frame", TwipsToPixels(FrameTwips));
+    UseDesignLayout(frame_, TwipsToPixels(FrameTwips.size()));
     QWidget* f = frame_;
 
-    MakeLabel(f, "Label1", QCoreApplication::translate("AlarmDialog", "Alarm time:"), {105, 355, 855, 225}, 945);
+    MakeLabel(f, "Label1", QCoreApplication::translate("AlarmDialog", "Alarm time:"), {105, 355, 855, 225});
     clockComboH_ = Place(new QComboBox(f), "ClockComboH", At(945, 315, 645, 315));
-    MakeLabel(f, "Label2", QStringLiteral("[h]"), {1680, 355, 225, 225}, 1995);
+    MakeLabel(f, "Label2", QStringLiteral("[h]"), {1680, 355, 225, 225});
     clockComboM_ = Place(new QComboBox(f), "ClockComboM", At(1995, 315, 645, 315));
-    MakeLabel(f, "Label3", QStringLiteral("[m]"), {2730, 355, 225, 225}, 3045);
+    MakeLabel(f, "Label3", QStringLiteral("[m]"), {2730, 355, 225, 225});
     MakeSecondsPicture(f, At(3045, 315, 330, 315));
-    MakeLabel(f, "Label4", QStringLiteral("[s]"), {3465, 355, 225, 225}, FrameTwips.width() - 60);
+    MakeLabel(f, "Label4", QStringLiteral("[s]"), {3465, 355, 225, 225});
 
     for (int d = 1; d <= 7; ++d) {
         const QByteArray name = "Check" + QByteArray::number(d);
@@ -181,15 +159,15 @@ void AlarmDialog::buildControls()
     }
     MakeRule(f, "Line1", 1155);
 
-    MakeLabel(f, "Label6", QCoreApplication::translate("AlarmDialog", "Alarm text:"), {105, 1290, 855, 225}, 945);
+    MakeLabel(f, "Label6", QCoreApplication::translate("AlarmDialog", "Alarm text:"), {105, 1290, 855, 225});
     textText_ = Place(new QLineEdit(QStringLiteral("Text"), f), "TextText", At(945, 1260, 2430, 285));
     textChecked_ = Place(new QCheckBox(f), "TextChecked", At(3465, 1260, 225, 285));
-    MakeLabel(f, "Label7", QCoreApplication::translate("AlarmDialog", "Picture:"), {105, 1710, 855, 225}, 945);
+    MakeLabel(f, "Label7", QCoreApplication::translate("AlarmDialog", "Picture:"), {105, 1710, 855, 225});
     pictureText_ = Place(new QLineEdit(QStringLiteral("Picture"), f), "PictureText", At(945, 1680, 2325, 285));
     pictureButton_ = MakeButton(f, "PictureButton", QStringLiteral("..."), At(3360, 1680, 300, 285));
     MakeRule(f, "Line2", 2100);
 
-    MakeLabel(f, "Label8", QCoreApplication::translate("AlarmDialog", "Execute:"), {105, 2245, 855, 225}, 945);
+    MakeLabel(f, "Label8", QCoreApplication::translate("AlarmDialog", "Execute:"), {105, 2245, 855, 225});
     fileText_ = Place(new QComboBox(f), "FileText", At(945, 2205, 2010, 315));
     fileText_->setEditable(true);
     // Enter must not add the typed text to the list.
@@ -201,11 +179,9 @@ void AlarmDialog::buildControls()
     fileText_->setEditText(QStringLiteral("FileText"));
     fileButton_ = MakeButton(f, "FileButton", QStringLiteral("..."), At(3045, 2205, 330, 315));
     fileChecked_ = Place(new QCheckBox(f), "FileChecked", At(3465, 2205, 225, 315));
-    MakeLabel(f, "Label9", QCoreApplication::translate("AlarmDialog", "Parameter:"), {105, 2655, 855, 225}, 945);
+    MakeLabel(f, "Label9", QCoreApplication::translate("AlarmDialog", "Parameter:"), {105, 2655, 855, 225});
     parameterText_ = Place(new QLineEdit(QStringLiteral("Parameter"), f), "ParameterText", At(945, 2625, 2010, 285));
     testButton_ = MakeButton(f, "TestButton", QCoreApplication::translate("AlarmDialog", "Test"), At(3045, 2625, 615, 285));
-
-    FitLabels(frame_->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Label\\d$"))));
 
     helpButton_ = MakeButton(this, "HelpButton", QCoreApplication::translate("AlarmDialog", "&Help"), At(105, 3255, 540, 330));
     okButton_ = MakeButton(this, "OKButton", QCoreApplication::translate("AlarmDialog", "&OK"), At(2100, 3255, 855, 330));

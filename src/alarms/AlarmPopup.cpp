@@ -3,8 +3,12 @@
 #include "AlarmRecord.h"
 #include "AlarmSwitches.h"
 #include "core/ClockText.h"
+#include "platform/desktop/DesignGridLayout.h"
 #include "platform/desktop/ShellEntries.h"
+#include "platform/desktop/SuiteWindowRules.h"
+#include "platform/desktop/TextButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTime>
 
 namespace horalume {
@@ -26,6 +32,27 @@ QList<AlarmPopup*>& openPopups()
     static QList<AlarmPopup*> popups;
     return popups;
 }
+
+// The design's 16-point time and 10-point text go with a desktop font of 9 points; on other desktops they
+// keep that proportion to the desktop's font.
+constexpr double DesignDesktopPoints = 9.0;
+constexpr double TimePoints = 16.0;
+constexpr double TextPoints = 10.0;
+
+double ScaledPoints(double designPoints)
+{
+    const double desktop = QApplication::font().pointSizeF();
+    return desktop > 0 ? designPoints * desktop / DesignDesktopPoints : designPoints;
+}
+
+// The frame around the alarm text, which scrolls the text where the screen has no room for all of it. It
+// asks for no room of its own: the popup gives it its designed height, or what FitPopupText allows.
+class TextScroller final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    QSize sizeHint() const override { return {0, 0}; }
+};
 
 } // namespace
 
@@ -75,6 +102,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QCoreApplication::translate("AlarmPopup", "Horalume Alarm"));
+    setProperty(SuiteWindowRules::KeepsTaskbarButton, true);
     if (!icon.isNull())
         setWindowIcon(icon);
 
@@ -84,29 +112,36 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     labelTime_->setLineWidth(1);
     labelTime_->setAlignment(Qt::AlignCenter);
     QFont timeFont(QStringLiteral("Verdana"));
-    timeFont.setPointSize(16);
+    timeFont.setPointSizeF(ScaledPoints(TimePoints));
     timeFont.setBold(true);
     labelTime_->setFont(timeFont);
     QPalette timePalette = labelTime_->palette();
     timePalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     labelTime_->setPalette(timePalette);
 
-    labelText_ = new QLabel(QStringLiteral("AlarmText"), this);
+    // The text: centred across, from the top down, every line shown (scrolled where the screen is too small).
+    textArea_ = new TextScroller(this);
+    textArea_->setObjectName(QStringLiteral("LabelTextFrame"));
+    textArea_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    textArea_->setLineWidth(1);
+    textArea_->setWidgetResizable(true);
+    textArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textArea_->setFocusPolicy(Qt::NoFocus);
+    labelText_ = new QLabel(QStringLiteral("AlarmText"));
     labelText_->setObjectName(QStringLiteral("LabelText"));
-    labelText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    labelText_->setLineWidth(1);
-    labelText_->setAlignment(Qt::AlignCenter);
+    labelText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     labelText_->setWordWrap(true);
     labelText_->setTextFormat(Qt::PlainText);
     QFont textFont = font();
-    textFont.setPointSize(10);
+    textFont.setPointSizeF(ScaledPoints(TextPoints));
     textFont.setBold(true);
     labelText_->setFont(textFont);
+    textArea_->setWidget(labelText_);
 
     checkAlarm_ = new QCheckBox(QCoreApplication::translate("AlarmPopup", "Alarm enabled"), this);
     checkAlarm_->setObjectName(QStringLiteral("CheckAlarm"));
 
-    okButton_ = new QPushButton(QCoreApplication::translate("AlarmPopup", "&OK"), this);
+    okButton_ = new TextButton(QCoreApplication::translate("AlarmPopup", "&OK"), this);
     okButton_->setObjectName(QStringLiteral("OKButton"));
     okButton_->setDefault(true);
     okButton_->setAutoDefault(true);
@@ -125,7 +160,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     noteFont.setBold(true);
     labelNote_->setFont(noteFont);
 
-    snoozeButton_ = new QPushButton(QCoreApplication::translate("AlarmPopup", "&Snooze"), this);
+    snoozeButton_ = new TextButton(QCoreApplication::translate("AlarmPopup", "&Snooze"), this);
     snoozeButton_->setObjectName(QStringLiteral("SnoozeButton"));
     // Enter presses OK wherever the focus is.
     snoozeButton_->setAutoDefault(false);
@@ -149,30 +184,66 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     }
 
     layout_ = PopupGeometry(pictureTwips, !noteLine.isEmpty());
-    labelTime_->setGeometry(TwipsToPixels(layout_.labelTime));
-    labelText_->setGeometry(TwipsToPixels(layout_.labelText));
-    checkAlarm_->setGeometry(TwipsToPixels(layout_.checkAlarm));
-    okButton_->setGeometry(TwipsToPixels(layout_.okButton));
+    // The designed places; a larger desktop font or a longer text grows the popup from there.
+    grid_ = UseDesignLayout(this, QSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight)));
+    PlaceAsDesigned(labelTime_, TwipsToPixels(layout_.labelTime));
+    PlaceAsDesigned(textArea_, TwipsToPixels(layout_.labelText));
+    PlaceAsDesigned(checkAlarm_, TwipsToPixels(layout_.checkAlarm));
+    PlaceAsDesigned(okButton_, TwipsToPixels(layout_.okButton));
     if (layout_.imageVisible && pictureTwips) {
         // The control is exactly the picture plus its border, whatever rounding the twips went through.
         const QRect at = TwipsToPixels(layout_.imageAlarm);
-        imageAlarm_->setGeometry(at.left(), at.top(), pictureTwips->width() / TwipsPerPixel,
-                                 pictureTwips->height() / TwipsPerPixel);
+        const QSize size(pictureTwips->width() / TwipsPerPixel, pictureTwips->height() / TwipsPerPixel);
+        imageAlarm_->setFixedSize(size);
+        PlaceAsDesigned(imageAlarm_, QRect(at.topLeft(), size));
         imageAlarm_->show();
     } else {
         imageAlarm_->hide();
     }
-    labelNote_->setGeometry(TwipsToPixels(layout_.labelNote));
     labelNote_->setVisible(!noteLine.isEmpty());
-    snoozeButton_->setGeometry(TwipsToPixels(layout_.snoozeButton));
-    snoozeCombo_->setGeometry(TwipsToPixels(layout_.snoozeCombo));
-    // The window manager adds its frame around this; nothing inside is clipped by it.
-    setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
+    if (!noteLine.isEmpty())
+        PlaceAsDesigned(labelNote_, TwipsToPixels(layout_.labelNote));
+    PlaceAsDesigned(snoozeButton_, TwipsToPixels(layout_.snoozeButton));
+    PlaceAsDesigned(snoozeCombo_, TwipsToPixels(layout_.snoozeCombo));
+    fitText();
+    // Sized and placed now, so that its size is known before it is shown.
+    layout()->activate();
 
     checkAlarm_->setChecked(true);
     // Snoozing an alarm that is being switched off would drop the snooze with the switch: not offered.
     connect(checkAlarm_, &QCheckBox::toggled, snoozeButton_, &QWidget::setEnabled);
     okButton_->setFocus();
+}
+
+void AlarmPopup::fitText()
+{
+    const QRect place = grid_->placeOf(textArea_);
+    const int frame = 2 * textArea_->frameWidth();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().height() : QWIDGETSIZE_MAX;
+    const int designHeight = TwipsToPixels(layout_.labelText).height();
+    const int outerRest = grid_->sizeHint().height() - place.height() + FrameAllowance.height();
+    PopupTextRoom room = FitPopupText(labelText_->heightForWidth(place.width() - frame) + frame, designHeight,
+                                      outerRest, available);
+    if (room.scrolls) {
+        // The scroll bar takes part of the width, so the text wraps into more lines.
+        const int bar = textArea_->verticalScrollBar()->sizeHint().width();
+        room = FitPopupText(labelText_->heightForWidth(place.width() - frame - bar) + frame, designHeight,
+                            outerRest, available);
+    }
+    if (textArea_->minimumHeight() != room.height) {
+        textArea_->setMinimumHeight(room.height);
+        grid_->invalidate();
+    }
+}
+
+bool AlarmPopup::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // A text or font that changed since (a translation loaded late) is fitted again.
+    if (event->type() == QEvent::LayoutRequest && grid_)
+        fitText();
+    return handled;
 }
 
 AlarmPopup::~AlarmPopup()

@@ -12,10 +12,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace horalume {
 
 class AlarmSwitches;
+class DesignGridLayout;
 struct AlarmRecord;
 
 // The alarm popup `frmNerv`: the alarm's time in the user's time format, its text and picture, and an
@@ -82,6 +84,7 @@ signals:
     void snoozeRequested(int alarm, int minutes);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -94,12 +97,16 @@ private:
     // Places the window so that a window of outer size `outer` is centred on the primary screen, or
     // cascaded from the popup that was open last when this one was shown.
     void centre(QSize outer);
+    // Gives the text label the height its whole text needs, within the screen (FitPopupText).
+    void fitText();
 
     int alarm_;
     QPointer<AlarmSwitches> switches_;
     PopupLayout layout_;
     QLabel* labelTime_ = nullptr;
     QLabel* labelText_ = nullptr;
+    QScrollArea* textArea_ = nullptr;
+    DesignGridLayout* grid_ = nullptr;
     QCheckBox* checkAlarm_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QLabel* imageAlarm_ = nullptr;

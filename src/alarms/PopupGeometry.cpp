@@ -98,6 +98,13 @@ QSize FitPicture(QSize picture, QSize room, bool noteLine)
     return QSize(std::max(1, int(picture.width() * scale)), std::max(1, int(picture.height() * scale)));
 }
 
+PopupTextRoom FitPopupText(int textHeight, int designHeight, int outerRest, int availableHeight)
+{
+    const int screenRoom = availableHeight - outerRest;
+    const int height = std::max(designHeight, std::min(textHeight, screenRoom));
+    return {height, textHeight > height};
+}
+
 QPoint PopupPosition(QSize outer, const QRect& screen, const QRect& available)
 {
     auto place = [](int centred, int size, int first, int extent) {

@@ -49,6 +49,16 @@ QSize FitPicture(QSize picture, QSize room, bool noteLine = false);
 // the available area (off a panel); a window larger than the area keeps its top left corner in it.
 QPoint PopupPosition(QSize outer, const QRect& screen, const QRect& available);
 
+// How tall the popup's text label is and whether its text scrolls. The label keeps its designed height while
+// the whole text fits it; a longer text makes it (and the popup) taller, as far as the screen's available
+// height allows: `outerRest` is the popup's outer height, window manager's frame included, without the
+// label. Past that the label stays as tall as the screen allows and its text scrolls. All in pixels.
+struct PopupTextRoom {
+    int height = 0;
+    bool scrolls = false;
+};
+PopupTextRoom FitPopupText(int textHeight, int designHeight, int outerRest, int availableHeight);
+
 // How far each popup opened while others are open stands down and to the right of the last one.
 inline constexpr int CascadeStepPixels = 32;
 

@@ -13,6 +13,8 @@
 #include "platform/session/LogindSleepWatch.h"
 #include "platform/sound/PulseSound.h"
 #include "platform/x11/X11WindowSystem.h"
+#include "platform/desktop/SuiteWindowRules.h"
+#include "shell/TrayIcon.h"
 #include "shell/TrayKind.h"
 #include "shell/TrayProgram.h"
 #include "shell/Translations.h"
@@ -37,6 +39,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(ApplicationName);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallTranslations(app);
+    // Every window, message boxes included, carries the running clock's icon and stays off the taskbar.
+    InstallSuiteWindowRules(app, TrayIcon::RunningIcon());
 
     const QString commandLine = CommandLineText(QApplication::arguments());
     InstanceLock instance(QStringLiteral("Horlum"));

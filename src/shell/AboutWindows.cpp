@@ -6,6 +6,8 @@
 #include "TrayIcon.h"
 #include "WindowOpenFlags.h"
 #include "platform/Shell.h"
+#include "platform/desktop/DesignGridLayout.h"
+#include "platform/desktop/TextButton.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,10 +36,9 @@ QLabel* MakeLabel(QWidget* parent, bool clickable, const char* name, const QStri
 {
     QLabel* label = clickable ? new ClickLabel(text, parent) : new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    PlaceAsDesigned(label, Twips(twips.x(), twips.y(), twips.width(), twips.height()));
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
-    FitText(label, label->width());
     return label;
 }
 
@@ -144,13 +145,15 @@ frmOwner::frmOwner(const AboutConfig& config, WindowOpenFlags* flags, QWidget* p
 {
     setObjectName(QStringLiteral("frmOwner"));
     setWindowTitle(config.programName);
-    setFixedSize(Twips(1695, 1170));
+    UseDesignLayout(this, Twips(1695, 1170));
     auto* picture = new ClickLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setGeometry(Twips(105, 105, 1485, 960));
+    PlaceAsDesigned(picture, Twips(105, 105, 1485, 960));
     picture->setPixmap(QPixmap::fromImage(OwnerPicture()));
     picture->setAlignment(Qt::AlignCenter);
     connect(picture, &ClickLabel::clicked, this, &QDialog::reject);
+    // Sized and placed now, so that its size is known before it is shown.
+    layout()->activate();
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
     if (m_flags)
         m_flags->holdWhileOpen(WindowOpenFlags::frmOwnerOpen, this);
@@ -162,25 +165,23 @@ frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, 
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QCoreApplication::translate("About", "About %1").arg(config.programName));
-    // The layout is a fixed grid of 15-pixel lines; a font that fits it.
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
 
     const bool main = config.mainProgram;
     const int shift = main ? 0 : 210; // the add-on boxes make room for the hint line
-    setFixedSize(Twips(3900, 1470 + shift));
+    UseDesignLayout(this, Twips(3900, 1470 + shift));
 
-    m_ok = new QPushButton(QCoreApplication::translate("About", "&OK"), this);
+    m_ok = new TextButton(QCoreApplication::translate("About", "&OK"), this);
     m_ok->setObjectName(QStringLiteral("OK"));
-    m_ok->setGeometry(Twips(3150, 840 + shift, 540, 435));
+    PlaceAsDesigned(m_ok, Twips(3150, 840 + shift, 540, 435));
     m_ok->setDefault(true);
     m_ok->installEventFilter(this);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Icon"));
-    icon->setGeometry(Twips(210, 210, 480, 480));
+    // The program's 32 x 32 icon, whatever the font.
+    icon->setFixedSize(Twips(480, 480));
+    PlaceAsDesigned(icon, Twips(210, 210, 480, 480));
     QIcon programIcon = config.icon.isNull() ? QApplication::windowIcon() : config.icon;
     if (programIcon.isNull())
         programIcon = TrayIcon::RunningIcon();
@@ -190,10 +191,6 @@ frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, 
     QLabel* link = MakeLabel(this, main, "LabelLink", ProjectInfo::WebPage, {840, 450, 2850, 225}, Qt::AlignRight);
     MakeLabel(this, false, "LabelCopyright", NoticeText(today), {210, 840 + shift, 2850, 225}, Qt::AlignLeft);
     QLabel* mail = MakeLabel(this, main, "LabelMail", MakerMailText(), {210, 1080 + shift, 2910, 225}, Qt::AlignLeft);
-    // The mail line sizes itself to its text but must stay clear of the OK button beside it.
-    FitText(mail, m_ok->geometry().left() - mail->geometry().left() - 2);
-    mail->adjustSize();
-    mail->setFixedHeight(Twips(225));
 
     if (main) {
         for (QLabel* label : {link, mail}) {
@@ -214,6 +211,8 @@ frmAbout::frmAbout(const AboutConfig& config, const QDate& today, Shell* shell, 
         MakeBlue(hint);
     }
 
+    // Sized and placed now, so that its size is known before it is shown.
+    layout()->activate();
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
     if (m_flags)
         m_flags->holdWhileOpen(WindowOpenFlags::frmAboutOpen, this);

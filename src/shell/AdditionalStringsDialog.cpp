@@ -6,7 +6,9 @@
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
+#include "platform/desktop/DesignGridLayout.h"
 #include "platform/desktop/DesktopWindowHints.h"
+#include "platform/desktop/TextButton.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -31,10 +33,10 @@ constexpr int ButtonTop = 3570, ButtonWidth = 1095, ButtonHeight = 345;
 
 QPushButton* MakeButton(QDialog* parent, const char* name, const QString& text, int left)
 {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new TextButton(text, parent);
     button->installEventFilter(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(Twips(left, ButtonTop, ButtonWidth, ButtonHeight));
+    PlaceAsDesigned(button, Twips(left, ButtonTop, ButtonWidth, ButtonHeight));
     // No button is the default, not even the first one a dialog would pick by itself; Enter on a button
     // that has the focus still presses it (see eventFilter).
     button->setAutoDefault(false);
@@ -49,27 +51,24 @@ frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::fu
 {
     setObjectName(QStringLiteral("frmPers"));
     setWindowTitle(QCoreApplication::translate("AdditionalStrings", "Horalume - Additional Strings"));
-    // Rows of 19 pixels want a font that fits them.
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    setFixedSize(Twips(4005, 3990));
+    UseDesignLayout(this, Twips(4005, 3990));
 
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(Twips(FrameLeft, FrameTop, FrameWidth, FrameHeight));
+    PlaceAsDesigned(frame, Twips(FrameLeft, FrameTop, FrameWidth, FrameHeight));
+    UseDesignLayout(frame, Twips(FrameWidth, FrameHeight));
     for (int i = 0; i < AdditionalStringCount; ++i) {
         const int top = RowTop + i * RowPitch;
         auto* label = new QLabel(QCoreApplication::translate("AdditionalStrings", "String %1:").arg(i + 1, 2, 10, QLatin1Char('0')), frame);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-        label->setGeometry(Twips(LabelLeft, top, LabelWidth, RowHeight));
+        PlaceAsDesigned(label, Twips(LabelLeft, top, LabelWidth, RowHeight));
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, LabelBlue);
         label->setPalette(palette);
 
         auto* box = new QLineEdit(frame);
         box->setObjectName(QStringLiteral("TxtString%1").arg(i + 1));
-        box->setGeometry(Twips(BoxLeft, top, BoxWidth, RowHeight));
+        PlaceAsDesigned(box, Twips(BoxLeft, top, BoxWidth, RowHeight));
         box->setMaxLength(MaxAdditionalStringLength);
         box->installEventFilter(this);
         label->setBuddy(box);
@@ -83,6 +82,9 @@ frmPers::frmPers(const QString& stringsFilePath, WindowOpenFlags* flags, std::fu
     connect(clearAll, &QPushButton::clicked, this, &frmPers::ClearAllButton_Click);
     connect(m_ok, &QPushButton::clicked, this, &frmPers::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Sized and placed now, so that its size is known before it is shown.
+    layout()->activate();
 
     const StringsFileLines file = ReadStringsFile(m_path);
     const QStringList boxTexts = DialogTextsOf(file.lines);

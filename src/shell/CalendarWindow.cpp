@@ -3,9 +3,12 @@
 #include "DialogWindows.h"
 #include "ShellGeometry.h"
 #include "WindowOpenFlags.h"
+#include "platform/desktop/DesignGridLayout.h"
+#include "platform/desktop/TextButton.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>
+#include <algorithm>
 #include <QPushButton>
 
 namespace horalume {
@@ -40,14 +43,14 @@ frmCalendar::frmCalendar(const QDate& today, int weekPre, WindowOpenFlags* flags
     m_calendar->setSelectedDate(today);
     m_calendar->setCurrentPage(today.year(), today.month());
 
-    // The intended size is 155 x 148 pixels; a calendar that needs more room to be readable gets it.
-    const QSize wanted = Twips(2325, 2220);
-    const QSize needed = m_calendar->minimumSizeHint();
-    const QSize calendarSize = wanted.expandedTo(needed);
-    m_calendar->setGeometry(QRect(QPoint(0, 0), calendarSize));
+    // The intended size is 155 x 148 pixels for the calendar; a calendar or a button that needs more room to
+    // be readable gets it, and the window grows around them.
+    UseDesignLayout(this, Twips(2325, 2610));
+    // Between the step buttons and Close: a wider calendar keeps Close at the right edge.
+    PlaceAsDesigned(m_calendar, Twips(0, 0, 2325, 2220), Twips(1400, 2000, 1, 1).topLeft());
 
-    const int rowTop = calendarSize.height() + Twips(30);
-    const int buttonSize = Twips(330);
+    constexpr int RowTop = 2220 + 30;
+    constexpr int ButtonSize = 330;
     struct StepButton {
         const char* name;
         const char* caption;
@@ -59,25 +62,34 @@ frmCalendar::frmCalendar(const QDate& today, int weekPre, WindowOpenFlags* flags
         {"ForwardMonthButton", ">", CalendarStep::ForwardMonth},
         {"ForwardYearButton", ">>", CalendarStep::ForwardYear},
     };
-    int left = Twips(30);
+    int left = 30;
+    QList<QPushButton*> stepButtons;
     for (const StepButton& entry : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(entry.caption), this);
+        auto* button = new TextButton(QString::fromLatin1(entry.caption), this);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setAutoDefault(false);
-        button->setGeometry(left, rowTop, buttonSize, buttonSize);
+        stepButtons.append(button);
+        PlaceAsDesigned(button, Twips(left, RowTop, ButtonSize, ButtonSize));
         const CalendarStep step = entry.step;
         connect(button, &QPushButton::clicked, this, [this, step] { this->step(step); });
-        left += buttonSize + Twips(15);
+        left += ButtonSize + 15;
     }
-    auto* close = new QPushButton(QCoreApplication::translate("Calendar", "&Close"), this);
+    // Square and all of one size, however large the font makes the captions.
+    int side = 0;
+    for (const QPushButton* button : stepButtons)
+        side = std::max({side, button->sizeHint().width(), button->sizeHint().height()});
+    for (QPushButton* button : stepButtons)
+        button->setMinimumSize(side, side);
+    auto* close = new TextButton(QCoreApplication::translate("Calendar", "&Close"), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     close->setAutoDefault(false);
-    const int closeWidth = Twips(765);
-    close->setGeometry(calendarSize.width() - closeWidth - Twips(30), rowTop, closeWidth, buttonSize);
+    constexpr int CloseWidth = 765;
+    PlaceAsDesigned(close, Twips(2325 - CloseWidth - 30, RowTop, CloseWidth, ButtonSize));
     // Esc rejects the dialog, which closes it like the button does.
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(calendarSize.width(), rowTop + buttonSize + Twips(30));
+    // Sized and placed now, so that its size is known before it is shown.
+    layout()->activate();
 
     connect(this, &QDialog::finished, this, &QObject::deleteLater);
     if (m_flags)

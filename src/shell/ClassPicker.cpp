@@ -4,6 +4,7 @@
 #include "ShellGeometry.h"
 #include "TrayMessages.h"
 #include "WindowOpenFlags.h"
+#include "platform/desktop/DesignGridLayout.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -40,46 +41,36 @@ ClassPicker::ClassPicker(WindowSystem& windows, WindowOpenFlags* flags, QWidget*
     setObjectName(QStringLiteral("frmClass"));
     setWindowTitle(QCoreApplication::translate("ClassPicker", "Horalume - Get Class Name"));
     setFocusPolicy(Qt::NoFocus);
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    setFixedSize(Twips(3690, 1890));
+    UseDesignLayout(this, Twips(3690, 1890));
 
-    // One line each, all in one size: the longest line decides it.
-    QList<QLabel*> lines;
     int top = 60;
     for (const char* text : InstructionLines) {
         auto* line = new QLabel(QCoreApplication::translate("ClassPicker", text), this);
-        line->setObjectName(QStringLiteral("Label%1").arg(lines.size() + 1));
-        line->setGeometry(Twips(90, top, 3510, 195));
-        FitText(line, line->width());
-        lines.append(line);
+        line->setObjectName(QStringLiteral("Label%1").arg((top - 60) / 195 + 1));
+        PlaceAsDesigned(line, Twips(90, top, 3510, 195));
         top += 195;
-    }
-    int pixelSize = small.pixelSize();
-    for (QLabel* line : lines)
-        pixelSize = std::min(pixelSize, line->font().pixelSize());
-    for (QLabel* line : lines) {
-        QFont lineFont = line->font();
-        lineFont.setPixelSize(pixelSize);
-        line->setFont(lineFont);
     }
 
     auto* frame = new QGroupBox(QCoreApplication::translate("ClassPicker", "Class Name"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(Twips(90, 1080, 3510, 720));
+    PlaceAsDesigned(frame, Twips(90, 1080, 3510, 720));
+    UseDesignLayout(frame, Twips(3510, 720));
     m_classNameLabel = new QLabel(frame);
     m_classNameLabel->setObjectName(QStringLiteral("ClassNameLabel"));
-    m_classNameLabel->setGeometry(Twips(60, 270, 3390, 375));
     m_classNameLabel->setAlignment(Qt::AlignCenter);
     m_classNameLabel->setTextFormat(Qt::PlainText);
+    PlaceAsDesigned(m_classNameLabel, Twips(60, 270, 3390, 375));
     ColourFrameCaption(frame, FrameCaptionBlue);
     QPalette red = m_classNameLabel->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_classNameLabel->setPalette(red);
+    // The class name stands out a little larger than the instructions, in whatever font the desktop uses.
     QFont nameFont = m_classNameLabel->font();
-    nameFont.setPixelSize(13);
+    nameFont.setPointSizeF(nameFont.pointSizeF() * 13.0 / 11.0);
     m_classNameLabel->setFont(nameFont);
+
+    // Sized and placed now, so that its size is known before it is shown.
+    layout()->activate();
 
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(TickMs);

@@ -3,7 +3,6 @@
 #include "ShellGeometry.h"
 #include "platform/desktop/DesktopWindowHints.h"
 
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,16 +26,6 @@ void ShowOffTaskbar(QWidget* window)
 {
     KeepOffTaskbar(window);
     window->show();
-}
-
-void FitText(QLabel* label, int width)
-{
-    QFont font = label->font();
-    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    while (size > 7 && QFontMetrics(font).horizontalAdvance(label->text()) > width) {
-        font.setPixelSize(--size);
-    }
-    label->setFont(font);
 }
 
 void ColourFrameCaption(QGroupBox* frame, const QColor& colour)

@@ -17,9 +17,6 @@ void CentreOnScreen(QWidget* window);
 // Shows a dialog without a taskbar button of its own; the mark must be on the window before it is mapped.
 void ShowOffTaskbar(QWidget* window);
 
-// Shrinks a label's font until its text fits the width (never below 7 pixels).
-void FitText(QLabel* label, int width);
-
 // Dark blue (red 0, green 0, blue 192): the captions of a dialog's top-level frames.
 inline const QColor FrameCaptionBlue(0, 0, 192);
 // Colours a frame's caption. The controls inside keep the dialog's text colour, nested frames included.

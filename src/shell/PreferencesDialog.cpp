@@ -13,6 +13,8 @@
 #include "core/Startup.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
+#include "platform/desktop/DesignGridLayout.h"
+#include "platform/desktop/TextButton.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,12 +36,14 @@ namespace horalume {
 
 namespace {
 
-// Every control sits at a fixed place, in twips from the top-left corner of its frame (or of the dialog).
+// Every control has its designed place, in twips from the top-left corner of its frame (or of the dialog);
+// the frames and the dialog grow from there where a text needs more room.
 QGroupBox* Frame(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    PlaceAsDesigned(frame, Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    UseDesignLayout(frame, Twips(twips.width(), twips.height()));
     return frame;
 }
 
@@ -47,7 +51,7 @@ template <typename Control>
 Control* Place(Control* control, const QString& name, const QRect& twips)
 {
     control->setObjectName(name);
-    control->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    PlaceAsDesigned(control, Twips(twips.x(), twips.y(), twips.width(), twips.height()));
     return control;
 }
 
@@ -64,7 +68,7 @@ void CheckBox(QWidget* frame, const char* name, const QString& caption, const QR
 void Caption(QWidget* frame, const QString& text, const QRect& twips)
 {
     auto* label = new QLabel(text, frame);
-    label->setGeometry(Twips(twips.x(), twips.y(), twips.width(), twips.height()));
+    PlaceAsDesigned(label, Twips(twips.x(), twips.y(), twips.width(), twips.height()));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -78,7 +82,7 @@ QComboBox* List(QWidget* frame, const char* name, const QStringList& items, cons
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
-    auto* button = Place(new QPushButton(caption, parent), QString::fromLatin1(name), twips);
+    auto* button = Place(new TextButton(caption, parent), QString::fromLatin1(name), twips);
     // No button is the default button; Enter presses only the button that has the focus (keyPressEvent).
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -103,12 +107,11 @@ PreferencesDialog::PreferencesDialog(PreferencesServices services, QWidget* pare
 {
     setObjectName(QStringLiteral("frmPrefs"));
     setWindowTitle(QCoreApplication::translate("Preferences", "Horalume - Preferences"));
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
-    setFixedSize(Twips(7260, 6615));
+    UseDesignLayout(this, Twips(7260, 6615));
     buildControls();
     load();
+    // Sized and placed now, so that its size is known before it is shown.
+    layout()->activate();
 
     connect(this, &QDialog::finished, this, [this] {
         if (m_classPicker)

@@ -100,6 +100,35 @@ class Accessibility:
                 walk(str(name), str(path), 0)
         return found
 
+    def extents(self, application, name):
+        """Where the first accessible object of the program named `name` lies on the screen, as (x, y,
+        width, height); None while there is none."""
+        import dbus
+        bus = dbus.bus.BusConnection(self._a11y)
+
+        def find(service, path):
+            obj = bus.get_object(service, path, introspect=False)
+            accessible = dbus.Interface(obj, ACCESSIBLE)
+            props = dbus.Interface(obj, "org.freedesktop.DBus.Properties")
+            if str(props.Get(ACCESSIBLE, "Name")) == name:
+                x, y, width, height = dbus.Interface(obj, "org.a11y.atspi.Component").GetExtents(dbus.UInt32(0))
+                return int(x), int(y), int(width), int(height)
+            for child_service, child_path in accessible.GetChildren():
+                found = find(str(child_service), str(child_path))
+                if found:
+                    return found
+            return None
+
+        root = dbus.Interface(bus.get_object(REGISTRY, ROOT, introspect=False), ACCESSIBLE)
+        for service, path in root.GetChildren():
+            props = dbus.Interface(bus.get_object(str(service), str(path), introspect=False),
+                                   "org.freedesktop.DBus.Properties")
+            if str(props.Get(ACCESSIBLE, "Name")) == application:
+                found = find(str(service), str(path))
+                if found:
+                    return found
+        return None
+
     def texts(self, application):
         """What the program's windows show: the names of its accessible objects (window titles, labels,
         buttons) and the texts of its text fields."""

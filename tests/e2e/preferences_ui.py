@@ -3,26 +3,27 @@ they sit. Shared by the end-to-end tests that go through the preferences."""
 
 PREFERENCES = "^Horalume - Preferences$"
 
-# Where the controls sit in the dialog, in twips from its client area's top-left corner: the point a user
-# clicks (an option's or check box's mark, a button's middle, a text box's middle).
+# Where the controls sit in the dialog at the desktop's default font (9-point Sans), in pixels from its client
+# area's top-left corner: the point a user clicks (an option's or check box's mark, a button's middle, a text
+# box's middle). The design's twips are the least layout; this font makes the dialog a little larger.
 CONTROLS = {
-    "DateTime1": (90 + 90 + 120 + 120, 60 + 270 + 270 + 127),
-    "DateTime2": (90 + 90 + 1710 + 120, 60 + 270 + 270 + 127),
-    "SecClockChecked": (3660 + 120 + 120, 60 + 270 + 127),
-    "WeekChecked": (3660 + 120 + 120, 60 + 2130 + 127),
-    "ClassCheckButton": (90 + 120 + 780, 4830 + 270 + 165),
-    "DisWinText01": (90 + 1725 + 510, 4830 + 270 + 150),
-    "DisWinText02": (90 + 1725 + 1050 + 510, 4830 + 270 + 150),
-    "PersStringsButton": (90 + 1350, 6060 + 180),
-    "OKButton": (4860 + 540, 6060 + 180),
-    "CancelButton": (6090 + 540, 6060 + 180),
+    "DateTime1": (28, 54),
+    "DateTime2": (140, 54),
+    "SecClockChecked": (273, 34),
+    "WeekChecked": (273, 174),
+    "ClassCheckButton": (68, 402),
+    "DisWinText01": (159, 401),
+    "DisWinText02": (229, 401),
+    "PersStringsButton": (96, 470),
+    "OKButton": (373, 470),
+    "CancelButton": (457, 470),
 }
 
 
 def click_control(d, dialog, name):
     x, y, _, _ = d.window_geometry(dialog)
     tx, ty = CONTROLS[name]
-    d.click(x + tx / 15, y + ty / 15)
+    d.click(x + tx, y + ty)
 
 
 def horlum_windows(d, horlum):

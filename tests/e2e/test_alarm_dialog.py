@@ -34,30 +34,33 @@ TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeA
 DIALOG_TITLE = "Horalume - Set Alarm"
 POPUP_TITLE = "Horalume Alarm"
 STAMP = re.compile(r"   (\d\d):(\d\d):(\d\d)$")
-TWIPS_PER_PIXEL = 15
-FRAME = (105, 105)
-# Where the controls are, in twips: (left, top, width, height, inside the frame).
+# Where the controls are at the desktop's default font (9-point Sans), in pixels from the dialog's client
+# area: (left, top, width, height). The design's twips are the least layout; this font widens the labels'
+# column and heightens the rows a little.
 CONTROLS = {
-    "ClockComboH": (945, 315, 645, 315, True),
-    "ClockComboM": (1995, 315, 645, 315, True),
-    "TextText": (945, 1260, 2430, 285, True),
-    "PictureText": (945, 1680, 2325, 285, True),
-    "FileText": (945, 2205, 2010, 315, True),
-    "FileButton": (3045, 2205, 330, 315, True),
-    "TestButton": (3045, 2625, 615, 285, True),
-    "OKButton": (2100, 3255, 855, 330, False),
-    "CancelButton": (3045, 3255, 855, 330, False),
+    "ClockComboH": (85, 28, 46, 22),
+    "ClockComboM": (161, 28, 47, 22),
+    "TextText": (85, 93, 181, 22),
+    "PictureText": (85, 124, 173, 22),
+    "FileText": (85, 162, 152, 22),
+    "FileButton": (243, 162, 23, 22),
+    "TestButton": (243, 191, 45, 22),
+    "OKButton": (143, 229, 57, 22),
+    "CancelButton": (206, 229, 92, 22),
+    "Check1": (14, 57, 33, 20),
+    "Check2": (49, 57, 51, 20),
+    "Check3": (102, 57, 34, 20),
+    "Check4": (138, 57, 37, 20),
+    "Check5": (177, 57, 36, 20),
+    "Check6": (215, 57, 40, 20),
+    "Check7": (257, 57, 38, 20),
 }
-for day in range(1, 8):
-    CONTROLS[f"Check{day}"] = (105 + 525 * (day - 1), 735, 495, 285, True)
+# The dialog as designed: 4005 x 3675 twips.
+DESIGN_SIZE = (267, 245)
 
 
 def measured(text):
     print("measured:", text, flush=True)
-
-
-def px(twips):
-    return round(twips / TWIPS_PER_PIXEL)
 
 
 def stamp_seconds(title):
@@ -181,11 +184,9 @@ class Dialog:
         self.window = window
 
     def point(self, name, dx=None):
-        left, top, width, height, in_frame = CONTROLS[name]
-        if in_frame:
-            left, top = left + FRAME[0], top + FRAME[1]
+        left, top, width, height = CONTROLS[name]
         x, y, _, _ = self.d.window_geometry(self.window)
-        return x + px(left) + (px(width) // 2 if dx is None else dx), y + px(top) + px(height) // 2
+        return x + left + (width // 2 if dx is None else dx), y + top + height // 2
 
     def click(self, name, dx=None):
         self.d.click(*self.point(name, dx))
@@ -260,7 +261,8 @@ def set_alarm_from_the_tray(d, a11y, term):
         screen_w, screen_h = (int(v) for v in d.screen.split("x")[:2])
         centre = (x - left + (left + width + right) / 2, y - top + (top + height + bottom) / 2)
         measured(f"dialog client {width}x{height} at {x},{y}; outer centre {centre}")
-        check((width, height) == (267, 245), f"the dialog is 4005 x 3675 twips, 267 x 245 pixels ({width}x{height})")
+        check(width >= DESIGN_SIZE[0] and height >= DESIGN_SIZE[1],
+              f"the dialog is at least 4005 x 3675 twips, 267 x 245 pixels ({width}x{height})")
         check(abs(centre[0] - screen_w / 2) <= 2 and abs(centre[1] - screen_h / 2) <= 2,
               f"the dialog's outer window is centred on the screen (centre {centre})")
     names = a11y.texts("Horalume")
@@ -348,6 +350,13 @@ def refusals_and_discards(d, a11y):
     box = d.wait_for(lambda: next(iter(horlum_windows(d, "dialog") - {dialog.window}), None), timeout=5,
                      what="the message box window")
     check(d.title(box) == "Horalume", f"the message box is titled \"Horalume\" ({d.title(box)!r})")
+    # Like every window of the suite: no taskbar button, and the program's icon in its title bar.
+    state = d.run(["xprop", "-id", box, "_NET_WM_STATE"], check=False).stdout
+    check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"the message box has no taskbar button ({state.strip()})")
+    for window, what in ((box, "message box"), (dialog.window, "dialog")):
+        icon = d.run(["xprop", "-id", window, "-notype", "_NET_WM_ICON"], check=False).stdout
+        check(icon.startswith("_NET_WM_ICON") and "not found" not in icon.splitlines()[0],
+              f"the {what} carries the program's icon ({icon.splitlines()[0][:80] if icon else icon!r})")
     d.screenshot("alarm-dialog-missing-picture")
     d.activate(box)
     d.key(0, "Return")
@@ -368,6 +377,59 @@ def refusals_and_discards(d, a11y):
     dialog.wait_closed("the dialog to close on Cancel")
     check(ini.read_bytes() == before, "Cancel writes nothing")
     check(horlum.popen.poll() is None, "Horlum keeps running")
+    horlum.stop()
+
+
+# ----- a hand-edited text with a comma in the popup and through OK; a long text from its first line ----------
+
+
+TEA = "Tea, biscuits and cake"
+LONG_TEXT = ("The first line of a long alarm text. " + "It goes on and on, over many lines of the popup, " * 6
+             + "and ends here.")
+
+
+def exact_and_long_texts(d, a11y, term):
+    ini = fresh_settings(d, dict(AlarmTimeH4="07", AlarmTimeM4="30", AlarmText4=LONG_TEXT, Alarm4On="True",
+                                 AlarmText4_On="1", AlarmTimeH5="07", AlarmTimeM5="30", Alarm5On="True",
+                                 AlarmText5_On="1", **days_keys(4, range(1, 8)), **days_keys(5, range(1, 8))))
+    # The line as a user types it into the file: a comma and blanks, no quotes.
+    text = ini.read_text(encoding="utf-8").replace("[Alarms]\n", f"[Alarms]\nAlarmText5={TEA}\n", 1)
+    ini.write_text(text, encoding="utf-8")
+    d.give_to_user(ini)
+    d.activate(term)
+    clock = MovableClock(d)
+    clock.set_to(BEFORE_ALARM)
+    horlum = Horlum(d, a11y, env=clock.env)
+    popups = d.wait_for(lambda: len(d.find_windows(name="^" + POPUP_TITLE)) >= 2 and d.find_windows(name="^" + POPUP_TITLE),
+                        timeout=40, what="the popups of alarms 4 and 5")
+    names = a11y.wait_for_text("Horalume", TEA, timeout=10)
+    check(TEA in names, f"the popup shows the hand-edited text exactly ({[n for n in names if 'Tea' in n]})")
+    d.screenshot("alarm-popup-exact-text")
+
+    # The long text: its label begins inside its popup, and the popup is tall enough for every line.
+    # Alarm 4 comes first; alarm 5's popup cascades down and to the right of it.
+    place = d.wait_for(lambda: a11y.extents("Horalume", LONG_TEXT), timeout=5, what="the long text's label")
+    long_popup = min((d.window_geometry(popup) for popup in popups), key=lambda g: (g[0], g[1]))
+    measured(f"long text's label at {place}, its popup at {long_popup}")
+    if check(long_popup is not None, f"the long text's label lies in a popup ({place})"):
+        x, y, width, height = long_popup
+        check(y <= place[1] < y + height, f"the label's top, where the first line is, is inside the popup ({place} in {long_popup})")
+        check(place[1] + place[3] <= y + height, f"the whole label, every line, is inside the popup ({place} in {long_popup})")
+        check(height > 160, f"the popup grew for the long text ({height} pixels high)")
+    d.screenshot("alarm-popup-long-text")
+
+    # OK on both popups, then the alarm dialog's OK on alarm 5: the text stays exactly as it was.
+    for popup in popups:
+        d.activate(popup)
+        d.key(0, "Return")
+        d.wait_for(lambda: popup not in d.find_windows(name="^" + POPUP_TITLE), timeout=5, what="the popup to close")
+    dialog = horlum.open_dialog(5)
+    names = a11y.texts("Horalume")
+    check(TEA in names, f"the dialog's text box holds the text exactly ({[n for n in names if 'Tea' in n]})")
+    dialog.click("OKButton")
+    dialog.wait_closed("the dialog to close on OK")
+    check(d.read_setting("Alarms", "AlarmText5") == TEA,
+          f"after OK the file still holds the text exactly ({d.read_setting('Alarms', 'AlarmText5')!r})")
     horlum.stop()
 
 
@@ -452,6 +514,7 @@ def main():
         _, term = d.start_xterm("Watch", args=["-geometry", "60x10+40+40"])
         check.scenario(d, set_alarm_from_the_tray, a11y, term)
         check.scenario(d, refusals_and_discards, a11y)
+        check.scenario(d, exact_and_long_texts, a11y, term)
         check.scenario(d, wave_file_test, a11y)
         check.scenario(d, long_sound_test, a11y)
 

@@ -21,8 +21,10 @@ ZONE = "Europe/Berlin"
 START = "2027-03-28 01:59:50"
 # How long after 03:00 the test keeps watching for a second popup or a second run of the program.
 WATCH_UNTIL = "03:02:00"
-# The popup without the "Missed at" line: 2235 twips with the snooze row (the line would add 375).
+# The popup without the "Missed at" line: 2235 twips with the snooze row (the line would add 375), and a
+# few pixels more where the desktop's font makes the check box taller than designed.
 POPUP_HEIGHT = 2235 // 15
+NOTE_LINE_HEIGHT = 375 // 15
 
 
 def alarm_in_the_skipped_hour(d, term):
@@ -47,7 +49,8 @@ def alarm_in_the_skipped_hour(d, term):
     check(not any(seconds_of("02:00:00") <= s < seconds_of("03:00:00") for s in seen),
           f"the program's clock never shows the skipped hour ({sorted(map(clock_of, seen))})")
     _, _, width, height = d.window_geometry(popup)
-    check(height == POPUP_HEIGHT, f"the popup carries no \"Missed at\" line ({width}x{height})")
+    check(POPUP_HEIGHT <= height < POPUP_HEIGHT + NOTE_LINE_HEIGHT,
+          f"the popup carries no \"Missed at\" line ({width}x{height})")
     check(eventually(ran.exists, 5), "the alarm's program is started with its popup")
     started = time.monotonic()
     d.screenshot("alarm-skipped-hour")

@@ -146,8 +146,13 @@ void TestAlarmDialog::neverSavedAlarmShowsItsDefaults()
     AlarmDialog* d = f.open(3);
     QCOMPARE(d->objectName(), QStringLiteral("frmAlarm"));
     QCOMPARE(d->windowTitle(), QStringLiteral("Horalume - Set Alarm"));
-    QCOMPARE(d->size(), QSize(267, 245)); // 4005 x 3675 twips
-    QCOMPARE(Child<QPushButton>(d, "OKButton")->geometry(), QRect(140, 217, 57, 22));
+    // 4005 x 3675 twips, grown where the desktop's font needs more room.
+    QVERIFY(d->width() >= 267 && d->height() >= 245);
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    const QRect ok = Child<QPushButton>(d, "OKButton")->geometry();
+    QVERIFY(ok.width() >= 57 && ok.height() >= 22);
+    QVERIFY(d->rect().contains(ok));
+    QVERIFY(ok.left() < Child<QPushButton>(d, "CancelButton")->geometry().left());
     QCOMPARE(Child<QGroupBox>(d, "Frame")->title(), QStringLiteral("Alarm (3)"));
     QCOMPARE(Child<QComboBox>(d, "ClockComboH")->count(), 24);
     QCOMPARE(Child<QComboBox>(d, "ClockComboM")->count(), 60);

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +41,13 @@ T* control(QWidget* popup, const char* name)
 }
 
 // Deletes closed popups (they delete themselves from the event loop).
+// How much taller the check box is than designed (195 twips): the desktop's font needs that much more, and
+// the popup grows by it below the check box's top.
+int CheckBoxGrowth(QWidget* popup)
+{
+    return std::max(0, popup->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->sizeHint().height() - 195 / 15);
+}
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -82,6 +91,10 @@ private slots:
     void cascadePosition();
     void popupsOpenedTogetherStandApart();
     void hugePictureFitsTheScreen();
+    void fitPopupText_data();
+    void fitPopupText();
+    void everyLineOfTheTextIsShown_data();
+    void everyLineOfTheTextIsShown();
 
 private:
     QString picture(const QString& name, QSize size);
@@ -213,7 +226,8 @@ void TestAlarmPopup::textsAndLook()
     QVERIFY(text->font().bold());
     QCOMPARE(text->font().pointSize(), 10);
     QCOMPARE(time->alignment(), Qt::AlignCenter);
-    QCOMPARE(text->alignment(), Qt::AlignCenter);
+    // Centred across, from the top down: a text of several lines starts with its first.
+    QCOMPARE(text->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QCOMPARE(popup->alarm(), 2);
     popup->close();
 }
@@ -274,11 +288,11 @@ void TestAlarmPopup::pictureSizesTheWindow()
     QVERIFY(!image->isHidden());
     QCOMPARE(image->size(), pixels + QSize(2, 2));
     QCOMPARE(image->pos(), QPoint(231, 14));
-    QCOMPARE(popup->size(), window);
+    QCOMPARE(popup->size(), window + QSize(0, CheckBoxGrowth(popup)));
     QVERIFY(popup->layoutTwips().imageVisible);
     auto* check = control<QCheckBox>(popup, "CheckAlarm");
     if (image->height() > 1380 / 15) // taller than the design's picture area
-        QCOMPARE(check->geometry().bottom(), image->geometry().bottom());
+        QCOMPARE(check->geometry().bottom(), image->geometry().bottom() + CheckBoxGrowth(popup));
     popup->close();
 }
 
@@ -314,7 +328,7 @@ void TestAlarmPopup::unusablePictureGivesNarrowWindow()
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
     auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
     QVERIFY(control<QLabel>(popup, "ImageAlarm")->isHidden());
-    QCOMPARE(popup->size(), QSize(3570 / 15, (1590 + BelowForSnooze) / 15));
+    QCOMPARE(popup->size(), QSize(3570 / 15, (1590 + BelowForSnooze) / 15 + CheckBoxGrowth(popup)));
     QCOMPARE(control<QLabel>(popup, "LabelText")->text(), QStringLiteral("x"));
     popup->show();
     popup->close();
@@ -395,7 +409,7 @@ void TestAlarmPopup::snoozeControls()
     // OK stays the one button Enter presses.
     QVERIFY(control<QPushButton>(popup, "OKButton")->isDefault());
     QVERIFY(!button->autoDefault());
-    QCOMPARE(button->geometry(), TwipsToPixels(popup->layoutTwips().snoozeButton));
+    QCOMPARE(button->geometry(), TwipsToPixels(popup->layoutTwips().snoozeButton).translated(0, CheckBoxGrowth(popup)));
     QVERIFY(popup->rect().contains(combo->geometry()));
     popup->close();
 }
@@ -603,13 +617,13 @@ void TestAlarmPopup::noteLine()
     auto* label = control<QLabel>(noted, "LabelNote");
     QVERIFY(label && label->isVisible());
     QCOMPARE(label->text(), note);
-    QCOMPARE(noted->height(), height / 15);
+    QCOMPARE(noted->height(), height / 15 + CheckBoxGrowth(noted));
     QVERIFY(noted->rect().contains(label->geometry()));
     QVERIFY(label->geometry().bottom() < control<QPushButton>(noted, "SnoozeButton")->geometry().top());
     auto* onTime = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
     onTime->show();
     QVERIFY(!control<QLabel>(onTime, "LabelNote")->isVisible());
-    QCOMPARE(onTime->height(), (height - 375) / 15);
+    QCOMPARE(onTime->height(), (height - 375) / 15 + CheckBoxGrowth(onTime));
 }
 
 void TestAlarmPopup::fitPicture_data()
@@ -729,7 +743,85 @@ void TestAlarmPopup::hugePictureFitsTheScreen()
     QCOMPARE(image->pixmap().size(), shown);
     // The window is built around the smaller picture: OK and the check box are where they always are.
     QVERIFY(popup->rect().contains(control<QPushButton>(popup, "OKButton")->geometry()));
-    QCOMPARE(control<QCheckBox>(popup, "CheckAlarm")->geometry().bottom(), image->geometry().bottom());
+    QCOMPARE(control<QCheckBox>(popup, "CheckAlarm")->geometry().bottom(), image->geometry().bottom() + CheckBoxGrowth(popup));
+}
+
+void TestAlarmPopup::fitPopupText_data()
+{
+    QTest::addColumn<int>("textHeight");
+    QTest::addColumn<int>("designHeight");
+    QTest::addColumn<int>("outerRest");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("one line keeps the design") << 20 << 36 << 150 << 700 << 36 << false;
+    QTest::newRow("no text keeps the design") << 0 << 36 << 150 << 700 << 36 << false;
+    QTest::newRow("as tall as designed") << 36 << 36 << 150 << 700 << 36 << false;
+    QTest::newRow("longer grows to its lines") << 121 << 36 << 150 << 700 << 121 << false;
+    QTest::newRow("exactly the screen's room") << 550 << 36 << 150 << 700 << 550 << false;
+    QTest::newRow("one pixel more scrolls") << 551 << 36 << 150 << 700 << 550 << true;
+    QTest::newRow("far longer scrolls") << 9000 << 36 << 150 << 700 << 550 << true;
+    QTest::newRow("screen below the design") << 100 << 36 << 150 << 170 << 36 << true;
+}
+
+void TestAlarmPopup::fitPopupText()
+{
+    QFETCH(int, textHeight);
+    QFETCH(int, designHeight);
+    QFETCH(int, outerRest);
+    QFETCH(int, available);
+    QFETCH(int, height);
+    QFETCH(bool, scrolls);
+    const PopupTextRoom room = FitPopupText(textHeight, designHeight, outerRest, available);
+    QCOMPARE(room.height, height);
+    QCOMPARE(room.scrolls, scrolls);
+}
+
+void TestAlarmPopup::everyLineOfTheTextIsShown_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("two lines") << 2 << false;
+    QTest::newRow("eight lines") << 8 << false;
+    QTest::newRow("more than the screen holds") << 400 << true;
+}
+
+// A text over several lines starts with its first line at the top of the label, and the popup grows to
+// show them all, as far as the screen allows; beyond that the text scrolls from its first line.
+void TestAlarmPopup::everyLineOfTheTextIsShown()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, scrolls);
+    QStringList text;
+    for (int i = 1; i <= lines; ++i)
+        text << QStringLiteral("Line %1 of the alarm text").arg(i);
+    AlarmSwitches switches;
+    const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), text.join(QLatin1Char('\n')));
+    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    popup->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    auto* label = control<QLabel>(popup, "LabelText");
+    auto* area = qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
+    QVERIFY(area);
+    const QRect viewport(area->viewport()->mapTo(popup, QPoint(0, 0)), area->viewport()->size());
+    // The label's top, where the first line is, lies inside the popup and in view.
+    const QPoint labelTop = label->mapTo(popup, QPoint(0, 0));
+    QVERIFY(popup->rect().contains(labelTop));
+    QCOMPARE(labelTop.y(), viewport.top());
+    QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+    // Every line has its room in the label.
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(popup->height() + FrameAllowance.height() <= std::max(available.height(), 149 + CheckBoxGrowth(popup)),
+             qPrintable(QStringLiteral("popup %1 high on %2").arg(popup->height()).arg(available.height())));
+    QCOMPARE(area->verticalScrollBar()->maximum() > 0, scrolls);
+    if (!scrolls) {
+        // All of it in view: the popup grew by what the text needs beyond the design's label.
+        QVERIFY(label->height() <= viewport.height());
+        if (lines > 2)
+            QVERIFY(popup->height() > 149 + CheckBoxGrowth(popup));
+    }
+    popup->close();
 }
 
 QTEST_MAIN(TestAlarmPopup)

@@ -78,7 +78,9 @@ void TestAbout::mainBoxContents()
              ProjectInfo::MakerName + " <" + ProjectInfo::MailAddress + ">");
     QVERIFY(!about->findChild<QLabel*>("LabelHint"));
     QVERIFY(!about->findChild<QLabel*>("Icon")->pixmap().isNull());
-    QCOMPARE(about->size(), Twips(3900, 1470));
+    // The design's size at least; more where the desktop's font needs it.
+    QVERIFY(about->width() >= Twips(3900) && about->height() >= Twips(1470));
+    QCOMPARE(about->minimumSize(), about->maximumSize());
     auto* ok = about->findChild<QPushButton*>("OK");
     QCOMPARE(ok->text(), QStringLiteral("&OK"));
     QVERIFY(ok->isDefault());
@@ -220,13 +222,18 @@ void TestAbout::addOnBoxes()
     // Even handed a shell and the flags, an add-on's box opens nothing and keeps no flag.
     frmAbout* about = ShowAbout(AddOnAboutConfig(name), QDate(2029, 7, 7), &shell, &flags);
     QCOMPARE(about->windowTitle(), "About " + name);
-    QCOMPARE(about->size(), Twips(3900, 1680));
+    QVERIFY(about->width() >= Twips(3900) && about->height() >= Twips(1680));
     QCOMPARE(about->findChild<QLabel*>("LabelName")->text(), version);
     auto* hintLabel = about->findChild<QLabel*>("LabelHint");
     QCOMPARE(hintLabel->text(), "--- " + name + " is an AddOn for Horalume ---");
-    QCOMPARE(hintLabel->geometry(), hint);
+    QCOMPARE(hintLabel->geometry().topLeft(), hint.topLeft());
+    QVERIFY(hintLabel->width() >= hint.width() && hintLabel->height() >= hint.height());
     QCOMPARE(hintLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    QCOMPARE(about->findChild<QPushButton*>("OK")->geometry().topLeft(), Twips(3150, 1050, 1, 1).topLeft());
+    // Where the design puts it, or further right where the notice line needs more room than designed.
+    const QRect ok = about->findChild<QPushButton*>("OK")->geometry();
+    QCOMPARE(ok.top(), Twips(1050));
+    QVERIFY(ok.left() >= Twips(3150));
+    QVERIFY(about->findChild<QLabel*>("LabelCopyright")->geometry().right() < ok.left());
     QCOMPARE(about->findChild<QLabel*>("LabelCopyright")->geometry().topLeft(), Twips(210, 1050, 1, 1).topLeft());
     QCOMPARE(about->findChild<QLabel*>("LabelMail")->geometry().topLeft(), Twips(210, 1290, 1, 1).topLeft());
     QVERIFY(about->findChild<QLabel*>("LabelCopyright")->text().endsWith("Horalume 2026-2029"));

@@ -182,7 +182,8 @@ void TestCalendar::layout()
     for (int i = 0; i < order.size(); ++i) {
         auto* button = window.findChild<QPushButton*>(order[i]);
         QCOMPARE(button->text(), captions[i]);
-        QCOMPARE(button->height(), Twips(330));
+        QVERIFY(button->height() >= Twips(330));
+        QVERIFY(button->width() >= button->sizeHint().width());
         QVERIFY(button->geometry().left() > lastRight);
         QVERIFY(button->geometry().top() >= calendar.bottom());
         QVERIFY(window.rect().contains(button->geometry()));

@@ -471,7 +471,9 @@ void TestPreferences::controlsFitTheirPlaces()
     QPointer<ClassPicker> picker = ShowClassPicker(f.windows, &f.flags, f.dialog);
     QStringList misfits;
     for (QWidget* window : {static_cast<QWidget*>(f.dialog.data()), static_cast<QWidget*>(picker.data())}) {
-        QCOMPARE(window->size(), window == f.dialog ? QSize(484, 441) : QSize(246, 126));
+        // The design's size at least, grown where the desktop's font needs more.
+        const QSize designed = window == f.dialog ? QSize(484, 441) : QSize(246, 126);
+        QVERIFY(window->width() >= designed.width() && window->height() >= designed.height());
         for (QWidget* control : window->findChildren<QWidget*>()) {
             if (!control->isVisible() || control->isWindow())
                 continue;
