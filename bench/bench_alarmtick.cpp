@@ -1,18 +1,25 @@
 // Cost of one alarm timer tick when nothing is due: five alarms switched on for other times, chimes on
 // with quarter hours, at a moment that is no chime moment. The platform is replaced by do-nothing
 // stand-ins, so the figure is the checker's own work (budget: 5 microseconds, no file or display access).
+// BM_TickLandsAfterTheHalfSecond runs the service's real timer on the real clock for 15 s instead: how
+// long after a full or half second of the wall clock each tick comes, which an alarm's sound adds to
+// bench_sound_start's figure (the two together: budget 50 ms).
 //
 //   bench_alarmtick --benchmark_min_time=1
 #include "alarms/AlarmChecker.h"
 #include "alarms/AlarmService.h"
 #include "alarms/AlarmSwitches.h"
+#include "alarms/AlarmTickPace.h"
 #include "core/ClockSettings.h"
 #include "platform/SessionControl.h"
 #include "platform/Shell.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
+#include "platform/desktop/DesktopSystemInfo.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -136,6 +143,38 @@ void BM_AlarmServiceTickWithSnoozes(benchmark::State& state)
         state.SkipWithError("something was due");
 }
 BENCHMARK(BM_AlarmServiceTickWithSnoozes);
+
+// Time: from the full or half second to the tick that checks it, tick by tick (manual time, mean).
+void BM_TickLandsAfterTheHalfSecond(benchmark::State& state)
+{
+    Scene s;
+    DesktopSystemInfo clock;
+    AlarmService service(s.sound, s.shell, s.session, clock, 1, s.settings);
+    QEventLoop loop;
+    qint64 landedMs = -1;
+    QObject::connect(&service, &AlarmService::trayRefresh, [&] {
+        landedMs = AlarmTickPace::MsIntoHalfSecond(clock.currentUtcDateTime().toMSecsSinceEpoch());
+        loop.quit();
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, &loop, &QEventLoop::quit);
+    service.start();
+    qint64 latest = 0;
+    for (auto _ : state) {
+        landedMs = -1;
+        stuck.start(2000);
+        loop.exec();
+        if (landedMs < 0) {
+            state.SkipWithError("the alarm timer stopped ticking");
+            return;
+        }
+        latest = std::max(latest, landedMs);
+        state.SetIterationTime(double(landedMs) / 1000.0);
+    }
+    state.counters["latest_ms"] = double(latest);
+}
+BENCHMARK(BM_TickLandsAfterTheHalfSecond)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

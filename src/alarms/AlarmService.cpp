@@ -13,17 +13,6 @@
 namespace horalume {
 
 namespace {
-constexpr int TickIntervalMs = 500;
-// Ticks come this long after each full and half second, so that an alarm goes off (and its sound starts)
-// right at the start of its second.
-constexpr int TickLagMs = 5;
-
-// Milliseconds from `msec` (the milliseconds of the current second) to the next tick.
-int MsToNextTick(int msec)
-{
-    return TickIntervalMs - msec % TickIntervalMs + TickLagMs;
-}
-
 void ShowExitRefusal(const QString& message)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Horalume"), message, QMessageBox::Ok);
@@ -46,9 +35,11 @@ AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, 
                                    [this](int ms, std::function<void()> then) { runLater(ms, std::move(then)); },
                                    [this](int n, SoundId id) { tieSoundToPopup(lastPopup_[n - 1], id); }})
 {
-    timer_.setSingleShot(true);
+    timer_.setParent(this);
+    timer_.setObjectName(QStringLiteral("AlarmTimer"));
+    // Precise: a coarse timer would land on the monotonic clock's round values, not on the wall clock's.
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &AlarmService::tick);
+    connect(&timer_, &QTimer::timeout, this, &AlarmService::timerTicked);
     connect(&checker_.sessionExit(), &SessionExit::confirmed, this, &AlarmService::endProgram);
     connect(&checker_.sessionExit(), &SessionExit::refused, this, &AlarmService::exitRefused);
     connect(this, &AlarmService::exitRefused, this, &ShowExitRefusal);
@@ -81,7 +72,26 @@ void AlarmService::start()
     if (ended_)
         return;
     running_ = true;
-    timer_.start(MsToNextTick(system_.currentLocalDateTime().time().msec()));
+    armTimer();
+}
+
+void AlarmService::armTimer()
+{
+    const AlarmTickPace::Arm arm =
+        pace_.start(system_.currentUtcDateTime().toMSecsSinceEpoch(), system_.monotonicMilliseconds());
+    timer_.setSingleShot(!arm.steady);
+    timer_.start(arm.ms);
+}
+
+void AlarmService::timerTicked()
+{
+    if (!running_ || ended_)
+        return;
+    // Before the tick's work, so that a timer going steady keeps this moment's place in the second.
+    if (timer_.isSingleShot()
+        || !pace_.stillInStep(system_.currentUtcDateTime().toMSecsSinceEpoch(), system_.monotonicMilliseconds()))
+        armTimer();
+    tick();
 }
 
 void AlarmService::tick()
@@ -92,9 +102,6 @@ void AlarmService::tick()
     if (checker_.tick() == AlarmChecker::TickOutcome::Continued)
         showComeSnoozes();
     inTick_ = false;
-    // Set again on every tick: held to the wall clock's half seconds, also after the clock was set.
-    if (running_ && !ended_)
-        timer_.start(MsToNextTick(checker_.lastTickTime().time().msec()));
     refreshNextAlarmWhenDue();
 }
 

@@ -4,6 +4,7 @@
 #include "AlarmRecord.h"
 #include "AlarmSnoozes.h"
 #include "AlarmSwitches.h"
+#include "AlarmTickPace.h"
 
 #include <QIcon>
 #include <QObject>
@@ -26,11 +27,14 @@ struct ClockSettings;
 //   connect(&alarms, &AlarmService::nextAlarmChanged, ...);     // the tray tip's second line
 //   alarms.setPopupIcon(runningIcon);
 //   alarms.start();                      // the 500 ms alarm timer; never stopped afterwards
+//   clockTimer.start(1000); alarms.start();  // again, in the moment a steady one-second timer starts
+//                                        // just after a second: both then wake the program together
 //
 // Each tick runs on the user-interface thread and holds it for no longer than it takes to show popups and
 // start what the Execute entries ask for: sounds play on their own, and several alarms of one tick follow
 // one another a second apart through single-shot timers (nothing waits at idle). Ticks come just after
-// each full and half second of the wall clock; a tick missed while the thread was busy is not made up.
+// each full and half second of the wall clock (AlarmTickPace); a tick missed while the thread was busy is
+// not made up.
 // An alarm goes off at most once for each moment; alarms skipped by a sleep or a clock set forward show
 // as missed (AlarmChecker).
 //
@@ -69,7 +73,8 @@ public:
 
     // Reads the five alarms and their switches from the store (start-up, once).
     void load();
-    // Starts the alarm timer.
+    // Starts the alarm timer; called again, it starts it afresh. Just after a full or half second it ticks
+    // steadily from this moment on, else from the next half second.
     void start();
     bool isRunning() const { return running_; }
 
@@ -135,6 +140,8 @@ signals:
     void nextAlarmChanged(const QString& line);
 
 private:
+    void armTimer();
+    void timerTicked();
     void showPopup(int n, const QDateTime& missedAt);
     // A new popup for alarm n with a note line, shown.
     QPointer<AlarmPopup> openPopup(int n, const QString& noteLine);
@@ -155,6 +162,7 @@ private:
     AlarmSnoozes snoozes_;
     AlarmChecker checker_;
     QTimer timer_;
+    AlarmTickPace pace_;
     QIcon popupIcon_;
     QPointer<AlarmNotifier> notifier_;
     std::function<void(int, const QDateTime&)> popupFactory_;

@@ -94,6 +94,8 @@ private slots:
     void testButtonExitCommand();
     void nestedTickIsDropped();
     void timerTicks();
+    void timerStartsInStepWithTheWallClock_data();
+    void timerStartsInStepWithTheWallClock();
     void snoozedAlarmComesBackOnce_data();
     void snoozedAlarmComesBackOnce();
     void closingThePopupStopsItsSound_data();
@@ -395,6 +397,37 @@ void TestAlarmService::timerTicks()
     service.start();
     QVERIFY(service.isRunning());
     QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 2, 3000);
+}
+
+void TestAlarmService::timerStartsInStepWithTheWallClock_data()
+{
+    QTest::addColumn<int>("msec");   // of the wall clock when start() is called
+    QTest::addColumn<bool>("steady"); // every 500 ms from this moment; else once, to the next half second
+    QTest::addColumn<int>("firstMs"); // the timer's first tick, from now
+    QTest::newRow("just after the second") << 15 << true << 500;
+    QTest::newRow("just after the half second") << 520 << true << 500;
+    QTest::newRow("on the second") << 0 << false << 515;
+    QTest::newRow("well into the second") << 100 << false << 415;
+    QTest::newRow("just before the second") << 990 << false << 25;
+}
+
+// Started in the moment a steady one-second timer starts just after a second, the alarm timer ticks from
+// that very moment, so both wake the program together; started any other time it finds the half second.
+void TestAlarmService::timerStartsInStepWithTheWallClock()
+{
+    QFETCH(int, msec);
+    QFETCH(bool, steady);
+    QFETCH(int, firstMs);
+    system_.local = QDateTime(Monday, QTime(6, 0, 0, msec));
+    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    service.load();
+    service.start();
+    const auto* timer = service.findChild<QTimer*>(QStringLiteral("AlarmTimer"));
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->isSingleShot(), !steady);
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QVERIFY2(qAbs(timer->remainingTime() - firstMs) <= 5, qPrintable(QString::number(timer->remainingTime())));
 }
 
 void TestAlarmService::snoozedAlarmComesBackOnce_data()
