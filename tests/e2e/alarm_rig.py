@@ -14,6 +14,8 @@ import threading
 import time
 import wave
 
+from harness import TIME_SCALE, eventually  # noqa: F401  (the alarm tests take eventually from here)
+
 FAKETIME_LIB = pathlib.Path("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
 # Monday 2 March 2026; every alarm below is on for all seven days anyway.
 FAKE_DATE = "2026-03-02"
@@ -148,6 +150,7 @@ class Watcher:
         return now, title, popups
 
     def until(self, predicate, timeout, what):
+        timeout *= TIME_SCALE
         deadline = time.monotonic() + timeout
         while True:
             sample = self.sample()
@@ -174,14 +177,6 @@ class Watcher:
         start = self.samples[0][0] if self.samples else 0
         return "\n".join(f"  {t - start:7.3f}  {title!r}  {popups}" for t, title, popups in self.samples)
 
-
-def eventually(predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while not predicate():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.05)
-    return True
 
 def fake_clock(moment):
     """Environment that starts the program's clock LEAD_SECONDS before `moment` (HH:MM:SS) on FAKE_DATE."""

@@ -40,6 +40,9 @@ SCREEN = "1280x800x24"
 # How long a process may take to end after SIGTERM before it is killed; a sanitizer build checks for leaks
 # while it ends, which takes longer.
 STOP_SECONDS = float(os.environ.get("HORALUME_E2E_STOP_SECONDS", "5"))
+# Every wait for a state may take this many times as long: a sanitized build runs several times slower.
+# A state reached in time stays the same test; only a late one fails later.
+TIME_SCALE = max(1.0, float(os.environ.get("HORALUME_E2E_TIME_SCALE", "1")))
 
 # icewm settings for tests: the taskbar with its system tray, and nothing that moves or ticks by itself
 # (no clock, no load meters), so screenshots only show what the test put there. Titles fall back to a CJK
@@ -358,7 +361,7 @@ class Recording:
 def eventually(predicate, timeout, interval=0.05):
     """Whether predicate() comes true within timeout seconds; for a check of a state that is reached a
     little later (Desktop.wait_for raises instead)."""
-    deadline = time.monotonic() + timeout
+    deadline = time.monotonic() + timeout * TIME_SCALE
     while not predicate():
         if time.monotonic() > deadline:
             return False
@@ -585,6 +588,7 @@ class Desktop:
     def _read_first_line(self, popen, name, fd, what, timeout=20):
         """What a starting server writes to fd up to its first newline; fails when it dies or takes longer."""
         line = b""
+        timeout *= TIME_SCALE
         deadline = time.monotonic() + timeout
         while not line.endswith(b"\n"):
             self._fail_if_dead(popen, name)
@@ -737,6 +741,7 @@ class Desktop:
                          env=dict(self.env, **(env or {})))
 
     def wait_for(self, predicate, timeout=5.0, interval=0.05, what="the condition"):
+        timeout *= TIME_SCALE
         deadline = time.monotonic() + timeout
         last_error = None
         while True:

@@ -12,7 +12,7 @@ import time
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import TIME_SCALE, Checks, Desktop  # noqa: E402
 
 check = Checks()
 
@@ -160,7 +160,7 @@ with Desktop(wm=False, pulse=True) as d:
 with Desktop(wm=False) as d:
     # The harness points PULSE_SERVER at a socket nobody listens on.
     out, wall = timed_probe(d, "sinks")
-    check(out == "0" and wall < 1.5, f"no server: 0 sinks, at once ({out}, {wall:.2f} s)")
+    check(out == "0" and wall < 1.5 * TIME_SCALE, f"no server: 0 sinks, at once ({out}, {wall:.2f} s)")
     out, wall = timed_probe(d, "play", program_dir / "Hrl_Full.wav")
     check(int(out) < 500, f"no server: play returns at once ({out} ms)")
     out, wall = timed_probe(d, "play", d.tmp / "missing.wav")
@@ -273,6 +273,6 @@ with Desktop(wm=False) as d:
     # The harness points DBUS_SYSTEM_BUS_ADDRESS at a socket nobody listens on.
     for command in ("exit-available", "reboot", "poweroff", "logoff"):
         out, wall = timed_probe(d, command, env={"XDG_SESSION_ID": "c7"})
-        check(out == "false" and wall < 5.0, f"no bus: {command} gives false at once ({out}, {wall:.2f} s)")
+        check(out == "false" and wall < 5.0 * TIME_SCALE, f"no bus: {command} gives false at once ({out}, {wall:.2f} s)")
 
 check.finish()

@@ -101,7 +101,9 @@ std::vector<uint32_t> Uint32s(const PropertyRead& read)
     if (!read.value || read.value->format != 32)
         return values;
     values.resize(static_cast<size_t>(read.value->bytes.size()) / sizeof(uint32_t));
-    std::memcpy(values.data(), read.value->bytes.constData(), values.size() * sizeof(uint32_t));
+    // An empty list (no clients yet) leaves data() null, which memcpy must not be given even for 0 bytes.
+    if (!values.empty())
+        std::memcpy(values.data(), read.value->bytes.constData(), values.size() * sizeof(uint32_t));
     return values;
 }
 
