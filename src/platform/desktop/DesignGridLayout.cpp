@@ -167,8 +167,10 @@ QSize DesignGridLayout::minimumSize() const
 void DesignGridLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    const Plan& p = plan();
-    for (qsizetype i = 0; i < entries_.size(); ++i) {
+    // A copy: placing a child can invalidate this layout (a frame whose own layout grows), which drops the
+    // cached plan while this loop still reads it.
+    const Plan p = plan();
+    for (qsizetype i = 0; i < entries_.size() && std::size_t(i) < p.places.size(); ++i) {
         QLayoutItem* item = entries_.at(i).item;
         QRect place = p.places[std::size_t(i)];
         // The design's size, not the size policy's: a button is as tall as designed. A widget of fixed
