@@ -953,6 +953,9 @@ class Desktop:
         self._run(["xdotool", "mousemove", str(int(x)), str(int(y)),
                    "click", "--repeat", "2", "--delay", "80", str(button)])
 
+    def _window_exists(self, window_id):
+        return self._run(["xwininfo", "-id", str(window_id)], check=False).returncode == 0
+
     def key(self, window_id, keys):
         """Types key names (xdotool syntax, e.g. "ctrl+a" or ["Tab", "Return"]) into the window.
         The window is activated first, so the keys arrive as real (XTEST) key presses."""
@@ -963,7 +966,11 @@ class Desktop:
                 self.activate(window_id)
             except AssertionError:
                 pass  # windows that refuse activation still get the keys sent to them
-            self._run(["xdotool", "key", "--window", str(window_id), "--clearmodifiers", *keys])
+            r = self._run(["xdotool", "key", "--window", str(window_id), "--clearmodifiers", *keys], check=False)
+            # A key that closes the window (Escape, Enter) leaves the key release and the restored modifiers
+            # without a window: that BadWindow means the keys arrived, not that they failed.
+            if r.returncode != 0 and not ("BadWindow" in r.stderr and not self._window_exists(window_id)):
+                raise AssertionError(f"xdotool key --window {window_id} failed ({r.returncode}): {r.stderr.strip()}")
         else:
             self._run(["xdotool", "key", "--clearmodifiers", *keys])
 
