@@ -3,8 +3,9 @@ application set only WM_NAME (a plain client in STRING, an xterm in COMPOUND_TEX
 window manager sees in _NET_WM_NAME before it goes is the plain title, written as UTF8_STRING and then
 deleted (compositors such as wlroots ignore the deletion, and once they have seen a UTF-8 title also a
 WM_NAME of another type), and WM_NAME gets its own bytes back. Afterwards each window has exactly the
-properties its application set. The X server's RECORD extension shows every title request in the order
-the server took it."""
+properties its application set. The delete waits a moment for the readers of titles; an application that
+sets its own _NET_WM_NAME meanwhile keeps it. The X server's RECORD extension shows every title request in
+the order the server took it."""
 
 import os
 import pathlib
@@ -22,6 +23,8 @@ SETTINGS = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAd
 WM_NAME_ONLY = ["-xrm", "XTerm*utf8Title: false"]
 PLAIN = "Plain notes"
 WIDE = "Grüße – 時計 ✓"
+OWN = "Own title ✓"
+KEPT = "_HORALUME_OWN_TITLE"
 
 check = Checks()
 
@@ -125,9 +128,56 @@ def only_wm_name_clients_see_their_title_again():
             client.close()
 
 
+def own_title_set_before_the_delete_stays():
+    """The application sets _NET_WM_NAME itself while the plain title waits there for its delete: the
+    delete must not take the application's title. The delete is due when our copy of the title goes."""
+    with Desktop() as d:
+        d.write_settings("Settings", SETTINGS)
+        client = LineTool(d, [CLIENT], "x11client")
+        try:
+            _, other = d.start_xterm("Other")
+            recorder = TitleRequests(d)
+            horlum = None
+            for attempt in range(3):
+                name = f"{PLAIN} {attempt}"
+                window = int(client.ask("create", name, "Notes"))
+                d.wait_for(lambda: "Normal" in d.run(["xprop", "-id", window, "WM_STATE"], check=False).stdout,
+                           timeout=10, what="icewm to manage the client's window")
+                d.activate(window)
+                if horlum is None:
+                    horlum = d.start_program("Horlum")
+                d.wait_for(lambda: stamped(d, window, name), timeout=15, what="the client stamped")
+                d.activate(other)
+                d.wait_for(lambda: any(r[0] == "change" and r[2] == "_NET_WM_NAME" and r[4] == name.encode()
+                                       for r in recorder.requests(window)), timeout=5, what="the plain title written")
+                d.run(["xprop", "-id", str(window), "-f", "_NET_WM_NAME", "8u", "-set", "_NET_WM_NAME", OWN])
+
+                def kept_title_deleted():
+                    requests = recorder.requests(window)
+                    return requests if any(r[0] == "delete" and r[2] == KEPT for r in requests) else None
+                after = d.wait_for(kept_title_deleted, timeout=5, what="our copy of the title deleted")
+                own_at = max(i for i, r in enumerate(after) if r[2] == "_NET_WM_NAME" and r[4] == OWN.encode())
+                kept_gone_at = max(i for i, r in enumerate(after) if r[0] == "delete" and r[2] == KEPT)
+                if own_at > kept_gone_at:
+                    print(f"attempt {attempt}: the application's title came after the delete was due; again")
+                    continue
+                check(d.property(window, "_NET_WM_NAME") == ("UTF8_STRING", OWN.encode()),
+                      f"the application's own _NET_WM_NAME stays: {d.property(window, '_NET_WM_NAME')}")
+                check(not any(r[0] == "delete" and r[2] == "_NET_WM_NAME" for r in after[own_at:]),
+                      "no delete of _NET_WM_NAME follows the application's own")
+                check(d.property(window, "WM_NAME") == ("STRING", name.encode("latin-1")),
+                      "WM_NAME has the application's own bytes back")
+                break
+            else:
+                check(False, "the application's title never came while the delete waited (3 tries)")
+        finally:
+            client.close()
+
+
 if not CLIENT or not pathlib.Path(CLIENT).exists():
     print(f"x11client not found (HORALUME_X11CLIENT={CLIENT!r}); build the target x11client", file=sys.stderr)
     sys.exit(1)
 
 only_wm_name_clients_see_their_title_again()
+own_title_set_before_the_delete_stays()
 check.finish()

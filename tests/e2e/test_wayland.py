@@ -23,22 +23,14 @@ CLOCK = r"   \d\d:\d\d:\d\d$"
 RUNNING_TIP = "Horalume - LeftClick: Stop / RightClick: Menu"
 WAYLAND_TIP = "The window in front belongs to a Wayland program: it cannot show the clock."
 NATIVE_APP = "horalume.test.native"
-# wlroots keeps showing the last stamp of a window whose _NET_WM_NAME is deleted. The give-back writes the
-# plain title first, but wlroots reads a property only after the event that it changed has reached it, and by
-# then the delete is done: it finds nothing and keeps the stamp. Until the delete waits for the compositor,
-# a stamp left showing here is reported as an expected failure (HORALUME_WAYLAND_GIVE_BACK=1: a failure).
-GIVE_BACK_PENDING = os.environ.get("HORALUME_WAYLAND_GIVE_BACK") != "1"
 
 
 def compositor_shows_plain(d, term, what):
-    """The compositor's title of the xterm is its own again; a stamp left showing is reported as an expected
-    failure instead (see above)."""
-    plain = d.reached(lambda: d.shown_title(term) == "Work", 5, what="the compositor's title plain")
-    if GIVE_BACK_PENDING and not plain:
-        print(f"XFAIL: {what}: the compositor still shows the stamp ({d.shown_title(term)!r}); the delete "
-              "of _NET_WM_NAME still overtakes the compositor's read of the plain title")
-        return
-    check(plain, f"{what}: the compositor shows the xterm's plain title ({d.shown_title(term)!r})")
+    """The compositor's title of the xterm is its own again. wlroots ignores the deletion of _NET_WM_NAME
+    and reads a property only once the news of its change reaches it: the plain title written there before
+    the delete is what it must find."""
+    check(d.reached(lambda: d.shown_title(term) == "Work", 5, what="the compositor's title plain"),
+          f"{what}: the compositor shows the xterm's plain title ({d.shown_title(term)!r})")
 
 
 def wayland_session(d):
@@ -47,6 +39,7 @@ def wayland_session(d):
     d.write_settings("AddOns", {"TF_Position": "Bottom/Right"})
     _, term = d.start_xterm("Work", args=["-geometry", "70x12+60+60"])
     d.activate(term)
+    own = {name: d.property(term, name) for name in ("WM_NAME", "_NET_WM_NAME")}
     horlum = d.start_program("Horlum", env=host.env)
     host.wait_for_item()
 
@@ -147,8 +140,14 @@ def wayland_session(d):
           "a right click opens Twinface's menu")
     d.run(["xdotool", "key", "Escape"], check=False)
     d.stop_program(twinface)
+    d.activate(term)
+    check(d.reached(lambda: re.search(CLOCK, d.shown_title(term) or ""), 5, what="the xterm stamped"),
+          "the xterm is stamped when Horlum ends")
     d.stop_program(horlum)
     check(d.title(term) == "Work", "Horlum ending gives the title back")
+    compositor_shows_plain(d, term, "after Horlum ended")
+    left = {name: d.property(term, name) for name in ("WM_NAME", "_NET_WM_NAME")}
+    check(left == own, f"the xterm has exactly its own title properties again: {left} (own: {own})")
 
 
 with WaylandDesktop() as desktop:

@@ -556,12 +556,14 @@ std::vector<TitleWrite> GiveBackWrites(const GiveBackPlan& plan, const TitleProp
     if (plan.wmName.restore)
         writes.push_back({Property::WmName, plan.wmName.value});
     if (plan.netWmName.restore) {
+        bool plainWritten = false;
         if (!plan.netWmName.value) {
             const QByteArray plain = ShownTitle(after, atoms).toUtf8();
-            if (FitsRequest(plain.size(), maxRequestBytes))
+            plainWritten = FitsRequest(plain.size(), maxRequestBytes);
+            if (plainWritten)
                 writes.push_back({Property::NetWmName, PropertyValue{atoms.utf8String, 8, plain}});
         }
-        writes.push_back({Property::NetWmName, plan.netWmName.value});
+        writes.push_back({Property::NetWmName, plan.netWmName.value, plainWritten});
     }
     return writes;
 }

@@ -117,15 +117,18 @@ struct TitleWrite {
     enum class Property { NetWmName, WmName };
     Property property = Property::NetWmName;
     std::optional<PropertyValue> value;
+    // Sent only once window managers and compositors have had time to read the write before it.
+    bool afterReaders = false;
     friend bool operator==(const TitleWrite&, const TitleWrite&) = default;
 };
 
 // The requests that carry out `plan` on a window that has `after` once it is done. WM_NAME comes first,
 // _NET_WM_NAME last. A _NET_WM_NAME that is to go (the client never set one) is first written with the
-// title the window shows afterwards, as UTF8_STRING, and then deleted: some window managers and
-// compositors (wlroots) ignore the deletion and, once they have seen a UTF-8 title, a WM_NAME in any other
-// type, so the last title they see must be the plain one. Where that text would not fit a request
-// (maxRequestBytes), the property is only deleted.
+// title the window shows afterwards, as UTF8_STRING, and deleted only later (afterReaders): some window
+// managers and compositors (wlroots) ignore the deletion and, once they have seen a UTF-8 title, a WM_NAME
+// in any other type, so the last title they see must be the plain one; and they read a property only when
+// the news of its change reaches them, so a delete sent at once would leave them nothing to read. Where
+// that text would not fit a request (maxRequestBytes), the property is only deleted, at once.
 std::vector<TitleWrite> GiveBackWrites(const GiveBackPlan& plan, const TitleProperties& after,
                                        const TextAtoms& atoms, quint64 maxRequestBytes);
 

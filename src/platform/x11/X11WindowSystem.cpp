@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -42,6 +43,9 @@ constexpr size_t kMaxFrameWindows = 256;
 constexpr uint32_t kSourcePager = 2;
 // A broken connection is opened again at most this often.
 constexpr auto kReopenPause = std::chrono::seconds(1);
+// How long a plain title written into _NET_WM_NAME before its delete stays there, so that window managers
+// and compositors that read a property only once the news of its change reaches them (wlroots) find it.
+constexpr auto kReadersGrace = std::chrono::milliseconds(400);
 
 // What we select on a followed window, and what stays selected while we write its title ourselves.
 constexpr uint32_t kFollowMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -137,6 +141,19 @@ struct X11WindowSystem::Impl {
     std::vector<WindowId> retitled; // to be reported
     std::vector<WindowId> closed;   // to be reported
 
+    // A given-back window whose _NET_WM_NAME holds the plain title we wrote there, to be deleted once the
+    // readers of titles have seen it (unless the application sets its own meanwhile, from request `since` on).
+    struct PendingDelete {
+        PropertyValue plain;
+        uint32_t since = 0;
+        std::chrono::steady_clock::time_point due;
+        bool clientsOwn = false;     // the application has set _NET_WM_NAME since: it stays
+        bool dropKeptTitle = false;  // our copy of its title goes with it
+    };
+    std::unordered_map<WindowId, PendingDelete> pendingDeletes;
+    QTimer pendingDeleteTimer;
+    bool pendingDeleteTimerSet = false;
+
     // The listening connection: it selects nothing but the root window's properties, and its socket
     // notifier wakes the program when the window manager names another active window.
     ConnectionPtr watch;
@@ -223,6 +240,9 @@ struct X11WindowSystem::Impl {
     // writes left, and let the handler read the active window anew.
     void resumeAfterReopen()
     {
+        // What the applications set while we were away is unknown: a plain title we wrote stays, which shows
+        // what they set.
+        pendingDeletes.clear();
         std::vector<WindowId> written;
         for (auto& [window, f] : followed) {
             f.since = selectEvents(window, kFollowMask);
@@ -388,6 +408,11 @@ struct X11WindowSystem::Impl {
         if (type != XCB_PROPERTY_NOTIFY)
             return;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const auto pending = pendingDeletes.find(change->window);
+        if (pending != pendingDeletes.end() && change->atom == atoms[NetWmName]
+            && SameOrLater(event->full_sequence, pending->second.since)) {
+            pending->second.clientsOwn = true;
+        }
         const auto it = followed.find(change->window);
         // A change the server made before our latest write to the window was overwritten by it.
         if (it == followed.end() || !SameOrLater(event->full_sequence, it->second.since))
@@ -407,6 +432,7 @@ struct X11WindowSystem::Impl {
 
     void windowGone(WindowId window)
     {
+        pendingDeletes.erase(window);
         if (followed.erase(window) == 0)
             return;
         if (factsWindow == window)
@@ -597,13 +623,104 @@ struct X11WindowSystem::Impl {
                             value->bytes.constData());
     }
 
-    // Gives the title back as `plan` says, to a window that holds `after` once it is done.
-    void writePlan(xcb_window_t window, const GiveBackPlan& plan, const TitleProperties& after)
+    // Gives the title back as `plan` says, to a window that holds `after` once it is done. With
+    // `deferDelete`, a delete that must wait for the readers of titles is left pending, and true returned;
+    // otherwise every request is sent at once.
+    bool writePlan(xcb_window_t window, const GiveBackPlan& plan, const TitleProperties& after,
+                   bool deferDelete)
     {
-        for (const TitleWrite& write : GiveBackWrites(plan, after, textAtoms, maxRequestBytes)) {
+        const std::vector<TitleWrite> writes = GiveBackWrites(plan, after, textAtoms, maxRequestBytes);
+        for (size_t i = 0; i < writes.size(); ++i) {
+            const TitleWrite& write = writes[i];
             const bool net = write.property == TitleWrite::Property::NetWmName;
+            if (deferDelete && write.afterReaders && i > 0 && writes[i - 1].value) {
+                PendingDelete& pending = pendingDeletes[window];
+                pending = PendingDelete{*writes[i - 1].value, 0, std::chrono::steady_clock::now() + kReadersGrace};
+                return true;
+            }
             writeProperty(window, net ? atoms[NetWmName] : xcb_atom_t(XCB_ATOM_WM_NAME), write.value);
         }
+        return false;
+    }
+
+    // Listens for the application's own title on a window with a pending delete, and wakes us when it is due.
+    void watchPendingDelete(WindowId window)
+    {
+        const auto it = pendingDeletes.find(window);
+        if (it == pendingDeletes.end())
+            return;
+        it->second.since = selectEvents(window, kFollowMask);
+        schedulePendingDeletes();
+    }
+
+    void schedulePendingDeletes()
+    {
+        if (pendingDeletes.empty() || !QCoreApplication::instance())
+            return;
+        auto first = std::chrono::steady_clock::time_point::max();
+        for (const auto& entry : pendingDeletes)
+            first = std::min(first, entry.second.due);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(first - std::chrono::steady_clock::now());
+        if (!pendingDeleteTimerSet) {
+            pendingDeleteTimerSet = true;
+            pendingDeleteTimer.setSingleShot(true);
+            QObject::connect(&pendingDeleteTimer, &QTimer::timeout, &context, [this] {
+                attempt(true, [this] {
+                    catchUp();
+                    finishPendingDeletes(false);
+                    xcb_flush(c());
+                    return true;
+                });
+                schedulePendingDeletes();
+            });
+        }
+        pendingDeleteTimer.start(std::max<qint64>(0, wait.count()));
+    }
+
+    // Sends the deletes that are due (all of them with `all`). The application's own _NET_WM_NAME stays.
+    void finishPendingDeletes(bool all)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = pendingDeletes.begin(); it != pendingDeletes.end();) {
+            if (!all && it->second.due > now) {
+                ++it;
+                continue;
+            }
+            const WindowId window = it->first;
+            const PendingDelete pending = it->second;
+            it = pendingDeletes.erase(it);
+            const auto f = followed.find(window);
+            selectEvents(window, f != followed.end() ? kQuietMask : 0);
+            if (!pending.clientsOwn)
+                writeProperty(window, atoms[NetWmName], std::nullopt);
+            if (pending.dropKeptTitle)
+                writeProperty(window, atoms[KeptTitle], std::nullopt);
+            if (f != followed.end())
+                f->second.since = selectEvents(window, kFollowMask);
+        }
+    }
+
+    // A window with a pending delete is read again (it came to the front): the delete is sent now, and
+    // `read` becomes what the window holds afterwards. A _NET_WM_NAME that no longer holds our plain title
+    // is the application's and stays.
+    void settlePendingDelete(WindowId window, TitleProperties& read)
+    {
+        const auto it = pendingDeletes.find(window);
+        if (it == pendingDeletes.end())
+            return;
+        const PendingDelete pending = it->second;
+        pendingDeletes.erase(it);
+        const bool ours = !pending.clientsOwn && read.netWmName == pending.plain;
+        const auto f = followed.find(window);
+        selectEvents(window, f != followed.end() ? kQuietMask : 0);
+        if (ours) {
+            writeProperty(window, atoms[NetWmName], std::nullopt);
+            read.netWmName.reset();
+        }
+        if (pending.dropKeptTitle)
+            writeProperty(window, atoms[KeptTitle], std::nullopt);
+        if (f != followed.end())
+            f->second.since = selectEvents(window, kFollowMask);
     }
 
     // Gives back what a run that ended without giving back left on the window, and drops its kept title.
@@ -616,11 +733,20 @@ struct X11WindowSystem::Impl {
         if (it != followed.end())
             selectEvents(window, kQuietMask);
         const TitleProperties after = AfterGiveBack(current, plan);
-        writePlan(window, plan, after);
+        // A window we follow is the one in front and is stamped at once: what readers see of the give-back
+        // does not matter there. Any other shows the given-back title until it comes to the front.
+        const bool deferred = writePlan(window, plan, after, it == followed.end());
         writeProperty(window, atoms[KeptTitle], std::nullopt);
         if (it != followed.end())
             it->second.since = selectEvents(window, kFollowMask);
+        else if (deferred)
+            watchPendingDelete(window);
         xcb_flush(c());
+        if (deferred) {
+            TitleProperties shown = after;
+            shown.netWmName = pendingDeletes[window].plain;
+            return shown;
+        }
         return after;
     }
 
@@ -724,6 +850,8 @@ X11WindowSystem::~X11WindowSystem()
 {
     d_->handler = nullptr;
     d_->closeWatch();
+    // A title given back on the way out: the readers of titles get their moment before the delete.
+    finishGivingBack();
     // A server can drop the last requests of a client that disconnects right after sending them, and the
     // last request is usually the title given back on the way out: one round trip makes sure it was read.
     if (d_->alive()) {
@@ -877,7 +1005,9 @@ WindowFacts X11WindowSystem::facts(WindowId window)
         }
         // Follow first, then read: a title set after the read comes as an event.
         const bool ours = d_->follow(window).record.has_value();
-        const bool askKept = d_->givesBackLeftovers && !ours;
+        // A window given back a moment ago still carries our copy of its title: no leftover of another run.
+        const bool givenBackLately = d_->pendingDeletes.count(window) != 0;
+        const bool askKept = d_->givesBackLeftovers && !ours && !givenBackLately;
         // One exchange for everything.
         const xcb_get_property_cookie_t wmClass = d_->requestProperty(window, XCB_ATOM_WM_CLASS, kClassLongs);
         const xcb_get_property_cookie_t type =
@@ -898,7 +1028,10 @@ WindowFacts X11WindowSystem::facts(WindowId window)
             d_->windowGone(window);
             return {};
         }
-        if (keptRead.value && keptRead.bytesAfter == 0 && !titleRead.tooLong && !it->second.record) {
+        if (givenBackLately) {
+            d_->settlePendingDelete(window, titleRead.properties);
+            it = d_->followed.find(window);
+        } else if (keptRead.value && keptRead.bytesAfter == 0 && !titleRead.tooLong && !it->second.record) {
             // An earlier run stamped this window and never gave it back: give it back before anything else.
             titleRead.properties = d_->giveBackLeftover(window, *keptRead.value, titleRead.properties);
             it = d_->followed.find(window);
@@ -925,15 +1058,18 @@ void X11WindowSystem::setTitle(WindowId window, const QString& title)
         d_->takeEvents(!d_->handler);
         if (d_->follow(window).retitled)
             return true; // its own new title stands; it is reported, and the clock decides again with it
+        if (d_->pendingDeletes.count(window))
+            d_->followed[window].known.reset(); // what it holds now decides whether the plain title is ours
         if (!d_->followed[window].known) {
             // Not read since it was followed: read it now.
-            const TitleRead read = d_->takeTitle(d_->requestTitle(window));
+            TitleRead read = d_->takeTitle(d_->requestTitle(window));
             if (!d_->alive())
                 return false;
             if (read.windowGone) {
                 d_->windowGone(window);
                 return true;
             }
+            d_->settlePendingDelete(window, read.properties);
             const auto it = d_->followed.find(window);
             if (read.tooLong || it == d_->followed.end())
                 return true; // never stamped
@@ -977,10 +1113,14 @@ void X11WindowSystem::giveTitleBack(WindowId window)
             return true;
         const std::optional<TitleRecord> record = it->second.record;
         d_->selectEvents(window, 0);
+        bool deferred = false;
         if (record) {
             // What the record keeps as the client's own is what each property holds afterwards.
-            d_->writePlan(window, PlanGiveBack(*record), record->clients);
-            d_->writeProperty(window, d_->atoms[KeptTitle], std::nullopt);
+            deferred = d_->writePlan(window, PlanGiveBack(*record), record->clients, true);
+            if (deferred)
+                d_->pendingDeletes[window].dropKeptTitle = true; // a crash meanwhile is repaired by the next run
+            else
+                d_->writeProperty(window, d_->atoms[KeptTitle], std::nullopt);
         }
         xcb_flush(d_->c());
         // Forgotten only once the server has it: when the connection broke, the next one does it again.
@@ -988,9 +1128,28 @@ void X11WindowSystem::giveTitleBack(WindowId window)
             d_->followed.erase(window);
             if (d_->factsWindow == window)
                 d_->factsWindow = 0;
+            if (deferred) {
+                d_->watchPendingDelete(window);
+                xcb_flush(d_->c());
+            }
         }
         return true;
     });
+}
+
+void X11WindowSystem::finishGivingBack()
+{
+    d_->pendingDeleteTimer.stop();
+    if (d_->pendingDeletes.empty() || !d_->alive())
+        return;
+    auto last = std::chrono::steady_clock::now();
+    for (const auto& entry : d_->pendingDeletes)
+        last = std::max(last, entry.second.due);
+    xcb_flush(d_->c());
+    std::this_thread::sleep_until(last);
+    d_->catchUp();
+    d_->finishPendingDeletes(true);
+    xcb_flush(d_->c());
 }
 
 void X11WindowSystem::giveBackLeftoverTitles()

@@ -50,6 +50,11 @@ public:
     // title. Only for the one program on the display that stamps titles.
     void giveBackLeftoverTitles();
 
+    // A give-back that wrote the plain title into _NET_WM_NAME deletes it only a moment later, from the
+    // event loop, so that the readers of titles find it (see GiveBackWrites). This waits out that moment
+    // and sends what is left of every give-back now.
+    void finishGivingBack();
+
     // Times a call had to wait for the server while it held requests the server had not yet answered:
     // the round trips made so far (replies to requests sent together count once).
     quint64 roundTrips() const;

@@ -4,6 +4,7 @@ PropertyNotify events sees one by one. Uses the X server's RECORD extension (pyt
 
     python3 title_requests.py     one line per request on standard output, after a first line "ready":
                                   "change WINDOW PROPERTY TYPE HEXBYTES" or "delete WINDOW PROPERTY"
+                                  (also the title clock's copy of a stamped window's own title)
                                   (WINDOW in decimal; also requests for the root window's _HORALUME_PROBE,
                                   so a caller can see that recording has begun)
 """
@@ -16,7 +17,7 @@ from Xlib.ext import record
 
 CHANGE_PROPERTY = 18
 DELETE_PROPERTY = 19
-WATCHED = ("WM_NAME", "_NET_WM_NAME", "_HORALUME_PROBE")
+WATCHED = ("WM_NAME", "_NET_WM_NAME", "_HORALUME_OWN_TITLE", "_HORALUME_PROBE")
 
 
 def main():

@@ -240,6 +240,8 @@ bool Run(X11WindowSystem& windows, const QStringList& words, QString* answer)
         *answer = QStringLiteral("usage: unknown command or bad arguments: ") + words.join(u' ');
         return false;
     }
+    // No event loop here to finish a give-back later: each command's are complete when it is answered.
+    windows.finishGivingBack();
     return true;
 }
 
