@@ -43,6 +43,12 @@ def snooze_from_the_notification(d):
     view = views[0]
     check(view.get("shell") == "xwayland" and view.get("window"),
           f"the popup is an XWayland window ({view.get('shell')}, window {view.get('window')})")
+    rect = view.get("rect") or {}
+    width, height = (int(v) for v in d.screen.split("x")[:2])
+    check(view.get("visible") and rect.get("width", 0) > 0 and rect.get("height", 0) > 0
+          and 0 <= rect.get("x", -1) and rect["x"] + rect["width"] <= width
+          and 0 <= rect.get("y", -1) and rect["y"] + rect["height"] <= height,
+          f"the compositor shows the popup, whole, on the output ({view.get('visible')}, {rect})")
     popup = view["window"]
     check(popup in w.sample()[2], "XWayland shows the same window as an alarm popup")
 
