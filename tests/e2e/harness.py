@@ -125,6 +125,38 @@ print(json.dumps([[str(c[1]), plain(c[2])] for c in calls]))
 """
 
 
+# The urgency hint of every Notify call as [D-Bus type, value]: the template's call log keeps the types, which
+# dbusmock_calls' plain JSON loses.
+NOTIFICATION_URGENCIES_SCRIPT = r"""
+import json, sys, dbus
+bus = dbus.bus.BusConnection(sys.argv[1])
+obj = bus.get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
+calls = obj.GetCalls(dbus_interface="org.freedesktop.DBus.Mock")
+print(json.dumps([[type(c[2][6].get("urgency")).__name__, int(c[2][6].get("urgency", -1))]
+                  for c in calls if c[1] == "Notify"]))
+"""
+
+# Sends a signal of the notification service onto the bus. argv: bus address, "mock" (the dbusmock daemon
+# emits it, from the name that answers Notify) or "other" (another connection on the bus does), the signal
+# (ActionInvoked or NotificationClosed), the notification's id, and the action key or the closing reason.
+NOTIFICATION_SIGNAL_SCRIPT = r"""
+import sys, dbus, dbus.lowlevel
+address, sender, member, nid, last = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
+signature = "us" if member == "ActionInvoked" else "uu"
+values = [dbus.UInt32(nid), last if member == "ActionInvoked" else dbus.UInt32(int(last))]
+bus = dbus.bus.BusConnection(address)
+if sender == "mock":
+    obj = bus.get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
+    obj.EmitSignal("org.freedesktop.Notifications", member, signature, values,
+                   dbus_interface="org.freedesktop.DBus.Mock")
+else:
+    msg = dbus.lowlevel.SignalMessage("/org/freedesktop/Notifications", "org.freedesktop.Notifications", member)
+    msg.append(*values, signature=signature)
+    bus.send_message(msg)
+    bus.flush()
+"""
+
+
 # QSettings' INI escaping (IniFormat, Qt 6), so settings written here read back as the same text.
 _INI_ESCAPES = {"\0": "\\0", "\a": "\\a", "\b": "\\b", "\f": "\\f", "\n": "\\n", "\r": "\\r",
                 "\t": "\\t", "\v": "\\v", '"': '\\"', "\\": "\\\\"}
@@ -680,6 +712,23 @@ class Desktop:
         r = self._run([SYSTEM_PYTHON, "-c", GET_CALLS_SCRIPT, address, name, path])
         return [(method, args) for method, args in json.loads(r.stdout)]
 
+    def notification_calls(self, address, method):
+        """The arguments of every call of `method` (Notify, CloseNotification ...) the notification mock on
+        the bus at `address` has received, oldest first."""
+        return [args for called, args in self.dbusmock_calls(address, NOTIFICATIONS_NAME, NOTIFICATIONS_PATH)
+                if called == method]
+
+    def notification_urgencies(self, address):
+        """The urgency hint of every Notify call the notification mock has received, as [D-Bus type name,
+        value] (the protocol wants "Byte"), oldest first."""
+        return json.loads(self.run([SYSTEM_PYTHON, "-c", NOTIFICATION_URGENCIES_SCRIPT, address]).stdout)
+
+    def notification_signal(self, address, member, nid, last, sender="mock"):
+        """Sends the notification service's signal `member` for notification `nid` (last: the action key of
+        ActionInvoked, the reason of NotificationClosed), from the mock daemon itself or, with
+        sender="other", from another connection on the bus."""
+        self.run([SYSTEM_PYTHON, "-c", NOTIFICATION_SIGNAL_SCRIPT, address, sender, member, nid, last])
+
     def _start_pulse(self):
         folder = self.tmp / "pulse"
         folder.mkdir()
@@ -771,12 +820,20 @@ class Desktop:
         path = self.program_dir / name
         if not path.exists():
             raise AssertionError(f"program {path} does not exist (is it built?)")
-        return self._spawn(name, self._as_user([str(path), *map(str, args)]), env=dict(self.env, **(env or {})))
+        return self._spawn_as_user(name, [str(path), *map(str, args)], dict(self.env, **(env or {})))
 
     def start_command(self, argv, env=None, name=None):
         """Starts any command on this desktop, stopped with the desktop; output as for programs."""
         argv = [str(a) for a in argv]
-        return self._spawn(name or pathlib.Path(argv[0]).name, self._as_user(argv), env=dict(self.env, **(env or {})))
+        return self._spawn_as_user(name or pathlib.Path(argv[0]).name, argv, dict(self.env, **(env or {})))
+
+    def _spawn_as_user(self, name, argv, env):
+        if self.user and os.geteuid() == 0 and "LD_PRELOAD" in env:
+            # A library preloaded into setpriv starts there as root and leaves the program, once it runs as
+            # the user, state it may not open (libfaketime's semaphore): only the program itself gets it.
+            env = dict(env)
+            argv = ["env", f"LD_PRELOAD={env.pop('LD_PRELOAD')}", *argv]
+        return self._spawn(name, self._as_user(argv), env=env)
 
     def _as_user(self, argv):
         if not self.user or os.geteuid() != 0:

@@ -7,44 +7,14 @@ the user, takes its notification away (CloseNotification). An ActionInvoked sent
 bus is not obeyed, nor one for a notification the daemon has closed. Without a notification service the
 popup shows all the same, with no error."""
 
-import json
 import pathlib
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from alarm_rig import FAKETIME_LIB, POPUP_TITLE, alarm_keys, fresh_settings, start_watched  # noqa: E402
-from harness import NOTIFICATIONS_NAME, NOTIFICATIONS_PATH, SYSTEM_PYTHON, Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop  # noqa: E402
 
 check = Checks()
-
-# The urgency hint of every Notify call as (D-Bus type, value): the template's call log keeps the types.
-URGENCIES_SCRIPT = r"""
-import json, sys, dbus
-bus = dbus.bus.BusConnection(sys.argv[1])
-obj = bus.get_object(sys.argv[2], sys.argv[3])
-calls = obj.GetCalls(dbus_interface="org.freedesktop.DBus.Mock")
-print(json.dumps([[type(c[2][6].get("urgency")).__name__, int(c[2][6].get("urgency", -1))]
-                  for c in calls if c[1] == "Notify"]))
-"""
-
-# argv: bus address, "mock" (the daemon emits it) or "other" (another connection does), the signal
-# (ActionInvoked or NotificationClosed), the notification's id and the action key or the closing reason.
-SIGNAL_SCRIPT = r"""
-import sys, dbus, dbus.lowlevel
-address, sender, member, nid, last = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5]
-signature = "us" if member == "ActionInvoked" else "uu"
-values = [dbus.UInt32(nid), last if member == "ActionInvoked" else dbus.UInt32(int(last))]
-bus = dbus.bus.BusConnection(address)
-if sender == "mock":
-    obj = bus.get_object("org.freedesktop.Notifications", "/org/freedesktop/Notifications")
-    obj.EmitSignal("org.freedesktop.Notifications", member, signature, values,
-                   dbus_interface="org.freedesktop.DBus.Mock")
-else:
-    msg = dbus.lowlevel.SignalMessage("/org/freedesktop/Notifications", "org.freedesktop.Notifications", member)
-    msg.append(*values, signature=signature)
-    bus.send_message(msg)
-    bus.flush()
-"""
 
 TEXTS = {1: "Snooze me <soon> & again", 2: "Confirm me", 3: "Close me", 4: "Dismissed in the bubble"}
 
@@ -54,22 +24,20 @@ def popups(d):
 
 
 def notify_calls(d, address):
-    return [args for method, args in d.dbusmock_calls(address, NOTIFICATIONS_NAME, NOTIFICATIONS_PATH)
-            if method == "Notify"]
+    return d.notification_calls(address, "Notify")
 
 
 def close_calls(d, address):
-    return [args[0] for method, args in d.dbusmock_calls(address, NOTIFICATIONS_NAME, NOTIFICATIONS_PATH)
-            if method == "CloseNotification"]
+    return [args[0] for args in d.notification_calls(address, "CloseNotification")]
 
 
 def invoke(d, address, nid, action, sender="mock"):
-    d.run([SYSTEM_PYTHON, "-c", SIGNAL_SCRIPT, address, sender, "ActionInvoked", nid, action])
+    d.notification_signal(address, "ActionInvoked", nid, action, sender=sender)
 
 
 def dismiss(d, address, nid):
     """The daemon says the notification was closed (reason 2: dismissed by the user)."""
-    d.run([SYSTEM_PYTHON, "-c", SIGNAL_SCRIPT, address, "mock", "NotificationClosed", nid, 2])
+    d.notification_signal(address, "NotificationClosed", nid, 2)
 
 
 def actions_do_what_the_buttons_do(d, term, address):
@@ -93,8 +61,7 @@ def actions_do_what_the_buttons_do(d, term, address):
         check(actions == ["ok", "OK", "snooze", "Snooze"], f"notification {n} offers OK and Snooze ({actions})")
         check(hints.get("urgency") == 2, f"notification {n} is critical ({hints})")
         check(expires == 0, f"notification {n} stays until answered ({expires})")
-    urgencies = json.loads(d.run([SYSTEM_PYTHON, "-c", URGENCIES_SCRIPT, address, NOTIFICATIONS_NAME,
-                                  NOTIFICATIONS_PATH]).stdout)
+    urgencies = d.notification_urgencies(address)
     check(urgencies == [["Byte", 2]] * 4, f"the urgency goes as a byte ({urgencies})")
 
     # Another program on the bus claims that OK was chosen in the first notification: ignored, so the
