@@ -2,6 +2,7 @@
 
 #include "AdditionalStringsDialog.h"
 #include "AlarmCaptions.h"
+#include "alarms/AlarmTickPace.h"
 #include "alarms/SessionExit.h"
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
@@ -23,6 +24,9 @@ constexpr int TickOffsetMs = 15;
 // Once on the second, the clock ticks every 1000 ms; it is set on the second again when the wall clock
 // has drifted out of this window (the system time was set, the machine slept).
 constexpr int TickWindowEndMs = 250;
+// It goes steady only on a tick the alarm timer, started in the same moment, takes as in step too: else
+// the alarm timer finds its own moment, and the two wake the program apart.
+constexpr int SteadyStartEndMs = AlarmTickPace::InStepUntilMs;
 // Started with the session, the program may come up before the panel that holds the tray: only a tray
 // still missing after this is worth a word to the user.
 constexpr int NoTrayGraceMs = 5000;
@@ -352,7 +356,8 @@ void TrayProgram::onTimer1()
     }
     if (!clockRunning_)
         return; // stopped meanwhile
-    if (msec < TickOffsetMs / 2 || msec >= TickWindowEndMs) {
+    const int windowEndMs = timer1_.isSingleShot() ? SteadyStartEndMs : TickWindowEndMs;
+    if (msec < TickOffsetMs / 2 || msec >= windowEndMs) {
         armTimer1(now);
         return;
     }

@@ -113,7 +113,7 @@ private:
     PlatformServices services_;
     WindowSystemTitleWindows titleWindows_;
     TitleEngine engine_;
-    QTimer timer1_;
+    QTimer timer1_{this};
     TrayIcon tray_;
     std::unique_ptr<AlarmService> alarms_;
     std::unique_ptr<TrayShell> trayShell_;

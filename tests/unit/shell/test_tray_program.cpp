@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void noActiveWindowInTheTip_data();
     void noActiveWindowInTheTip();
     void waylandNoticeOnlyOnce();
+    void clockGoesSteadyInStepWithTheAlarms_data();
+    void clockGoesSteadyInStepWithTheAlarms();
 };
 
 void TestTrayProgram::startsRunningWithIcon()
@@ -278,6 +281,39 @@ void TestTrayProgram::noActiveWindowInTheTip()
     f.windows.moveFocus(7);
     QCOMPARE(f.program->trayIcon().tip(), running);
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
+}
+
+void TestTrayProgram::clockGoesSteadyInStepWithTheAlarms_data()
+{
+    QTest::addColumn<int>("msec");    // of the wall clock at the clock's first tick
+    QTest::addColumn<bool>("steady"); // from there every 1000 ms; else once more, to the next second
+    QTest::newRow("just after the second") << 20 << true;
+    QTest::newRow("last moment the alarm timer takes as in step") << 39 << true;
+    QTest::newRow("late, where the alarm timer would find its own moment") << 100 << false;
+    QTest::newRow("later still") << 300 << false;
+    QTest::newRow("early, before the second") << 2 << false;
+}
+
+// The title clock goes steady only where the alarm timer, started in the same moment, goes steady too, so
+// both wake the program together.
+void TestTrayProgram::clockGoesSteadyInStepWithTheAlarms()
+{
+    QFETCH(int, msec);
+    QFETCH(bool, steady);
+    Fixture f;
+    f.system.local = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 30, 990));
+    f.program->start(QString());
+    const auto* clock = f.program->findChild<QTimer*>(QStringLiteral("Timer1"));
+    const auto* alarms = f.program->alarms().findChild<QTimer*>(QStringLiteral("AlarmTimer"));
+    QVERIFY(clock && alarms);
+    QVERIFY(clock->isSingleShot() && clock->remainingTime() <= 25);
+    f.system.local = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 31, msec));
+    // The first tick has come when the timer is set a good part of a second ahead.
+    QTRY_VERIFY(clock->remainingTime() > 500);
+    QCOMPARE(clock->isSingleShot(), !steady);
+    QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
+    if (steady)
+        QVERIFY(!alarms->isSingleShot());
 }
 
 void TestTrayProgram::waylandNoticeOnlyOnce()
