@@ -21,12 +21,17 @@ from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, POPUP_TITLE, STAMP_TEXT,  # n
                        BackgroundRecording, MovableClock, alarm_keys, audible_span, bursts,
                        eventually, fresh_settings, measured, origin_or_fail, seconds_of, sink_inputs,
                        stamp_seconds, start_watched, write_script, write_tone)
-from harness import Checks, Desktop  # noqa: E402
+from harness import TIME_SCALE, Checks, Desktop  # noqa: E402
 
 check = Checks()
 
 # Long enough to be sure it still plays when the next popups come, however busy the machine.
 LONG_TONE_SECONDS = 8
+# How late after its moment an alarm's popup and sound may come, and a chime. These are the Release build's
+# budgets; a sanitized build runs the programs several times slower (its first popup alone, building the
+# first window of the program, takes about 1.5 s there), so it gets TIME_SCALE times as long.
+POPUP_LATE_SECONDS = 1.5 * TIME_SCALE
+CHIME_LATE_SECONDS = 1.0 * TIME_SCALE
 LOGIND_NAME = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
 LOGIND_MANAGER = "org.freedesktop.login1.Manager"
@@ -83,7 +88,8 @@ def alarm_popups_and_sound(d, term):
     delay = w.first_seen[first] - due
     # The reading of 07:30:00 is late by up to one poll, so a popup right on time may seem a little early.
     measured(f"first popup {delay:+.2f} s after 07:30:00")
-    check(-0.25 <= delay <= 1.5, f"the first popup appears within 1.5 s of 07:30:00 ({delay:+.2f} s)")
+    check(-0.25 <= delay <= POPUP_LATE_SECONDS,
+          f"the first popup appears within {POPUP_LATE_SECONDS} s of 07:30:00 ({delay:+.2f} s)")
     caption = next(popups[first] for t, _, popups in w.samples if first in popups)
     check(re.fullmatch(re.escape(POPUP_TITLE) + f"({STAMP_TEXT})?", caption) is not None,
           f"the popup's caption is \"{POPUP_TITLE}\" ({caption!r})")
@@ -128,7 +134,8 @@ def alarm_popups_and_sound(d, term):
     if span:
         onset = recording.heard_at(span[0]) - due
         measured(f"alarm tone heard {onset:+.2f} s after 07:30:00 for {span[1] - span[0]:.2f} s")
-        check(-0.1 <= onset <= 1.5, f"the wave file starts with the alarm ({onset:+.2f} s after 07:30:00)")
+        check(-0.1 <= onset <= POPUP_LATE_SECONDS,
+              f"the wave file starts with the alarm ({onset:+.2f} s after 07:30:00)")
     length = span[1] - span[0] if span else 0.0
     check(abs(length - LONG_TONE_SECONDS) < 0.3,
           f"the whole wave file is heard, once ({length:.2f} s of {LONG_TONE_SECONDS} s)")
@@ -209,7 +216,8 @@ def full_hour_chime(d, term):
         onset = recording.heard_at(span[0]) - due
         measured(f"chime heard {onset:+.2f} s after 12:00:00 for {span[1] - span[0]:.2f} s, "
                  f"silence for {listened:.2f} s before")
-        check(-0.1 <= onset <= 1.0, f"the chime sounds at 12:00:00, silence before ({onset:+.2f} s)")
+        check(-0.1 <= onset <= CHIME_LATE_SECONDS,
+              f"the chime sounds at 12:00:00, silence before ({onset:+.2f} s)")
     length = span[1] - span[0] if span else 0.0
     want = audible_span(full)[1] - audible_span(full)[0]
     check(abs(length - want) < 0.2, f"the whole chime is heard, once ({length:.2f} s of {want:.2f} s)")
