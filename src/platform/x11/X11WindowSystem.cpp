@@ -689,15 +689,22 @@ struct X11WindowSystem::Impl {
             const WindowId window = it->first;
             const PendingDelete pending = it->second;
             it = pendingDeletes.erase(it);
-            const auto f = followed.find(window);
-            selectEvents(window, f != followed.end() ? kQuietMask : 0);
-            if (!pending.clientsOwn)
-                writeProperty(window, atoms[NetWmName], std::nullopt);
-            if (pending.dropKeptTitle)
-                writeProperty(window, atoms[KeptTitle], std::nullopt);
-            if (f != followed.end())
-                f->second.since = selectEvents(window, kFollowMask);
+            sendPendingDelete(window, !pending.clientsOwn, pending.dropKeptTitle);
         }
+    }
+
+    // Deletes our plain _NET_WM_NAME (with `netWmName`) and our copy of the title (with `keptTitle`) without
+    // waking us, and follows the window as before.
+    void sendPendingDelete(WindowId window, bool netWmName, bool keptTitle)
+    {
+        const auto f = followed.find(window);
+        selectEvents(window, f != followed.end() ? kQuietMask : 0);
+        if (netWmName)
+            writeProperty(window, atoms[NetWmName], std::nullopt);
+        if (keptTitle)
+            writeProperty(window, atoms[KeptTitle], std::nullopt);
+        if (f != followed.end())
+            f->second.since = selectEvents(window, kFollowMask);
     }
 
     // A window with a pending delete is read again (it came to the front): the delete is sent now, and
@@ -711,16 +718,9 @@ struct X11WindowSystem::Impl {
         const PendingDelete pending = it->second;
         pendingDeletes.erase(it);
         const bool ours = !pending.clientsOwn && read.netWmName == pending.plain;
-        const auto f = followed.find(window);
-        selectEvents(window, f != followed.end() ? kQuietMask : 0);
-        if (ours) {
-            writeProperty(window, atoms[NetWmName], std::nullopt);
+        sendPendingDelete(window, ours, pending.dropKeptTitle);
+        if (ours)
             read.netWmName.reset();
-        }
-        if (pending.dropKeptTitle)
-            writeProperty(window, atoms[KeptTitle], std::nullopt);
-        if (f != followed.end())
-            f->second.since = selectEvents(window, kFollowMask);
     }
 
     // Gives back what a run that ended without giving back left on the window, and drops its kept title.
