@@ -148,6 +148,27 @@ with Desktop(wm=True) as d:
         check(probe.ask("kept") == "0", "nothing is kept after the give-back")
         d.type_text(window, f"printf '\\033]2;{title_before}\\007'\n")
         d.wait_for(lambda: d.title(window) == title_before, timeout=10, what="xterm to take its first title again")
+
+    # As the title clock works (changes followed, asked for at the start of each tick): a title the
+    # application sets after the tick asked and before it writes stands, and is reported.
+    clock = LineTool(d, [PROBE, "-"], "x11probe following changes")
+    check(clock.ask("follow-changes") == "ok", "follow-changes answered")
+    d.activate(w)
+    clock.ask("facts", w)
+    clock.ask("settitle", w, "Only WM_NAME   12:00")
+    reported = clock.ask("changes")
+    check(reported == "", f"our own write is no change: {reported!r}")
+    d.run(["xprop", "-id", str(w), "-f", "WM_NAME", "8s", "-set", "WM_NAME", "Set between ticks"])
+    time.sleep(0.2)  # the news of the change reaches the probe's connection
+    clock.ask("settitle", w, "Only WM_NAME   12:01")
+    check(d.property(w, "WM_NAME") == ("STRING", b"Set between ticks"),
+          f"the write after it leaves the application's title: {d.property(w, 'WM_NAME')}")
+    reported = clock.ask("changes")
+    check(reported == f"{w}=Set between ticks", f"the application's title is reported: {reported!r}")
+    clock.ask("giveback", w)
+    check(d.title(w) == "Set between ticks", f"the application's title stays after the give-back: {d.title(w)!r}")
+    check(clock.stderr() == "", f"x11probe following changes printed nothing on stderr: {clock.stderr()!r}")
+    check(clock.close() == 0, "x11probe following changes ends normally")
     d.stop_program(only_wm)
 
     # --- panels, desktops and dialogs are never stamped ---------------------------------------------------

@@ -1053,9 +1053,10 @@ void X11WindowSystem::setTitle(WindowId window, const QString& title)
     if (window == 0)
         return;
     d_->attempt(true, [&] {
-        // What the server has sent: a title the application set a moment ago must not be overwritten. With a
-        // change handler the title clock has just asked for the changes, before it decided on this title.
-        d_->takeEvents(!d_->handler);
+        // What the server has sent up to now: a title the application set a moment ago, also while the clock
+        // composed this one, must not be overwritten. One read of the socket and no round trip, so a title
+        // set while this write travels to the server is still lost to it.
+        d_->takeEvents(true);
         if (d_->follow(window).retitled)
             return true; // its own new title stands; it is reported, and the clock decides again with it
         if (d_->pendingDeletes.count(window))

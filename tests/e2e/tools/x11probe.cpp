@@ -6,7 +6,7 @@
 //
 // Commands: active | class ID | title ID | facts ID | kind ID | settitle ID TEXT | giveback ID |
 //           under-pointer | cursor | warp X Y | activate ID | connected | roundtrips | kept |
-//           break-connection |
+//           break-connection | follow-changes | changes |
 //           gone-test ID | tick-bench ID N | switch-bench ID1 ID2 N | giveback-bench ID N
 // Answers are UTF-8; a backslash, tab or newline in a text is written as \\, \t or \n.
 #include "platform/x11/X11WindowSystem.h"
@@ -25,6 +25,7 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <utility>
 
 using horalume::WindowId;
 using horalume::X11WindowSystem;
@@ -168,6 +169,22 @@ QString GiveBackBench(X11WindowSystem& windows, WindowId window, int ticks)
     return Report(windows, before, timer, cpuBefore, ticks);
 }
 
+// Takes what the window system reports once asked to follow changes, as the title clock does.
+class ChangeRecorder : public horalume::WindowChangeHandler {
+public:
+    void activeWindowChanged() override {}
+    void titleChanged(WindowId window, const QString& title, bool) override
+    {
+        reports << QString::number(window) + u'=' + Escaped(title);
+    }
+    void windowClosed(WindowId window) override { reports << QString::number(window) + QStringLiteral(" closed"); }
+    void displayLost() override { reports << QStringLiteral("display lost"); }
+
+    QStringList reports;
+};
+
+ChangeRecorder changeRecorder;
+
 // Runs one command; false with a message for a command it does not know or bad arguments.
 bool Run(X11WindowSystem& windows, const QStringList& words, QString* answer)
 {
@@ -214,6 +231,12 @@ bool Run(X11WindowSystem& windows, const QStringList& words, QString* answer)
     } else if (command == QLatin1String("activate") && id(1, &window)) {
         windows.activate(window);
         *answer = QStringLiteral("ok");
+    } else if (command == QLatin1String("follow-changes")) {
+        windows.setChangeHandler(&changeRecorder);
+        *answer = QStringLiteral("ok");
+    } else if (command == QLatin1String("changes")) {
+        windows.reportWindowChanges();
+        *answer = std::exchange(changeRecorder.reports, {}).join(u' ');
     } else if (command == QLatin1String("connected")) {
         *answer = windows.isConnected() ? QStringLiteral("1") : QStringLiteral("0");
     } else if (command == QLatin1String("roundtrips")) {
