@@ -971,6 +971,12 @@ class Desktop:
         values = [v.strip() for v in m.group(2).split(",") if v.strip()]
         return m.group(1), bytes(int(v, 16) for v in values)
 
+    def visible_title(self, window_id):
+        """The title the window manager shows in the window's frame (_NET_WM_VISIBLE_NAME, which icewm
+        keeps), or None when it shows none."""
+        value = self.property(window_id, "_NET_WM_VISIBLE_NAME")
+        return value[1].decode("utf-8", errors="replace") if value else None
+
     def title(self, window_id):
         value = self.property(window_id, "_NET_WM_NAME")
         if value is not None:

@@ -2,8 +2,9 @@
 application set only WM_NAME (a plain client in STRING, an xterm in COMPOUND_TEXT), the last value any
 window manager sees in _NET_WM_NAME before it goes is the plain title, written as UTF8_STRING and then
 deleted (compositors such as wlroots ignore the deletion, and once they have seen a UTF-8 title also a
-WM_NAME of another type), and WM_NAME gets its own bytes back. Afterwards each window has exactly the
-properties its application set. The delete waits a moment for the readers of titles; an application that
+WM_NAME of another type), and WM_NAME gets its own bytes back, once more after the delete (icewm shows
+nothing once _NET_WM_NAME is gone, until WM_NAME changes). Afterwards each window has exactly the
+properties its application set, and icewm shows its title. The delete waits a moment for the readers of titles; an application that
 sets its own _NET_WM_NAME meanwhile keeps it. The X server's RECORD extension shows every title request in
 the order the server took it."""
 
@@ -88,6 +89,11 @@ def given_back_as_seen(d, recorder, window, own, title, what):
           f"{what}: _NET_WM_NAME is last written with the plain title, then deleted: {give_back}")
     check(wm and wm[-1][0] == "change" and (wm[-1][3], wm[-1][4]) == own["WM_NAME"],
           f"{what}: WM_NAME gets the application's own bytes back last: {wm[-1:] if wm else None}")
+    deleted_at = max((i for i, r in enumerate(requests) if r[0] == "delete" and r[2] == "_NET_WM_NAME"), default=-1)
+    check(any(r[2] == "WM_NAME" for r in requests[deleted_at + 1:]),
+          f"{what}: WM_NAME is written once more after the delete: {requests[deleted_at:]}")
+    check(d.reached(lambda: d.visible_title(window) == title, timeout=3),
+          f"{what}: icewm shows the title: {d.visible_title(window)!r}")
 
 
 def only_wm_name_clients_see_their_title_again():
@@ -167,6 +173,8 @@ def own_title_set_before_the_delete_stays():
                       "no delete of _NET_WM_NAME follows the application's own")
                 check(d.property(window, "WM_NAME") == ("STRING", name.encode("latin-1")),
                       "WM_NAME has the application's own bytes back")
+                check(not any(r[2] == "WM_NAME" for r in after[own_at:]),
+                      "WM_NAME is left alone once the application's own _NET_WM_NAME is there")
                 break
             else:
                 check(False, "the application's title never came while the delete waited (3 tries)")

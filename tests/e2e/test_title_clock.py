@@ -61,6 +61,11 @@ def main_scenarios():
         d.wait_for(lambda: re.search(CLOCK + "$", d.title(beta)), timeout=3, what="Beta stamped")
         check(d.title(alpha) == "Alpha", "Alpha has its title back when Beta is stamped")
         check(stamped(d, beta, "Beta"), "Beta carries the clock")
+        # icewm shows nothing once _NET_WM_NAME is deleted, until WM_NAME changes.
+        check(d.reached(lambda: d.property(alpha, "_NET_WM_NAME") is None, timeout=3),
+              "the _NET_WM_NAME Alpha never had is deleted again")
+        check(d.reached(lambda: d.visible_title(alpha) == "Alpha", timeout=3),
+              f"icewm shows Alpha's title given back: {d.visible_title(alpha)!r}")
 
         # xterm sets a title of its own (escape sequence printed in the terminal): it is adopted, not lost.
         d.type_text(beta, "printf '\\033]2;Renamed by the app\\007'\n")

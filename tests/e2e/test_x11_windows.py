@@ -55,9 +55,8 @@ with Desktop(wm=True) as d:
     check(d.property(a, "_NET_WM_NAME") == ("UTF8_STRING", UNICODE_TITLE.encode()), "_NET_WM_NAME is UTF-8")
     check(d.property(a, "WM_NAME") == ("UTF8_STRING", UNICODE_TITLE.encode()),
           "WM_NAME is UTF8_STRING when Latin-1 cannot hold the title")
-    shown = d.wait_for(lambda: (d.property(a, "_NET_WM_VISIBLE_NAME") or ("", b""))[1].decode() == UNICODE_TITLE,
-                       timeout=5, what="icewm to show the new title")
-    check(shown, "icewm shows the title (its _NET_WM_VISIBLE_NAME)")
+    check(d.reached(lambda: d.visible_title(a) == UNICODE_TITLE, timeout=5),
+          f"icewm shows the title (its _NET_WM_VISIBLE_NAME): {d.visible_title(a)!r}")
     d.screenshot("x11-title-unicode")
 
     check(probe.ask("settitle", a, "Grüße   12:00") == "ok", "second write")
@@ -69,6 +68,9 @@ with Desktop(wm=True) as d:
     check(probe.ask("giveback", a) == "ok", "giveback answered")
     check(xprop_titles(d, a) == before, f"original title properties restored:\n{before}\n{xprop_titles(d, a)}")
     check(d.property(a, "_NET_WM_NAME") is None, "the _NET_WM_NAME we added is gone again")
+    # icewm shows nothing once _NET_WM_NAME is deleted, until WM_NAME changes.
+    check(d.reached(lambda: d.visible_title(a) == "Horalume plain", timeout=3),
+          f"icewm shows the given-back title: {d.visible_title(a)!r}")
     check(probe.ask("kept") == "0", "nothing is kept after the give-back")
     check(probe.ask("giveback", a) == "ok" and xprop_titles(d, a) == before,
           "a repeated give-back leaves the original as it is")

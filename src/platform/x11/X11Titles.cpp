@@ -564,6 +564,10 @@ std::vector<TitleWrite> GiveBackWrites(const GiveBackPlan& plan, const TitleProp
                 writes.push_back({Property::NetWmName, PropertyValue{atoms.utf8String, 8, plain}});
         }
         writes.push_back({Property::NetWmName, plan.netWmName.value, plainWritten});
+        // Some window managers (icewm) show an empty title once _NET_WM_NAME is gone and read WM_NAME again
+        // only when it changes: it is written once more, with what it holds.
+        if (plainWritten && after.wmName)
+            writes.push_back({Property::WmName, after.wmName, true});
     }
     return writes;
 }

@@ -128,7 +128,9 @@ struct TitleWrite {
 // managers and compositors (wlroots) ignore the deletion and, once they have seen a UTF-8 title, a WM_NAME
 // in any other type, so the last title they see must be the plain one; and they read a property only when
 // the news of its change reaches them, so a delete sent at once would leave them nothing to read. Where
-// that text would not fit a request (maxRequestBytes), the property is only deleted, at once.
+// that text would not fit a request (maxRequestBytes), the property is only deleted, at once. After a
+// later delete, WM_NAME is written again with its value (afterReaders too), for window managers that show
+// nothing once _NET_WM_NAME is gone until WM_NAME changes.
 std::vector<TitleWrite> GiveBackWrites(const GiveBackPlan& plan, const TitleProperties& after,
                                        const TextAtoms& atoms, quint64 maxRequestBytes);
 

@@ -142,13 +142,16 @@ struct X11WindowSystem::Impl {
     std::vector<WindowId> closed;   // to be reported
 
     // A given-back window whose _NET_WM_NAME holds the plain title we wrote there, to be deleted once the
-    // readers of titles have seen it (unless the application sets its own meanwhile, from request `since` on).
+    // readers of titles have seen it, and its WM_NAME written again after that (unless the application sets
+    // either itself meanwhile, from request `since` on).
     struct PendingDelete {
         PropertyValue plain;
+        std::optional<PropertyValue> wmNameAgain;
         uint32_t since = 0;
         std::chrono::steady_clock::time_point due;
-        bool clientsOwn = false;     // the application has set _NET_WM_NAME since: it stays
-        bool dropKeptTitle = false;  // our copy of its title goes with it
+        bool clientsOwn = false;       // the application has set _NET_WM_NAME since: it stays
+        bool wmNameClientsOwn = false; // the application has set WM_NAME since: not written again
+        bool dropKeptTitle = false;    // our copy of its title goes with it
     };
     std::unordered_map<WindowId, PendingDelete> pendingDeletes;
     QTimer pendingDeleteTimer;
@@ -409,9 +412,11 @@ struct X11WindowSystem::Impl {
             return;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         const auto pending = pendingDeletes.find(change->window);
-        if (pending != pendingDeletes.end() && change->atom == atoms[NetWmName]
-            && SameOrLater(event->full_sequence, pending->second.since)) {
-            pending->second.clientsOwn = true;
+        if (pending != pendingDeletes.end() && SameOrLater(event->full_sequence, pending->second.since)) {
+            if (change->atom == atoms[NetWmName])
+                pending->second.clientsOwn = true;
+            else if (change->atom == XCB_ATOM_WM_NAME)
+                pending->second.wmNameClientsOwn = true;
         }
         const auto it = followed.find(change->window);
         // A change the server made before our latest write to the window was overwritten by it.
@@ -635,7 +640,10 @@ struct X11WindowSystem::Impl {
             const bool net = write.property == TitleWrite::Property::NetWmName;
             if (deferDelete && write.afterReaders && i > 0 && writes[i - 1].value) {
                 PendingDelete& pending = pendingDeletes[window];
-                pending = PendingDelete{*writes[i - 1].value, 0, std::chrono::steady_clock::now() + kReadersGrace};
+                pending = PendingDelete{*writes[i - 1].value, std::nullopt, 0,
+                                        std::chrono::steady_clock::now() + kReadersGrace};
+                if (i + 1 < writes.size() && writes[i + 1].property == TitleWrite::Property::WmName)
+                    pending.wmNameAgain = writes[i + 1].value;
                 return true;
             }
             writeProperty(window, net ? atoms[NetWmName] : xcb_atom_t(XCB_ATOM_WM_NAME), write.value);
@@ -689,18 +697,24 @@ struct X11WindowSystem::Impl {
             const WindowId window = it->first;
             const PendingDelete pending = it->second;
             it = pendingDeletes.erase(it);
-            sendPendingDelete(window, !pending.clientsOwn, pending.dropKeptTitle);
+            const bool again = !pending.clientsOwn && !pending.wmNameClientsOwn;
+            sendPendingDelete(window, !pending.clientsOwn, again ? pending.wmNameAgain : std::nullopt,
+                              pending.dropKeptTitle);
         }
     }
 
-    // Deletes our plain _NET_WM_NAME (with `netWmName`) and our copy of the title (with `keptTitle`) without
-    // waking us, and follows the window as before.
-    void sendPendingDelete(WindowId window, bool netWmName, bool keptTitle)
+    // Deletes our plain _NET_WM_NAME (with `netWmName`), writes `wmNameAgain` into WM_NAME (for the window
+    // managers that read it again only then) and deletes our copy of the title (with `keptTitle`), without
+    // waking us; then follows the window as before.
+    void sendPendingDelete(WindowId window, bool netWmName, const std::optional<PropertyValue>& wmNameAgain,
+                           bool keptTitle)
     {
         const auto f = followed.find(window);
         selectEvents(window, f != followed.end() ? kQuietMask : 0);
         if (netWmName)
             writeProperty(window, atoms[NetWmName], std::nullopt);
+        if (wmNameAgain)
+            writeProperty(window, XCB_ATOM_WM_NAME, wmNameAgain);
         if (keptTitle)
             writeProperty(window, atoms[KeptTitle], std::nullopt);
         if (f != followed.end())
@@ -718,7 +732,8 @@ struct X11WindowSystem::Impl {
         const PendingDelete pending = it->second;
         pendingDeletes.erase(it);
         const bool ours = !pending.clientsOwn && read.netWmName == pending.plain;
-        sendPendingDelete(window, ours, pending.dropKeptTitle);
+        const bool again = ours && !pending.wmNameClientsOwn && read.wmName == pending.wmNameAgain;
+        sendPendingDelete(window, ours, again ? pending.wmNameAgain : std::nullopt, pending.dropKeptTitle);
         if (ours)
             read.netWmName.reset();
     }

@@ -395,21 +395,24 @@ void TestX11Titles::giveBackWrites_data()
     const TitleProperties utf8WmNameOnly{std::nullopt, Utf8(QStringLiteral("Grüße ✓"))};
     const TitleProperties netOnly{Utf8(QStringLiteral("Doc ✓")), std::nullopt};
 
-    QTest::newRow("WM_NAME only in STRING: restored, then the plain title in _NET_WM_NAME, deleted once read")
+    QTest::newRow("WM_NAME only in STRING: restored, the plain title in _NET_WM_NAME deleted once read, WM_NAME again")
         << wmNameOnly << true << true << roomy
         << std::vector<TitleWrite>{{Property::WmName, Latin1("Doc")},
                                    {Property::NetWmName, Utf8(QStringLiteral("Doc"))},
-                                   {Property::NetWmName, std::nullopt, true}};
+                                   {Property::NetWmName, std::nullopt, true},
+                                   {Property::WmName, Latin1("Doc"), true}};
     QTest::newRow("WM_NAME only in COMPOUND_TEXT: the plain title is its text in UTF-8")
         << compoundOnly << true << true << roomy
         << std::vector<TitleWrite>{{Property::WmName, XtermCompound()},
                                    {Property::NetWmName, Utf8(QStringLiteral("Harness Ünïcode ✓"))},
-                                   {Property::NetWmName, std::nullopt, true}};
+                                   {Property::NetWmName, std::nullopt, true},
+                                   {Property::WmName, XtermCompound(), true}};
     QTest::newRow("WM_NAME only in UTF8_STRING")
         << utf8WmNameOnly << true << true << roomy
         << std::vector<TitleWrite>{{Property::WmName, Utf8(QStringLiteral("Grüße ✓"))},
                                    {Property::NetWmName, Utf8(QStringLiteral("Grüße ✓"))},
-                                   {Property::NetWmName, std::nullopt, true}};
+                                   {Property::NetWmName, std::nullopt, true},
+                                   {Property::WmName, Utf8(QStringLiteral("Grüße ✓")), true}};
     QTest::newRow("client had both: each restored, nothing deleted")
         << bothSet << true << true << roomy
         << std::vector<TitleWrite>{{Property::WmName, Latin1("Doc")},
@@ -421,7 +424,8 @@ void TestX11Titles::giveBackWrites_data()
     QTest::newRow("client retitled through WM_NAME: its new title goes into ours before the delete")
         << TitleProperties{std::nullopt, Latin1("Renamed")} << true << false << roomy
         << std::vector<TitleWrite>{{Property::NetWmName, Utf8(QStringLiteral("Renamed"))},
-                                   {Property::NetWmName, std::nullopt, true}};
+                                   {Property::NetWmName, std::nullopt, true},
+                                   {Property::WmName, Latin1("Renamed"), true}};
     QTest::newRow("client retitled through both: nothing written")
         << bothSet << false << false << roomy << std::vector<TitleWrite>{};
     QTest::newRow("client retitled through _NET_WM_NAME only: WM_NAME alone restored")
