@@ -68,7 +68,12 @@ def main_scenarios():
               f"icewm shows Alpha's title given back: {d.visible_title(alpha)!r}")
 
         # xterm sets a title of its own (escape sequence printed in the terminal): it is adopted, not lost.
-        d.type_text(beta, "printf '\\033]2;Renamed by the app\\007'\n")
+        # Enter goes just after a tick, so the title is set between two: one set in the very moment a tick's
+        # write is on its way to the server is overwritten, as the clock cannot have heard of it.
+        d.type_text(beta, "printf '\\033]2;Renamed by the app\\007'")
+        shown = d.title(beta)
+        d.wait_for(lambda: d.title(beta) != shown, timeout=3, interval=0.01, what="the next tick's stamp")
+        d.type_text(0, "\n")
         check(wait_stamped(d, beta, "Renamed by the app", "Beta's own new title stamped"),
               "a title the application sets itself is adopted")
         d.activate(alpha)
@@ -91,13 +96,15 @@ def main_scenarios():
         _, x, y, w, h = icon
         d.click(x + w // 2, y + h // 2)
         d.wait_for(lambda: d.title(unicode_term) == "Grüße – Ünïcode ✓", timeout=3, what="title back on stop")
-        check(d.read_setting("Settings", "Status") == "disabled", "stopping stores Status disabled")
+        check(d.reached(lambda: d.read_setting("Settings", "Status") == "disabled", timeout=3),
+              "stopping stores Status disabled")
         check(never_stamped(d, unicode_term, 1.5), "a stopped clock stamps nothing")
         d.screenshot("title-clock-stopped")
         d.click(x + w // 2, y + h // 2)
         check(wait_stamped(d, unicode_term, "Grüße – Ünïcode ✓", "stamped after restart"),
               "a second click starts the clock again")
-        check(d.read_setting("Settings", "Status") == "enabled", "starting stores Status enabled")
+        check(d.reached(lambda: d.read_setting("Settings", "Status") == "enabled", timeout=3),
+              "starting stores Status enabled")
 
         # A second copy says so and ends; the first goes on.
         second = d.start_program("Horlum")
