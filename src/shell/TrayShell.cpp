@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace horalume {
@@ -46,10 +45,33 @@ void QtTrayScreen::showMessage(const QString& text)
     box->show();
 }
 
+namespace {
+
+// "de", "fra", "pt_BR": only such a name becomes part of a help page's file name. Checked by hand: a
+// regular expression here, at start-up, put a few hundred KiB of the regular-expression library into the
+// tray program's memory for good.
+bool IsLanguageCode(QStringView language)
+{
+    const auto inRange = [&](qsizetype i, char16_t first, char16_t last) {
+        return language[i] >= first && language[i] <= last;
+    };
+    const qsizetype underscore = language.indexOf(u'_');
+    const qsizetype letters = underscore < 0 ? language.size() : underscore;
+    if (letters < 2 || letters > 3)
+        return false;
+    for (qsizetype i = 0; i < letters; ++i)
+        if (!inRange(i, u'a', u'z'))
+            return false;
+    if (underscore < 0)
+        return true;
+    return language.size() == letters + 3 && inRange(letters + 1, u'A', u'Z') && inRange(letters + 2, u'A', u'Z');
+}
+
+} // namespace
+
 QString HelpFilePath(const QString& programFolder, const QString& language)
 {
-    static const QRegularExpression languageCode(QStringLiteral("^[a-z]{2,3}(_[A-Z]{2})?$"));
-    if (languageCode.match(language).hasMatch()) {
+    if (IsLanguageCode(language)) {
         const QString translated = programFolder + u'/' + ProjectInfo::TranslatedHelpFileName(language);
         if (QFileInfo::exists(translated))
             return translated;

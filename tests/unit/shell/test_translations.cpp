@@ -1,6 +1,7 @@
 #include "ShellTestDoubles.h"
 #include "fakes/Fakes.h"
 #include "shell/AlarmCaptions.h"
+#include "shell/ProjectInfo.h"
 #include "shell/TrayMenu.h"
 #include "shell/TrayShell.h"
 #include "shell/Translations.h"
@@ -28,6 +29,8 @@ private slots:
     void menuAndAlarmLinesTranslated();
     void helpPageInTheTranslationsLanguage_data();
     void helpPageInTheTranslationsLanguage();
+    void helpPageOnlyForALanguageCode_data();
+    void helpPageOnlyForALanguageCode();
 };
 
 void TestTranslations::cleanup()
@@ -168,6 +171,31 @@ void TestTranslations::helpPageInTheTranslationsLanguage()
     QVERIFY(screen.log.isEmpty());
     // Nothing outside the folder is opened, whatever the translation names as its language.
     QCOMPARE(HelpFilePath(folder.path(), QStringLiteral("../../etc/passwd")), folder.path() + "/horlum.html");
+}
+
+void TestTranslations::helpPageOnlyForALanguageCode_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("translated");
+    for (const char* code : {"de", "fra", "pt_BR", "zh_CN"})
+        QTest::newRow(code) << QString::fromLatin1(code) << true;
+    for (const char* other : {"", "d", "deut", "DE", "dE", "de_br", "de_B", "de_BRA", "de_", "_BR", "de-BR",
+                              "de_BR_x", "d3", ".."})
+        QTest::newRow(other) << QString::fromUtf8(other) << false;
+    QTest::newRow("accented letter") << QStringLiteral("d\u00e9") << false;
+}
+
+void TestTranslations::helpPageOnlyForALanguageCode()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, translated);
+    QTemporaryDir folder;
+    QVERIFY(WriteHelpPage(folder.path()));
+    // A page for every name there, so only the name's form decides.
+    QVERIFY(WriteHelpPage(folder.path(), ProjectInfo::TranslatedHelpFileName(language)));
+    const QString expected = folder.path() + u'/'
+        + (translated ? ProjectInfo::TranslatedHelpFileName(language) : QStringLiteral("horlum.html"));
+    QCOMPARE(HelpFilePath(folder.path(), language), expected);
 }
 
 QTEST_MAIN(TestTranslations)
