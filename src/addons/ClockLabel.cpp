@@ -148,3 +148,5 @@ void ClockLabel::changeEvent(QEvent* event)
 }
 
 } // namespace horalume
+
+#include "moc_ClockLabel.cpp"

@@ -181,3 +181,5 @@ void ClockMenu::discard()
 }
 
 } // namespace horalume
+
+#include "moc_ClockMenu.cpp"

@@ -309,3 +309,5 @@ void ClockWindow::closeEvent(QCloseEvent* event)
 }
 
 } // namespace horalume
+
+#include "moc_ClockWindow.cpp"

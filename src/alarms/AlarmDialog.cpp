@@ -526,3 +526,5 @@ QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& 
 }
 
 } // namespace horalume
+
+#include "moc_AlarmDialog.cpp"

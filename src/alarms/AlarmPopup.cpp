@@ -362,3 +362,5 @@ void AlarmPopup::snooze()
 }
 
 } // namespace horalume
+
+#include "moc_AlarmPopup.cpp"

@@ -244,3 +244,5 @@ QPointer<AlarmPopup> AlarmService::openPopup(int n, const QString& noteLine)
 }
 
 } // namespace horalume
+
+#include "moc_AlarmService.cpp"

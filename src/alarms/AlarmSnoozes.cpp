@@ -96,3 +96,5 @@ void AlarmSnoozes::store(int alarm, const QString& text)
 }
 
 } // namespace horalume
+
+#include "moc_AlarmSnoozes.cpp"

@@ -35,3 +35,5 @@ void AlarmSwitches::toggle(int alarm)
 }
 
 } // namespace horalume
+
+#include "moc_AlarmSwitches.cpp"

@@ -71,3 +71,5 @@ bool SessionExit::start(ExitCommand command)
 }
 
 } // namespace horalume
+
+#include "moc_SessionExit.cpp"

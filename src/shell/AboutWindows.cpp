@@ -253,3 +253,5 @@ frmAbout* ShowAbout(const AboutConfig& config, const QDate& today, Shell* shell,
 }
 
 } // namespace horalume
+
+#include "moc_AboutWindows.cpp"

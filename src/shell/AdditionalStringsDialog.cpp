@@ -215,3 +215,5 @@ bool EditAdditionalStrings(QWidget* parent, const QString& stringsFilePath, Wind
 }
 
 } // namespace horalume
+
+#include "moc_AdditionalStringsDialog.cpp"

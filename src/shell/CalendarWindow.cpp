@@ -112,3 +112,5 @@ frmCalendar* ShowCalendar(const QDate& today, int weekPre, WindowOpenFlags* flag
 }
 
 } // namespace horalume
+
+#include "moc_CalendarWindow.cpp"

@@ -127,3 +127,5 @@ ClassPicker* ShowClassPicker(WindowSystem& windows, WindowOpenFlags* flags, QWid
 }
 
 } // namespace horalume
+
+#include "moc_ClassPicker.cpp"

@@ -439,3 +439,5 @@ PreferencesDialog* ShowPreferences(PreferencesServices services)
 }
 
 } // namespace horalume
+
+#include "moc_PreferencesDialog.cpp"

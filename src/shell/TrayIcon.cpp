@@ -77,3 +77,5 @@ void TrayIcon::remove()
 }
 
 } // namespace horalume
+
+#include "moc_TrayIcon.cpp"

@@ -141,3 +141,5 @@ void TrayMenu::setEndSessionVisible(bool visible)
 }
 
 } // namespace horalume
+
+#include "moc_TrayMenu.cpp"

@@ -392,3 +392,5 @@ bool TrayProgram::openAdditionalStrings(QWidget* parent)
 }
 
 } // namespace horalume
+
+#include "moc_TrayProgram.cpp"

@@ -278,3 +278,5 @@ void TrayShell::forceForeground(QWidget* window)
 }
 
 } // namespace horalume
+
+#include "moc_TrayShell.cpp"

@@ -100,3 +100,5 @@ void WindowOpenFlags::report(Flag flag)
 }
 
 } // namespace horalume
+
+#include "moc_WindowOpenFlags.cpp"

@@ -136,3 +136,5 @@ void DBusAlarmNotifier::notificationClosed(uint id, uint /*reason*/, const QDBus
 }
 
 } // namespace horalume
+
+#include "moc_DBusAlarmNotifier.cpp"

@@ -114,7 +114,7 @@ void DesignGridLayout::addWidget(QWidget* widget, const QRect& place, std::optio
 
 void DesignGridLayout::addItem(QLayoutItem* item)
 {
-    entries_.append({item, QRect()});
+    entries_.append({item, QRect(), std::nullopt});
     invalidate();
 }
 
@@ -285,3 +285,5 @@ DesignGridLayout::Plan DesignGridLayout::makePlan() const
 }
 
 } // namespace horalume
+
+#include "moc_DesignGridLayout.cpp"

@@ -50,3 +50,5 @@ std::optional<QImage> ImageFromZPixmap(const uchar* data, qsizetype length, int 
 }
 
 } // namespace horalume
+
+#include "moc_DesktopWallpaper.cpp"

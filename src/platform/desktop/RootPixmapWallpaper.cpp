@@ -148,3 +148,5 @@ bool RootPixmapWallpaper::nativeEventFilter(const QByteArray& eventType, void* m
 }
 
 } // namespace horalume
+
+#include "moc_RootPixmapWallpaper.cpp"

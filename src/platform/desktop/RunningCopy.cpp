@@ -56,3 +56,5 @@ bool AskRunningCopyToOpenPreferences()
 }
 
 } // namespace horalume
+
+#include "moc_RunningCopy.cpp"

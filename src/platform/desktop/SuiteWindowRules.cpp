@@ -37,3 +37,5 @@ void InstallSuiteWindowRules(QApplication& app, const QIcon& icon)
 }
 
 } // namespace horalume
+
+#include "moc_SuiteWindowRules.cpp"

@@ -50,3 +50,5 @@ void TerminationSignals::readSignal()
 }
 
 } // namespace horalume
+
+#include "moc_TerminationSignals.cpp"

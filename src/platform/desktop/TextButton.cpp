@@ -24,3 +24,5 @@ QSize TextButton::minimumSizeHint() const
 }
 
 } // namespace horalume
+
+#include "moc_TextButton.cpp"

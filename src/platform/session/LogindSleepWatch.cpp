@@ -24,3 +24,5 @@ void LogindSleepWatch::prepareForSleep(bool start)
 }
 
 } // namespace horalume
+
+#include "moc_LogindSleepWatch.cpp"
