@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-wayland libqt6svg6 libgl-dev
   libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev
   libsndfile1-dev libpulse-dev libbenchmark-dev
