@@ -12,10 +12,10 @@
 #include "alarms/AlarmTickPace.h"
 #include "core/ClockSettings.h"
 #include "platform/SessionControl.h"
-#include "platform/Shell.h"
+#include "platform/Launcher.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
-#include "platform/desktop/DesktopSystemInfo.h"
+#include "platform/posix/DesktopSystemInfo.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -36,9 +36,10 @@ public:
     void stop(SoundId) override {}
     bool isPlaying(SoundId) override { return false; }
     SoundId beep() override { return SoundId(++plays); }
+    QStringList fileExtensions() override { return {}; }
 };
 
-class QuietShell final : public Shell {
+class QuietLauncher final : public Launcher {
 public:
     bool openAddress(const QString&) override { return true; }
     bool openDocument(const QString&) override { return true; }
@@ -68,7 +69,7 @@ public:
 
 struct Scene {
     QuietSound sound;
-    QuietShell shell;
+    QuietLauncher launcher;
     QuietSession session;
     StillClock clock;
     ClockSettings settings;
@@ -94,7 +95,7 @@ void BM_AlarmCheckerTick(benchmark::State& state)
 {
     Scene s;
     int refreshes = 0;
-    AlarmChecker checker(s.table, s.switches, s.sound, s.shell, s.session, s.clock, 1,
+    AlarmChecker checker(s.table, s.switches, s.sound, s.launcher, s.session, s.clock, 1,
                          [&]() -> const ClockSettings& { return s.settings; },
                          AlarmChecker::Hooks{{}, [&] { ++refreshes; }});
     for (auto _ : state)
@@ -108,7 +109,7 @@ BENCHMARK(BM_AlarmCheckerTick);
 void BM_AlarmServiceTick(benchmark::State& state)
 {
     Scene s;
-    AlarmService service(s.sound, s.shell, s.session, s.clock, 1, s.settings);
+    AlarmService service(s.sound, s.launcher, s.session, s.clock, 1, s.settings);
     for (int n = 1; n <= 5; ++n) {
         service.record(n) = s.table.Record(n);
         service.switches().setOn(n, true, false);
@@ -128,7 +129,7 @@ void BM_AlarmServiceTickWithSnoozes(benchmark::State& state)
     QTemporaryDir config; // the snoozes are stored: not in the user's settings
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     Scene s;
-    AlarmService service(s.sound, s.shell, s.session, s.clock, 1, s.settings);
+    AlarmService service(s.sound, s.launcher, s.session, s.clock, 1, s.settings);
     for (int n = 1; n <= 5; ++n) {
         service.record(n) = s.table.Record(n);
         service.switches().setOn(n, true, false);
@@ -149,7 +150,7 @@ void BM_TickLandsAfterTheHalfSecond(benchmark::State& state)
 {
     Scene s;
     DesktopSystemInfo clock;
-    AlarmService service(s.sound, s.shell, s.session, clock, 1, s.settings);
+    AlarmService service(s.sound, s.launcher, s.session, clock, 1, s.settings);
     QEventLoop loop;
     qint64 landedMs = -1;
     QObject::connect(&service, &AlarmService::trayRefresh, [&] {

@@ -5,7 +5,7 @@
 //   pulseaudio -n --daemonize=no --exit-idle-time=-1 -F <(echo load-module module-null-sink; \
 //       echo load-module module-native-protocol-unix socket=/tmp/bench-pulse) &
 //   PULSE_SERVER=unix:/tmp/bench-pulse build/bench/bench_sound_start
-#include "platform/sound/PulseSound.h"
+#include "platform/pulse/PulseSound.h"
 
 #include <QFile>
 #include <QTemporaryDir>

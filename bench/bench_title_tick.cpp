@@ -19,7 +19,7 @@
 #include "FullClockSettings.h"
 #include "core/ClockText.h"
 #include "core/TitleEngine.h"
-#include "platform/WindowSystemTitleWindows.h"
+#include "app/WindowSystemTitleWindows.h"
 #include "platform/x11/X11WindowSystem.h"
 
 #include <QCoreApplication>
@@ -184,13 +184,13 @@ struct Clock {
                        }};
     Clock()
     {
-        titleWindows.reportTo(engine, [this] { engine.Tick(); }, {});
+        titleWindows.reportTo(engine, [this] { engine.tick(); }, {});
     }
-    ~Clock() { engine.GiveTitleBack(); }
+    ~Clock() { engine.giveTitleBack(); }
 
     bool stamps(WindowId window) const
     {
-        return engine.StampedWnd == window && !engine.LastWrittenTitle.isEmpty();
+        return engine.stampedWindow() == window && !engine.lastWrittenTitle().isEmpty();
     }
     // Runs the event loop until the clock stamps `window`; false after 5 s.
     bool waitUntilStamped(WindowId window)
@@ -215,20 +215,20 @@ void BM_TitleTick(benchmark::State& state)
     }
     const QString ownTitle = windows.title(g_bench.target);
     // The first tick reads the active window and keeps its own title: not what runs once a second.
-    clock.engine.Tick();
+    clock.engine.tick();
     if (!clock.stamps(g_bench.target)) {
         state.SkipWithError("the test window is not the active one, or it is not eligible for the clock");
         return;
     }
     const quint64 tripsBefore = windows.roundTrips();
     for (auto _ : state)
-        clock.engine.Tick();
+        clock.engine.tick();
     const quint64 trips = windows.roundTrips() - tripsBefore;
 
     const QString written = windows.title(g_bench.target);
-    const bool stamped = clock.stamps(g_bench.target) && written == clock.engine.LastWrittenTitle
+    const bool stamped = clock.stamps(g_bench.target) && written == clock.engine.lastWrittenTitle()
         && written.endsWith(clock.clockText.ClockText);
-    clock.engine.GiveTitleBack();
+    clock.engine.giveTitleBack();
     // Reading the title back also waits until the server has taken the give-back: a client that ends
     // right after its last requests can lose them (the X server closes a hung-up connection without
     // reading what is still queued on it).
@@ -256,7 +256,7 @@ void BM_FocusChange(benchmark::State& state)
     const QString targetTitle = windows.title(g_bench.target);
     const QString otherTitle = windows.title(g_bench.other);
     Clock clock;
-    clock.engine.Tick();
+    clock.engine.tick();
     if (!windows.reportsActiveWindowChanges() || !clock.stamps(g_bench.target)) {
         state.SkipWithError("no focus events to follow, or the first window is not stamped");
         return;
@@ -273,7 +273,7 @@ void BM_FocusChange(benchmark::State& state)
         trips += windows.roundTrips() - before;
         next = next == g_bench.other ? g_bench.target : g_bench.other;
     }
-    clock.engine.GiveTitleBack();
+    clock.engine.giveTitleBack();
     if (windows.title(g_bench.target) != targetTitle || windows.title(g_bench.other) != otherTitle) {
         state.SkipWithError("a window did not get its own title back");
         return;

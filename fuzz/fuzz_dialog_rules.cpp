@@ -9,8 +9,8 @@
 #include "alarms/SnoozeRules.h"
 #include "core/ClockSettings.h"
 #include "core/Startup.h"
-#include "shell/AlarmCaptions.h"
-#include "shell/PreferencesRules.h"
+#include "tray/AlarmCaptions.h"
+#include "dialogs/PreferencesRules.h"
 
 #include <cstdlib>
 #include <utility>

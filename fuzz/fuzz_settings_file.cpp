@@ -19,8 +19,8 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
-#include "platform/desktop/SystemColours.h"
-#include "shell/AlarmCaptions.h"
+#include "ui/SystemColours.h"
+#include "tray/AlarmCaptions.h"
 
 #include <QDir>
 #include <QFile>

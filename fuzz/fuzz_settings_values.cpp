@@ -11,7 +11,7 @@
 #include "alarms/SnoozeRules.h"
 #include "core/ClockSettings.h"
 #include "core/SettingsSchema.h"
-#include "platform/desktop/SystemColours.h"
+#include "ui/SystemColours.h"
 
 #include <algorithm>
 #include <cmath>

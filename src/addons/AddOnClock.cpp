@@ -1,7 +1,7 @@
-#include "AddOnClock.h"
+#include "addons/AddOnClock.h"
 
-#include "ClockSettings.h"
-#include "ClockText.h"
+#include "core/ClockSettings.h"
+#include "core/ClockText.h"
 
 namespace horalume {
 

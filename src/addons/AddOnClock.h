@@ -1,5 +1,5 @@
 #pragma once
-#include "AddOnConfig.h"
+#include "addons/AddOnConfig.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "AddOnConfig.h"
+#include "addons/AddOnConfig.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "SettingsSchema.h"
+#include "core/SettingsSchema.h"
 
 #include <QString>
 #include <array>

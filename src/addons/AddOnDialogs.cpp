@@ -1,4 +1,4 @@
-#include "AddOnDialogs.h"
+#include "addons/AddOnDialogs.h"
 
 #include <QColorDialog>
 #include <QFontDialog>

@@ -1,5 +1,5 @@
 #pragma once
-#include "LabelFont.h"
+#include "addons/LabelFont.h"
 
 #include <QColor>
 #include <memory>
@@ -10,7 +10,8 @@ class QFontDialog;
 
 namespace horalume {
 
-// The font and colour dialogs of the popup menu, behind an interface so that tests answer them.
+// The font and colour dialogs of the popup menu: the menu decides what to do with the answer, the dialogs
+// only ask.
 class AddOnDialogs {
 public:
     virtual ~AddOnDialogs() = default;

@@ -1,6 +1,6 @@
-#include "AddOnIcon.h"
+#include "addons/AddOnIcon.h"
 
-#include "shell/RenderedIcon.h"
+#include "ui/RenderedIcon.h"
 
 namespace horalume {
 

@@ -1,4 +1,4 @@
-#include "ClockGeometry.h"
+#include "addons/ClockGeometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ClockLabel.h"
+#include "addons/ClockLabel.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

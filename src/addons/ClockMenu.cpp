@@ -1,9 +1,9 @@
-#include "ClockMenu.h"
+#include "addons/ClockMenu.h"
 
-#include "AddOnDialogs.h"
-#include "ClockGeometry.h"
-#include "ClockWindow.h"
-#include "platform/desktop/SystemColours.h"
+#include "addons/AddOnDialogs.h"
+#include "addons/ClockGeometry.h"
+#include "addons/ClockWindow.h"
+#include "ui/SystemColours.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -48,7 +48,7 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
     auto addCommand = [&](int index, const QString& caption) {
         QAction* action = new QAction(caption, mnuPopUp_);
         tag(action, item, index);
-        connect(action, &QAction::triggered, this, [this, index] { mnuPopUpItem_Click(index); });
+        connect(action, &QAction::triggered, this, [this, index] { popupMenuItemChosen(index); });
         mnuPopUp_->addAction(action);
     };
     auto addSeparator = [&](int index) {
@@ -76,7 +76,7 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
         action->setCheckable(true);
         action->setChecked(checked && *checked == position.menuIndex);
         const int index = position.menuIndex;
-        connect(action, &QAction::triggered, this, [this, index] { mnuPositionItem_Click(index); });
+        connect(action, &QAction::triggered, this, [this, index] { positionItemChosen(index); });
         positions->addAction(action);
     }
 
@@ -110,7 +110,7 @@ void ClockMenu::popup(const QPoint& globalPos)
         mnuPopUp_->popup(globalPos);
 }
 
-void ClockMenu::mnuPopUpItem_Click(int index)
+void ClockMenu::popupMenuItemChosen(int index)
 {
     switch (index) {
     case About:
@@ -124,7 +124,7 @@ void ClockMenu::mnuPopUpItem_Click(int index)
     }
 }
 
-void ClockMenu::mnuPositionItem_Click(int index)
+void ClockMenu::positionItemChosen(int index)
 {
     const auto name = PositionName(index);
     if (!name)

@@ -29,8 +29,8 @@ public:
 
     void popup(const QPoint& globalPos);
 
-    void mnuPopUpItem_Click(int index);
-    void mnuPositionItem_Click(int index);
+    void popupMenuItemChosen(int index);
+    void positionItemChosen(int index);
 
 private:
     void changeFont();

@@ -1,13 +1,14 @@
-#include "ClockWindow.h"
+#include "addons/ClockWindow.h"
 
-#include "AboutWindows.h"
+#include "ui/AboutWindows.h"
 
-#include "ClockLabel.h"
-#include "ClockMenu.h"
-#include "SystemInfo.h"
-#include "platform/desktop/DesktopWallpaper.h"
-#include "platform/desktop/DesktopWindowHints.h"
-#include "platform/desktop/SystemColours.h"
+#include "addons/ClockLabel.h"
+#include "addons/ClockMenu.h"
+#include "platform/SystemInfo.h"
+#include "addons/ClockBackground.h"
+#include "platform/DesktopWallpaper.h"
+#include "ui/WindowHints.h"
+#include "ui/SystemColours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -272,7 +273,7 @@ void ClockWindow::showAbout()
     about_ = ShowAbout(AddOnAboutConfig(config_.title), clock_.currentLocalDateTime().date(), nullptr, nullptr);
 }
 
-frmAbout* ClockWindow::aboutBox() const
+AboutWindow* ClockWindow::aboutBox() const
 {
     return about_;
 }

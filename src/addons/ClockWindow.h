@@ -1,8 +1,8 @@
 #pragma once
-#include "AddOnClock.h"
-#include "AddOnConfig.h"
-#include "ClockGeometry.h"
-#include "LabelFont.h"
+#include "addons/AddOnClock.h"
+#include "addons/AddOnConfig.h"
+#include "addons/ClockGeometry.h"
+#include "addons/LabelFont.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -16,7 +16,7 @@ namespace horalume {
 class AddOnDialogs;
 class ClockLabel;
 class DesktopWallpaper;
-class frmAbout;
+class AboutWindow;
 class ClockMenu;
 class SystemInfo;
 
@@ -71,7 +71,7 @@ public:
 
     // Shows the About box not modal; a second call while it is open brings the same box forward.
     void showAbout();
-    frmAbout* aboutBox() const;
+    AboutWindow* aboutBox() const;
 
 signals:
     void ended();
@@ -103,7 +103,7 @@ private:
     qint32 textColour_ = AddOnKeys::DefaultFontColor;
     QString currentPosition_;
     QPointer<ClockMenu> clockMenu_;
-    QPointer<frmAbout> about_;
+    QPointer<AboutWindow> about_;
     bool ending_ = false;
     bool backgroundRefreshPending_ = false;
     QMetaObject::Connection screenGeometry_;

@@ -1,4 +1,4 @@
-#include "LabelFont.h"
+#include "addons/LabelFont.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "AlarmChecker.h"
+#include "alarms/AlarmChecker.h"
 
-#include "AlarmMoments.h"
-#include "AlarmSwitches.h"
+#include "alarms/AlarmMoments.h"
+#include "alarms/AlarmSwitches.h"
 #include "core/ClockSettings.h"
 #include "core/PatternMatch.h"
 #include "platform/Sound.h"
@@ -76,13 +76,13 @@ QString ChimeFileName(const QString& timeText, int soundTime)
     return {};
 }
 
-AlarmChecker::AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, Sound& sound, Shell& shell,
+AlarmChecker::AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, Sound& sound, Launcher& launcher,
                            SessionControl& session, SystemInfo& system, int waveDeviceCount,
                            std::function<const ClockSettings&()> settings, Hooks hooks)
     : alarms_(alarms)
     , switches_(switches)
     , sound_(sound)
-    , shell_(shell)
+    , launcher_(launcher)
     , session_(session)
     , system_(system)
     , waveDeviceCount_(waveDeviceCount)
@@ -98,7 +98,7 @@ ExecuteOutcome AlarmChecker::ExecuteEntry(int n, std::function<void(SoundId)> so
         return ExecuteOutcome::Done;
     const AlarmRecord& alarm = alarms_.Record(n);
     return horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter,
-                                  {sound_, shell_, sessionExit_, std::move(soundStarted)});
+                                  {sound_, launcher_, sessionExit_, std::move(soundStarted)});
 }
 
 AlarmChecker::TickOutcome AlarmChecker::tick()
@@ -166,7 +166,7 @@ AlarmChecker::TickOutcome AlarmChecker::runNext(std::shared_ptr<Firing> firing)
             soundStarted = [this, n](SoundId id) { hooks_.popupSound(n, id); };
         if (alarm.ExecuteOn() && !alarm.AlarmFile.isEmpty()
             && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter,
-                                      {sound_, shell_, sessionExit_, std::move(soundStarted)})
+                                      {sound_, launcher_, sessionExit_, std::move(soundStarted)})
                 == ExecuteOutcome::ExitCommandStarted)
             return TickOutcome::ExitRequested;
         if (firing->next >= firing->alarms.size())

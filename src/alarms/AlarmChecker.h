@@ -1,10 +1,10 @@
 #pragma once
-#include "AlarmMoments.h"
-#include "AlarmRecord.h"
-#include "ExecuteEntry.h"
-#include "SessionExit.h"
-#include "FireOnceGuard.h"
-#include "WallClockWatch.h"
+#include "alarms/AlarmMoments.h"
+#include "alarms/AlarmRecord.h"
+#include "alarms/ExecuteEntry.h"
+#include "alarms/SessionExit.h"
+#include "alarms/FireOnceGuard.h"
+#include "alarms/WallClockWatch.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,7 +19,7 @@ namespace horalume {
 
 class AlarmSwitches;
 class SessionControl;
-class Shell;
+class Launcher;
 class Sound;
 class SystemInfo;
 struct ClockSettings;
@@ -83,7 +83,7 @@ public:
 
     // settings gives the live clock settings ("Sound", "SoundTime", "TimeFormat"), read each tick so that
     // the preferences' OK takes effect from the next tick. waveDeviceCount is taken once, at start-up.
-    AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, Sound& sound, Shell& shell,
+    AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, Sound& sound, Launcher& launcher,
                  SessionControl& session, SystemInfo& system, int waveDeviceCount,
                  std::function<const ClockSettings&()> settings, Hooks hooks);
 
@@ -123,7 +123,7 @@ private:
     AlarmTable& alarms_;
     const AlarmSwitches& switches_;
     Sound& sound_;
-    Shell& shell_;
+    Launcher& launcher_;
     SessionControl& session_;
     SystemInfo& system_;
     int waveDeviceCount_;

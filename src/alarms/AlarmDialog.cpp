@@ -1,17 +1,18 @@
-#include "AlarmDialog.h"
+#include "alarms/AlarmDialog.h"
 
-#include "AlarmService.h"
-#include "CentredShow.h"
-#include "PopupGeometry.h"
+#include "ui/FrameCaption.h"
+
+#include "alarms/AlarmService.h"
+#include "ui/WindowPlacement.h"
+#include "alarms/PopupGeometry.h"
 #include "core/FieldText.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "core/WeekdayLetters.h"
 #include "platform/SessionControl.h"
-#include "platform/desktop/DesignGridLayout.h"
-#include "platform/desktop/DesktopWindowHints.h"
-#include "platform/desktop/TextButton.h"
-#include "platform/sound/PulseSound.h"
+#include "ui/DesignGridLayout.h"
+#include "ui/WindowHints.h"
+#include "ui/TextButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,8 +40,6 @@ namespace {
 constexpr int DialogWidth = 4005;
 constexpr int DialogHeight = 3675;
 const QRect FrameTwips(105, 105, 3795, 3060);
-// The frame caption's dark blue (0x00C00000 in the program's blue-green-red notation).
-const QColor FrameCaptionBlue(0, 0, 0xC0);
 
 
 QRect At(int left, int top, int width, int height)
@@ -187,21 +186,7 @@ void AlarmDialog::buildControls()
     okButton_ = MakeButton(this, "OKButton", QCoreApplication::translate("AlarmDialog", "&OK"), At(2100, 3255, 855, 330));
     cancelButton_ = MakeButton(this, "CancelButton", QCoreApplication::translate("AlarmDialog", "&Cancel"), At(3045, 3255, 855, 330));
 
-    // Only the frame's caption is dark blue: the style draws a group box title in the Text colour, so the
-    // controls inside get the dialog's own colours back.
-    QPalette own = palette();
-    // Roles set explicitly, so the controls do not take them over from the frame.
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            own.setColor(group, role, own.color(group, role));
-    QPalette blue = own;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
-            blue.setColor(group, role, FrameCaptionBlue);
-    frame_->setPalette(blue);
-    for (QWidget* child : frame_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->objectName() != QLatin1String("Picture1"))
-            child->setPalette(own);
+    ColourFrameCaption(frame_);
 
     // The Execute field's line edit passes its focus on to the combo box, so the combo box is watched.
     for (QWidget* field : {static_cast<QWidget*>(textText_), static_cast<QWidget*>(pictureText_),
@@ -345,7 +330,7 @@ QString AlarmDialog::chooseFile(AlarmFileKind kind, const QString& current)
 {
     if (services_.chooseFile)
         return services_.chooseFile(kind, current);
-    return OpenAlarmFileDialog(this, kind, current);
+    return OpenAlarmFileDialog(this, kind, current, services_.actions.sound.fileExtensions());
 }
 
 void AlarmDialog::choosePicture()
@@ -480,10 +465,11 @@ bool ProgramsOnlyFilter::filterAcceptsRow(int row, const QModelIndex& parent) co
     return info.isDir() || info.isExecutable();
 }
 
-void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString& current)
+void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString& current,
+                          const QStringList& soundExtensions)
 {
     const bool picture = kind == AlarmFileKind::Picture;
-    const QList<FileFilter> filters = picture ? PictureFileFilters() : ExecuteFileFilters(SoundFileExtensions());
+    const QList<FileFilter> filters = picture ? PictureFileFilters() : ExecuteFileFilters(soundExtensions);
     dialog.setWindowTitle(picture ? QCoreApplication::translate("AlarmDialog", "Horalume - Choose a Picture")
                                   : QCoreApplication::translate("AlarmDialog", "Horalume - Choose the File to Execute"));
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
@@ -515,10 +501,11 @@ void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString
         dialog.setDirectory(QDir::home());
 }
 
-QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& current)
+QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& current,
+                            const QStringList& soundExtensions)
 {
     QFileDialog dialog(parent);
-    SetUpAlarmFileDialog(dialog, kind, current);
+    SetUpAlarmFileDialog(dialog, kind, current, soundExtensions);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

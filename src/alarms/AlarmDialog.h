@@ -1,6 +1,6 @@
 #pragma once
-#include "AlarmDialogRules.h"
-#include "ExecuteEntry.h"
+#include "alarms/AlarmDialogRules.h"
+#include "alarms/ExecuteEntry.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -21,9 +21,8 @@ class AlarmService;
 // Which file the "..." buttons choose.
 enum class AlarmFileKind { Picture, Execute };
 
-// What the alarm dialog needs beyond the alarms. The two last are left empty for the real thing: a
-// message box titled "Horalume" over the dialog, and the program's own open-file dialog; tests put
-// recorders there.
+// What the alarm dialog needs beyond the alarms. The two last, left empty, are a message box titled
+// "Horalume" over the dialog and the program's own open-file dialog.
 struct AlarmDialogServices {
     // The Test button runs the entry through these, as the checker does.
     EntryActions actions;
@@ -107,7 +106,8 @@ private:
 
 // The program's open-file dialog for the picture or the Execute entry; starts in the folder of `current`
 // when there is one. Returns the chosen path as chosen, empty when cancelled.
-QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& current);
+QString OpenAlarmFileDialog(QWidget* parent, AlarmFileKind kind, const QString& current,
+                            const QStringList& soundExtensions);
 // Lists, while active, only folders and the files the user may run.
 class ProgramsOnlyFilter : public QSortFilterProxyModel {
     Q_OBJECT
@@ -123,6 +123,7 @@ private:
 };
 
 // Its title, filters and start folder, set on a dialog that is not shown yet.
-void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString& current);
+void SetUpAlarmFileDialog(QFileDialog& dialog, AlarmFileKind kind, const QString& current,
+                          const QStringList& soundExtensions);
 
 } // namespace horalume

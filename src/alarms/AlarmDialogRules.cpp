@@ -1,10 +1,10 @@
-#include "AlarmDialogRules.h"
+#include "alarms/AlarmDialogRules.h"
 
-#include "ExecuteEntry.h"
+#include "alarms/ExecuteEntry.h"
 
 #include "core/PatternMatch.h"
 #include "core/SettingsSchema.h"
-#include "platform/desktop/ShellEntries.h"
+#include "core/EntryArguments.h"
 
 #include <QCoreApplication>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #pragma once
-#include "AlarmRecord.h"
-#include "SessionExit.h"
+#include "alarms/AlarmRecord.h"
+#include "alarms/SessionExit.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "AlarmMoments.h"
+#include "alarms/AlarmMoments.h"
 
-#include "AlarmChecker.h"
-#include "AlarmSwitches.h"
+#include "alarms/AlarmChecker.h"
+#include "alarms/AlarmSwitches.h"
 
 #include <QCoreApplication>
 #include <QTimeZone>

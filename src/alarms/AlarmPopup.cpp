@@ -1,12 +1,12 @@
-#include "AlarmPopup.h"
+#include "alarms/AlarmPopup.h"
 
-#include "AlarmRecord.h"
-#include "AlarmSwitches.h"
+#include "alarms/AlarmRecord.h"
+#include "alarms/AlarmSwitches.h"
 #include "core/ClockText.h"
-#include "platform/desktop/DesignGridLayout.h"
-#include "platform/desktop/ShellEntries.h"
-#include "platform/desktop/SuiteWindowRules.h"
-#include "platform/desktop/TextButton.h"
+#include "ui/DesignGridLayout.h"
+#include "core/EntryArguments.h"
+#include "ui/SuiteWindowRules.h"
+#include "ui/TextButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

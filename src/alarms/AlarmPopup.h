@@ -1,7 +1,7 @@
 #pragma once
-#include "PopupGeometry.h"
+#include "alarms/PopupGeometry.h"
 #include "platform/AlarmNotifier.h"
-#include "SnoozeRules.h"
+#include "alarms/SnoozeRules.h"
 
 #include <QDialog>
 #include <QIcon>

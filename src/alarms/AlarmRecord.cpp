@@ -1,6 +1,6 @@
-#include "AlarmRecord.h"
+#include "alarms/AlarmRecord.h"
 
-#include "AlarmSwitches.h"
+#include "alarms/AlarmSwitches.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 

@@ -1,7 +1,7 @@
-#include "AlarmService.h"
+#include "alarms/AlarmService.h"
 
-#include "AlarmMoments.h"
-#include "PopupNotification.h"
+#include "alarms/AlarmMoments.h"
+#include "alarms/PopupNotification.h"
 #include "core/ClockSettings.h"
 #include "platform/SystemInfo.h"
 
@@ -22,14 +22,14 @@ void ShowExitRefusal(const QString& message)
 }
 } // namespace
 
-AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
+AlarmService::AlarmService(Sound& sound, Launcher& launcher, SessionControl& session, SystemInfo& system,
                            int waveDeviceCount, std::function<const ClockSettings&()> settings,
                            QObject* parent)
     : QObject(parent)
     , settings_(std::move(settings))
     , system_(system)
     , sound_(sound)
-    , checker_(table_, switches_, sound, shell, session, system, waveDeviceCount, settings_,
+    , checker_(table_, switches_, sound, launcher, session, system, waveDeviceCount, settings_,
                AlarmChecker::Hooks{[this](int n, const QDateTime& missedAt) { showPopup(n, missedAt); },
                                    [this] { emit trayRefresh(); },
                                    [this](int ms, std::function<void()> then) { runLater(ms, std::move(then)); },
@@ -53,9 +53,9 @@ AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, 
     connect(&snoozes_, &AlarmSnoozes::changed, this, &AlarmService::refreshNextAlarm);
 }
 
-AlarmService::AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
+AlarmService::AlarmService(Sound& sound, Launcher& launcher, SessionControl& session, SystemInfo& system,
                            int waveDeviceCount, const ClockSettings& settings, QObject* parent)
-    : AlarmService(sound, shell, session, system, waveDeviceCount,
+    : AlarmService(sound, launcher, session, system, waveDeviceCount,
                    [s = &settings]() -> const ClockSettings& { return *s; }, parent)
 {
 }

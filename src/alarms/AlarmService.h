@@ -1,10 +1,10 @@
 #pragma once
-#include "AlarmChecker.h"
-#include "AlarmPopup.h"
-#include "AlarmRecord.h"
-#include "AlarmSnoozes.h"
-#include "AlarmSwitches.h"
-#include "AlarmTickPace.h"
+#include "alarms/AlarmChecker.h"
+#include "alarms/AlarmPopup.h"
+#include "alarms/AlarmRecord.h"
+#include "alarms/AlarmSnoozes.h"
+#include "alarms/AlarmSwitches.h"
+#include "alarms/AlarmTickPace.h"
 
 #include <QIcon>
 #include <QObject>
@@ -17,7 +17,7 @@ namespace horalume {
 
 struct ClockSettings;
 
-// The alarms and chimes of the main program, for its main form.
+// The alarms and chimes of the tray program.
 //
 //   AlarmService alarms(sound, shell, session, system, sound.deviceCount(), clockSettings, this);
 //   alarms.load();                       // once at start-up, after the clock settings were read
@@ -64,11 +64,11 @@ struct ClockSettings;
 class AlarmService : public QObject {
     Q_OBJECT
 public:
-    AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
+    AlarmService(Sound& sound, Launcher& launcher, SessionControl& session, SystemInfo& system,
                  int waveDeviceCount, std::function<const ClockSettings&()> settings,
                  QObject* parent = nullptr);
     // settings must outlive the service.
-    AlarmService(Sound& sound, Shell& shell, SessionControl& session, SystemInfo& system,
+    AlarmService(Sound& sound, Launcher& launcher, SessionControl& session, SystemInfo& system,
                  int waveDeviceCount, const ClockSettings& settings, QObject* parent = nullptr);
 
     // Reads the five alarms and their switches from the store (start-up, once).

@@ -1,7 +1,7 @@
-#include "AlarmSnoozes.h"
+#include "alarms/AlarmSnoozes.h"
 
-#include "AlarmRecord.h"
-#include "AlarmSwitches.h"
+#include "alarms/AlarmRecord.h"
+#include "alarms/AlarmSwitches.h"
 #include "core/SettingsSchema.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "SnoozeRules.h"
+#include "alarms/SnoozeRules.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "AlarmSwitches.h"
+#include "alarms/AlarmSwitches.h"
 
 #include "core/SettingsSchema.h"
 

@@ -1,4 +1,4 @@
-#include "AlarmTickPace.h"
+#include "alarms/AlarmTickPace.h"
 
 namespace horalume {
 

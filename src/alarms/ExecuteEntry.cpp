@@ -1,9 +1,9 @@
-#include "ExecuteEntry.h"
+#include "alarms/ExecuteEntry.h"
 
-#include "SessionExit.h"
+#include "alarms/SessionExit.h"
 #include "core/PatternMatch.h"
-#include "platform/desktop/ShellEntries.h"
-#include "platform/Shell.h"
+#include "core/EntryArguments.h"
+#include "platform/Launcher.h"
 #include "platform/Sound.h"
 
 #include <QDir>
@@ -44,7 +44,7 @@ ExecuteOutcome ExecuteEntry(const QString& enteredEntry, const QString& paramete
     bool handedOver = true;
     if (IsAddressEntry(entry)) {
         // An address takes no parameters of its own; they are part of the address if the user wants any.
-        handedOver = actions.shell.openAddress(entry);
+        handedOver = actions.launcher.openAddress(entry);
     } else if (!EntryFileExists(entry)) {
         handedOver = false;
     } else if (actions.sound.isSoundFile(entry)) {
@@ -52,9 +52,9 @@ ExecuteOutcome ExecuteEntry(const QString& enteredEntry, const QString& paramete
         if (actions.soundStarted)
             actions.soundStarted(id);
     } else if (IsProgramFile(entry)) {
-        handedOver = actions.shell.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory());
+        handedOver = actions.launcher.startProgram(entry, SplitParameters(parameters), EntryWorkingDirectory());
     } else {
-        handedOver = actions.shell.openDocument(entry);
+        handedOver = actions.launcher.openDocument(entry);
     }
     if (!handedOver)
         actions.sound.beep();

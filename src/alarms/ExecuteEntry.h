@@ -7,7 +7,7 @@
 namespace horalume {
 
 class SessionExit;
-class Shell;
+class Launcher;
 class Sound;
 
 // What running an alarm's Execute entry led to.
@@ -19,7 +19,7 @@ enum class ExecuteOutcome {
 
 struct EntryActions {
     Sound& sound;
-    Shell& shell;
+    Launcher& launcher;
     SessionExit& sessionExit;
     // Told of the sound an entry started, for whoever may stop it later (a popup, the dialog's Test).
     std::function<void(SoundId)> soundStarted = {};
@@ -37,16 +37,16 @@ QString EntryWorkingDirectory();
 // execute bit on every file; a picture or a PDF among them is still a document.
 bool IsProgramFile(const QString& path);
 
-// Runs an Execute entry with its parameters:
+// Runs an Execute entry with its parameters (a leading "~" names the home folder):
 // - "@ShutDown", "@ReBoot", "@LogOff": when the session manager offers them, asks for the operation and
 //   answers ExitCommandStarted; otherwise ignored. While an earlier command still waits for its answer,
 //   a second one is ignored too.
-// Whether an entry is an address the desktop opens: "http:*", "https:*" or "mailto:*" (case-sensitive).
-bool IsAddressEntry(const QString& entry);
-
-// Working directory of programs started from an Execute entry: the user's home folder, where a program
-// that writes files of its own puts them where the user finds them (and may write at all).
-QString EntryWorkingDirectory();
+// - an address (IsAddressEntry): opened by the desktop; the parameters are not used.
+// - a missing file: a beep.
+// - a sound file: played, and told to soundStarted.
+// - a program (IsProgramFile): started with the parameters split into arguments (SplitParameters), in
+//   EntryWorkingDirectory(), never through a command shell.
+// - any other file: opened as a document.
 // A start or an open that the desktop refuses gives the same beep as a missing file; nothing else is
 // reported.
 ExecuteOutcome ExecuteEntry(const QString& entry, const QString& parameters, EntryActions actions);

@@ -1,4 +1,4 @@
-#include "FireOnceGuard.h"
+#include "alarms/FireOnceGuard.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "PopupGeometry.h"
+#include "alarms/PopupGeometry.h"
 
 #include <algorithm>
 #include <cmath>

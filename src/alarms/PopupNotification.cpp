@@ -1,6 +1,6 @@
-#include "PopupNotification.h"
+#include "alarms/PopupNotification.h"
 
-#include "AlarmPopup.h"
+#include "alarms/AlarmPopup.h"
 #include "platform/AlarmNotifier.h"
 
 #include <QPointer>

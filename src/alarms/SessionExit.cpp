@@ -1,4 +1,4 @@
-#include "SessionExit.h"
+#include "alarms/SessionExit.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "SnoozeRules.h"
+#include "alarms/SnoozeRules.h"
 
-#include "AlarmMoments.h"
-#include "ExecuteEntry.h"
+#include "alarms/AlarmMoments.h"
+#include "alarms/ExecuteEntry.h"
 #include "core/PatternMatch.h"
 #include "core/SettingsSchema.h"
 

@@ -1,4 +1,4 @@
-#include "WallClockWatch.h"
+#include "alarms/WallClockWatch.h"
 
 namespace horalume {
 

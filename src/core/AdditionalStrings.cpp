@@ -1,8 +1,8 @@
 // The additional-strings file: reading it for the clock and the dialog, and writing it from the dialog.
 
-#include "AdditionalStrings.h"
+#include "core/AdditionalStrings.h"
 
-#include "Startup.h"
+#include "core/Startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,43 +27,43 @@ constexpr qsizetype MaxLineBytes = qsizetype(MaxAdditionalStringLength) * 3;
 // bytes of each. Fed in pieces, so a file is read a block at a time and never held whole.
 class LineSplitter {
 public:
-    bool done() const { return m_lines.size() >= AdditionalStringCount; }
+    bool done() const { return lines_.size() >= AdditionalStringCount; }
 
     void feed(const char* data, qsizetype size)
     {
         for (qsizetype i = 0; i < size && !done(); ++i) {
             const char c = data[i];
-            if (m_afterCR) {
-                m_afterCR = false;
+            if (afterCR_) {
+                afterCR_ = false;
                 if (c == '\n')
                     continue; // the LF of a CR LF
             }
             if (c == '\r' || c == '\n') {
-                m_afterCR = c == '\r';
+                afterCR_ = c == '\r';
                 endLine();
                 continue;
             }
-            m_started = true;
-            if (m_current.size() < MaxLineBytes)
-                m_current.append(c);
+            started_ = true;
+            if (current_.size() < MaxLineBytes)
+                current_.append(c);
         }
     }
 
     // The end of the data: a last line without a line break still counts.
     QStringList finish()
     {
-        if (m_started && !done())
+        if (started_ && !done())
             endLine();
-        return m_lines;
+        return lines_;
     }
 
 private:
     void endLine()
     {
-        QByteArray bytes = std::exchange(m_current, {});
-        m_started = false;
+        QByteArray bytes = std::exchange(current_, {});
+        started_ = false;
         // A byte-order mark that an editor put in front of the file is not part of the first string.
-        if (m_lines.isEmpty() && bytes.startsWith("\xEF\xBB\xBF"))
+        if (lines_.isEmpty() && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         QString line = QString::fromUtf8(bytes); // bytes that are not UTF-8 become U+FFFD
         // Control characters would reach window titles (a NUL even splits one); a tab is kept.
@@ -74,13 +74,13 @@ private:
                 --cut; // never split a character in two
             line.truncate(cut);
         }
-        m_lines.append(line);
+        lines_.append(line);
     }
 
-    QStringList m_lines;
-    QByteArray m_current;
-    bool m_started = false;
-    bool m_afterCR = false;
+    QStringList lines_;
+    QByteArray current_;
+    bool started_ = false;
+    bool afterCR_ = false;
 };
 
 QString FolderOf(const QString& path)

@@ -1,5 +1,5 @@
 #pragma once
-#include "ClockText.h"
+#include "core/ClockText.h"
 
 #include <QByteArray>
 #include <QString>

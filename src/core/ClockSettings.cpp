@@ -1,7 +1,7 @@
-#include "ClockSettings.h"
+#include "core/ClockSettings.h"
 
-#include "PatternMatch.h"
-#include "SettingsSchema.h"
+#include "core/PatternMatch.h"
+#include "core/SettingsSchema.h"
 
 namespace horalume {
 

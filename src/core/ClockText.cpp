@@ -1,9 +1,9 @@
 // The clock text that the title clock writes behind a window's title once a second.
 
-#include "ClockText.h"
+#include "core/ClockText.h"
 
-#include "LocaleConventions.h"
-#include "PatternMatch.h"
+#include "core/LocaleConventions.h"
+#include "core/PatternMatch.h"
 
 #include <charconv>
 #include <cmath>

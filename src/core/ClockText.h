@@ -1,5 +1,5 @@
 #pragma once
-#include "ClockSettings.h"
+#include "core/ClockSettings.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -31,7 +31,7 @@ struct ClockTextState {
     qint16 PersIndex = 0;
 };
 
-// The instant being composed, injected so that tests compose for fixed moments.
+// The instant being composed: every part of one clock text is composed for one and the same moment.
 struct ClockInstant {
     QDateTime local; // local date and time
     QTime utc;       // UTC time of day

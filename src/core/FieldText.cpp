@@ -1,4 +1,4 @@
-#include "FieldText.h"
+#include "core/FieldText.h"
 
 namespace horalume {
 

@@ -1,4 +1,4 @@
-#include "LocalClock.h"
+#include "core/LocalClock.h"
 
 #include <cmath>
 

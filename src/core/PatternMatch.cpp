@@ -1,4 +1,4 @@
-#include "PatternMatch.h"
+#include "core/PatternMatch.h"
 
 #include <optional>
 #include <vector>

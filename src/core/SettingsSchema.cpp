@@ -1,6 +1,6 @@
-#include "SettingsSchema.h"
+#include "core/SettingsSchema.h"
 
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "SettingsStore.h"
+#include "core/SettingsStore.h"
 
-#include "IniText.h"
+#include "core/IniText.h"
 
 #include <QCoreApplication>
 #include <QDir>

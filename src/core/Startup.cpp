@@ -1,6 +1,6 @@
-#include "Startup.h"
+#include "core/Startup.h"
 
-#include "PatternMatch.h"
+#include "core/PatternMatch.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
-#include "ClockSettings.h"
-#include "SettingsSchema.h"
+#include "core/ClockSettings.h"
+#include "core/SettingsSchema.h"
 
 #include <QString>
 #include <QStringList>

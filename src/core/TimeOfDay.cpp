@@ -1,7 +1,7 @@
 // Time-of-day formatting and reading in the user's regional conventions.
 
-#include "ClockText.h"
-#include "LocaleConventions.h"
+#include "core/ClockText.h"
+#include "core/LocaleConventions.h"
 
 #include <vector>
 

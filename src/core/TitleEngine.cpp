@@ -1,6 +1,6 @@
-#include "TitleEngine.h"
+#include "core/TitleEngine.h"
 
-#include "PatternMatch.h"
+#include "core/PatternMatch.h"
 
 namespace horalume {
 
@@ -50,54 +50,54 @@ TitleEngine::TitleEngine(TitleWindows& windows, const ClockSettings& settings, C
 {
 }
 
-void TitleEngine::Tick()
+void TitleEngine::tick()
 {
     windows_.catchUp();
     if (!foregroundKnown_ || !windows_.followsActiveWindow()) {
-        ForegroundWnd = windows_.activeWindow();
-        foreground_ = ForegroundWnd != 0 ? windows_.facts(ForegroundWnd) : ForegroundFacts{};
+        foregroundWindow_ = windows_.activeWindow();
+        foreground_ = foregroundWindow_ != 0 ? windows_.facts(foregroundWindow_) : ForegroundFacts{};
         foregroundKnown_ = windows_.followsActiveWindow();
     }
-    if (ForegroundWnd == 0) {
+    if (foregroundWindow_ == 0) {
         giveBack();
         return;
     }
-    ForegroundClass = foreground_.className;
-    const bool ownWindow = !OwnClass.isEmpty() && ForegroundClass == OwnClass;
+    foregroundClass_ = foreground_.className;
+    const bool ownWindow = !ownClass_.isEmpty() && foregroundClass_ == ownClass_;
     if (foreground_.neverStampedKind || ownWindow
-        || !IsEligibleClass(ForegroundClass, PairviewClass, settings_.DisabledClasses)) {
+        || !IsEligibleClass(foregroundClass_, pairviewClass_, settings_.DisabledClasses)) {
         giveBack();
         return;
     }
-    if (ForegroundWnd != StampedWnd) {
+    if (foregroundWindow_ != stampedWindow_) {
         giveBack();
-        StampedWnd = ForegroundWnd;
-        CurrentTitle.clear();
-        SavedTitle.clear();
-        BaseTitle.clear();
-        LastWrittenTitle.clear();
+        stampedWindow_ = foregroundWindow_;
+        currentTitle_.clear();
+        savedTitle_.clear();
+        baseTitle_.clear();
+        lastWrittenTitle_.clear();
     }
-    CurrentTitle = foreground_.title;
-    if (CurrentTitle.isEmpty() || foreground_.titleTooLong) {
+    currentTitle_ = foreground_.title;
+    if (currentTitle_.isEmpty() || foreground_.titleTooLong) {
         // An application that blanks its title, or sets one too long to carry the clock, is left with it;
         // whatever of ours is still on the window goes.
         giveBack();
         return;
     }
     const QString clockText = compose_();
-    const BaseTitleDecision decision = DecideBaseTitle(CurrentTitle, SavedTitle, LastWrittenTitle);
-    SavedTitle = decision.savedTitle;
-    BaseTitle = decision.baseTitle;
-    const QString title = BaseTitle + clockText;
-    if (title == LastWrittenTitle && CurrentTitle == LastWrittenTitle)
+    const BaseTitleDecision decision = DecideBaseTitle(currentTitle_, savedTitle_, lastWrittenTitle_);
+    savedTitle_ = decision.savedTitle;
+    baseTitle_ = decision.baseTitle;
+    const QString title = baseTitle_ + clockText;
+    if (title == lastWrittenTitle_ && currentTitle_ == lastWrittenTitle_)
         return; // the window shows it already (a clock without seconds)
-    LastWrittenTitle = title;
-    windows_.setTitle(StampedWnd, LastWrittenTitle);
+    lastWrittenTitle_ = title;
+    windows_.setTitle(stampedWindow_, lastWrittenTitle_);
     // What the window shows now; a title the application sets from here on is reported.
-    foreground_.title = LastWrittenTitle;
+    foreground_.title = lastWrittenTitle_;
 }
 
-void TitleEngine::GiveTitleBack()
+void TitleEngine::giveTitleBack()
 {
     giveBack();
     windows_.stopFollowing();
@@ -108,39 +108,39 @@ void TitleEngine::giveBack()
 {
     // Nothing of ours is on the window before a write or after a give-back: there is nothing to give back,
     // and a title the application has set meanwhile is its own.
-    if (StampedWnd == 0 || LastWrittenTitle.isEmpty())
+    if (stampedWindow_ == 0 || lastWrittenTitle_.isEmpty())
         return;
-    windows_.giveTitleBack(StampedWnd);
-    LastWrittenTitle.clear();
+    windows_.giveTitleBack(stampedWindow_);
+    lastWrittenTitle_.clear();
     // The window side no longer follows a window given back: what it shows is read again when needed.
-    if (StampedWnd == ForegroundWnd)
+    if (stampedWindow_ == foregroundWindow_)
         foregroundKnown_ = false;
 }
 
-void TitleEngine::ForegroundMoved()
+void TitleEngine::foregroundMoved()
 {
     foregroundKnown_ = false;
 }
 
-void TitleEngine::TitleChanged(TitleWindowId window, const QString& title, bool titleTooLong)
+void TitleEngine::titleChanged(TitleWindowId window, const QString& title, bool titleTooLong)
 {
-    if (!foregroundKnown_ || window != ForegroundWnd)
+    if (!foregroundKnown_ || window != foregroundWindow_)
         return;
     foreground_.title = title;
     foreground_.titleTooLong = titleTooLong;
 }
 
-void TitleEngine::WindowClosed(TitleWindowId window)
+void TitleEngine::windowClosed(TitleWindowId window)
 {
-    if (window == StampedWnd) {
-        StampedWnd = 0;
-        CurrentTitle.clear();
-        SavedTitle.clear();
-        BaseTitle.clear();
-        LastWrittenTitle.clear();
+    if (window == stampedWindow_) {
+        stampedWindow_ = 0;
+        currentTitle_.clear();
+        savedTitle_.clear();
+        baseTitle_.clear();
+        lastWrittenTitle_.clear();
     }
-    if (window == ForegroundWnd) {
-        ForegroundWnd = 0;
+    if (window == foregroundWindow_) {
+        foregroundWindow_ = 0;
         foregroundKnown_ = false;
     }
 }

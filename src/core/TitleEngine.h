@@ -1,6 +1,6 @@
 #pragma once
-#include "ClockSettings.h"
-#include "ClockText.h"
+#include "core/ClockSettings.h"
+#include "core/ClockText.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -64,41 +64,49 @@ public:
 
     TitleEngine(TitleWindows& windows, const ClockSettings& settings, Composer composeClockText);
 
-    void setPairviewClass(const QString& pairviewClass) { PairviewClass = pairviewClass; }
+    void setPairviewClass(const QString& pairviewClass) { pairviewClass_ = pairviewClass; }
     // The class of this program's own windows (About, calendar, alarm popups): they never carry the clock.
-    void setOwnClass(const QString& ownClass) { OwnClass = ownClass; }
+    void setOwnClass(const QString& ownClass) { ownClass_ = ownClass; }
 
     // One tick of the clock.
-    void Tick();
+    void tick();
     // Gives the stamped window its saved title back when the clock stops (stopping, suspending, shutting
     // down). Only once: while nothing of ours is on the window there is nothing to give back.
-    void GiveTitleBack();
+    void giveTitleBack();
 
     // Reports from the window side. Another window may be active: the next tick reads it.
-    void ForegroundMoved();
+    void foregroundMoved();
     // The application retitled the window whose facts were read last.
-    void TitleChanged(TitleWindowId window, const QString& title, bool titleTooLong);
+    void titleChanged(TitleWindowId window, const QString& title, bool titleTooLong);
     // A window was closed: its id is forgotten, so nothing is ever written to it again (X reuses ids).
-    void WindowClosed(TitleWindowId window);
+    void windowClosed(TitleWindowId window);
 
-    // State, named as the rest of the program refers to it.
-    TitleWindowId ForegroundWnd = 0;
-    QString ForegroundClass;
-    TitleWindowId StampedWnd = 0;
-    QString CurrentTitle;
-    QString SavedTitle;
-    QString BaseTitle;
-    QString PairviewClass;
-    QString OwnClass;
-    QString LastWrittenTitle; // the exact text of our last write to StampedWnd
+    // The active window as the last tick knew it; 0 for none.
+    TitleWindowId foregroundWindow() const { return foregroundWindow_; }
+    // The window that carries the clock; 0 for none.
+    TitleWindowId stampedWindow() const { return stampedWindow_; }
+    // The title the stamped window is given back.
+    const QString& savedTitle() const { return savedTitle_; }
+    // The exact text of our last write to the stamped window.
+    const QString& lastWrittenTitle() const { return lastWrittenTitle_; }
 
 private:
     void giveBack();
 
+    TitleWindowId foregroundWindow_ = 0;
+    QString foregroundClass_;
+    TitleWindowId stampedWindow_ = 0;
+    QString currentTitle_;
+    QString savedTitle_;
+    QString baseTitle_;
+    QString pairviewClass_;
+    QString ownClass_;
+    QString lastWrittenTitle_;
+
     TitleWindows& windows_;
     const ClockSettings& settings_;
     Composer compose_;
-    ForegroundFacts foreground_; // facts of ForegroundWnd, kept while the window side reports changes
+    ForegroundFacts foreground_; // facts of foregroundWindow_, kept while the window side reports changes
     bool foregroundKnown_ = false;
 };
 

@@ -1,6 +1,6 @@
 // Week numbers by the three first-week rules, for any first day of the week.
 
-#include "ClockText.h"
+#include "core/ClockText.h"
 
 namespace horalume {
 

@@ -1,4 +1,4 @@
-#include "WeekdayLetters.h"
+#include "core/WeekdayLetters.h"
 
 #include <QCoreApplication>
 

@@ -1,17 +1,18 @@
 #pragma once
-#include "SessionControl.h"
-#include "Shell.h"
-#include "Sound.h"
-#include "SystemInfo.h"
-#include "WindowSystem.h"
+#include "platform/SessionControl.h"
+#include "platform/Launcher.h"
+#include "platform/Sound.h"
+#include "platform/SystemInfo.h"
+#include "platform/WindowSystem.h"
 
 namespace horalume {
 
-// Everything the main program reaches the system through, handed in at start so tests can give fakes.
+// Everything the main program reaches the system through, chosen by the program at start and handed in, so
+// the logic never reaches for a backend of its own.
 struct PlatformServices {
     WindowSystem& windows;
     Sound& sound;
-    Shell& shell;
+    Launcher& launcher;
     SessionControl& session;
     SystemInfo& system;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace horalume {
@@ -25,6 +26,8 @@ public:
     virtual bool isPlaying(SoundId id) = 0;
     // A short beep, started like a sound.
     virtual SoundId beep() = 0;
+    // The file name extensions (lower case, without the dot) of the sound formats this backend plays.
+    virtual QStringList fileExtensions() = 0;
 };
 
 } // namespace horalume

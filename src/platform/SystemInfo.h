@@ -5,8 +5,8 @@
 
 namespace horalume {
 
-// The clock and the places the programs live in, injected so that tests run at fixed instants and in
-// temporary folders.
+// The clock and the places the programs live in. The logic reads the time and its folders only through
+// here, never from the system itself.
 class SystemInfo {
 public:
     virtual ~SystemInfo() = default;

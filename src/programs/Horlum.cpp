@@ -3,21 +3,23 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "core/Startup.h"
-#include "platform/desktop/DBusAlarmNotifier.h"
-#include "platform/desktop/DesktopShell.h"
-#include "platform/desktop/DesktopSystemInfo.h"
-#include "platform/desktop/RunningCopy.h"
-#include "platform/desktop/TerminationSignals.h"
-#include "platform/desktop/WaylandSession.h"
-#include "platform/session/LogindSession.h"
-#include "platform/session/LogindSleepWatch.h"
-#include "platform/sound/PulseSound.h"
+#include "platform/dbus/DBusAlarmNotifier.h"
+#include "platform/xdg/XdgLauncher.h"
+#include "platform/posix/DesktopSystemInfo.h"
+#include "platform/dbus/RunningCopy.h"
+#include "platform/posix/TerminationSignals.h"
+#include "core/WaylandSession.h"
+#include "platform/logind/LogindSession.h"
+#include "platform/logind/LogindSleepWatch.h"
+#include "platform/pulse/PulseSound.h"
+#include "platform/x11/X11WindowHints.h"
 #include "platform/x11/X11WindowSystem.h"
-#include "platform/desktop/SuiteWindowRules.h"
-#include "shell/TrayIcon.h"
-#include "shell/TrayKind.h"
-#include "shell/TrayProgram.h"
-#include "shell/Translations.h"
+#include "ui/WindowHints.h"
+#include "ui/SuiteWindowRules.h"
+#include "tray/TrayIcon.h"
+#include "tray/TrayKind.h"
+#include "app/TrayProgram.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(ApplicationName);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallTranslations(app);
+    X11WindowHints windowHints;
+    UseOwnWindowHints(&windowHints);
     // Every window, message boxes included, carries the running clock's icon and stays off the taskbar.
     InstallSuiteWindowRules(app, TrayIcon::RunningIcon());
 
@@ -71,16 +75,17 @@ int main(int argc, char** argv)
     // Whatever ended the last run, no window keeps its clock past this start.
     windows->giveBackLeftoverTitles();
     std::unique_ptr<Sound> sound = CreatePulseSound();
-    std::unique_ptr<Shell> shell = CreateDesktopShell();
+    std::unique_ptr<Launcher> launcher = CreateXdgLauncher();
     std::unique_ptr<SessionControl> session = CreateLogindSession();
 
     // Alarm popups are announced through the desktop's notifications too (declared first: it outlives them).
     DBusAlarmNotifier notifier;
-    TrayProgram program(PlatformServices{*windows, *sound, *shell, *session, system});
-    program.PairviewClass = PairviewClassFor(PairviewFound(
+    TrayProgramConfig config;
+    config.pairviewClass = PairviewClassFor(PairviewFound(
         ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
-    program.StringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
-    program.WaylandSession = InWaylandSession();
+    config.stringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
+    config.waylandSession = InWaylandSession();
+    TrayProgram program(PlatformServices{*windows, *sound, *launcher, *session, system}, config);
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &program, &TrayProgram::quit);

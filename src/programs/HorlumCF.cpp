@@ -1,7 +1,7 @@
 // Calface: the desktop clock of Horalume that shows the date.
-#include "AddOnProgram.h"
+#include "programs/DesktopClockProgram.h"
 
 int main(int argc, char** argv)
 {
-    return horalume::RunAddOn(horalume::AddOn::Calface, argc, argv);
+    return horalume::RunDesktopClock(horalume::AddOn::Calface, argc, argv);
 }

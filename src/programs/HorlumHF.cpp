@@ -1,7 +1,7 @@
 // Horaface: the desktop clock of Horalume that shows the time.
-#include "AddOnProgram.h"
+#include "programs/DesktopClockProgram.h"
 
 int main(int argc, char** argv)
 {
-    return horalume::RunAddOn(horalume::AddOn::Horaface, argc, argv);
+    return horalume::RunDesktopClock(horalume::AddOn::Horaface, argc, argv);
 }

@@ -1,7 +1,7 @@
 // Twinface: the desktop clock of Horalume that shows the date and the time.
-#include "AddOnProgram.h"
+#include "programs/DesktopClockProgram.h"
 
 int main(int argc, char** argv)
 {
-    return horalume::RunAddOn(horalume::AddOn::Twinface, argc, argv);
+    return horalume::RunDesktopClock(horalume::AddOn::Twinface, argc, argv);
 }

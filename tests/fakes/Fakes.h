@@ -3,11 +3,11 @@
 // answer from plain data the test sets up.
 #include "platform/AlarmNotifier.h"
 #include "platform/SessionControl.h"
-#include "platform/Shell.h"
+#include "platform/Launcher.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/WindowSystem.h"
-#include "platform/desktop/DesktopWallpaper.h"
+#include "platform/DesktopWallpaper.h"
 
 #include <QMap>
 #include <QStringList>
@@ -97,6 +97,7 @@ public:
         ++beeps;
         return ++lastId_;
     }
+    QStringList fileExtensions() override { return {QStringLiteral("wav"), QStringLiteral("flac")}; }
     // The sound plays to its end.
     void finish(SoundId id) { playing_.removeAll(id); }
     SoundId lastId() const { return lastId_; }
@@ -106,7 +107,7 @@ private:
     SoundId lastId_ = 0;
 };
 
-class FakeShell final : public Shell {
+class FakeLauncher final : public Launcher {
 public:
     struct Started {
         QString path;

@@ -10,25 +10,25 @@ class FullDisk {
 public:
     explicit FullDisk(rlim_t bytes = 16)
     {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
         limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
     }
     ~FullDisk()
     {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, signal_);
     }
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
-    bool active() const { return m_active; }
+    bool active() const { return active_; }
 
 private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_active = false;
+    rlimit old_{};
+    void (*signal_)(int) = nullptr;
+    bool active_ = false;
 };
 
 } // namespace horalume

@@ -1,4 +1,4 @@
-#include "UnwritableStore.h"
+#include "fakes/UnwritableStore.h"
 
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"

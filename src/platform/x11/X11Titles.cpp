@@ -1,4 +1,4 @@
-#include "X11Titles.h"
+#include "platform/x11/X11Titles.h"
 
 #include <iconv.h>
 

@@ -8,7 +8,7 @@
 
 // Window titles as X11 stores them: the text encodings of the title properties, how a title is written so
 // no character is lost, and when a title can be handed back byte for byte. Plain functions without a
-// connection, so tests call them directly.
+// connection, so they run without an X server.
 namespace horalume::x11 {
 
 // One property's value as the server holds it: type atom, format (8, 16 or 32) and raw bytes.

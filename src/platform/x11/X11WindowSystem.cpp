@@ -1,7 +1,7 @@
-#include "X11WindowSystem.h"
+#include "platform/x11/X11WindowSystem.h"
 
-#include "X11Titles.h"
-#include "XcbHandles.h"
+#include "platform/x11/X11Titles.h"
+#include "platform/x11/XcbHandles.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -6,8 +6,8 @@
 //   backendprobe beep               plays the beep, prints the milliseconds until it had ended
 //   backendprobe exit-available     prints true or false
 //   backendprobe logoff|reboot|poweroff   prints the result, true or false
-#include "platform/session/LogindSession.h"
-#include "platform/sound/PulseSound.h"
+#include "platform/logind/LogindSession.h"
+#include "platform/pulse/PulseSound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "addons/ClockLabel.h"
 #include "addons/LabelFont.h"
 #include "core/ClockText.h"
-#include "platform/desktop/SystemColours.h"
+#include "ui/SystemColours.h"
 
 #include <QGuiApplication>
 #include <QtTest>

@@ -1,16 +1,16 @@
 // The desktop clock window and its popup menu, offscreen: start-up from the store, the tick, the menu's
 // check marks, dialogs, positions and the keys they write.
-#include "Fakes.h"
+#include "fakes/Fakes.h"
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockLabel.h"
 #include "addons/ClockWindow.h"
 #include "addons/ClockMenu.h"
-#include "shell/AboutWindows.h"
-#include "shell/ProjectInfo.h"
+#include "ui/AboutWindows.h"
+#include "ui/ProjectInfo.h"
 #include "core/ClockText.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
-#include "platform/desktop/SystemColours.h"
+#include "ui/SystemColours.h"
 
 #include <QAction>
 #include <QApplication>
@@ -635,10 +635,10 @@ void TestAddOnWindow::inertItemsDoNothing()
     openMenu();
     ClockMenu* clockMenu = w.clockMenu();
     for (int index : {2, 5, 6, 0, 8}) {
-        clockMenu->mnuPopUpItem_Click(index);
+        clockMenu->popupMenuItemChosen(index);
         QCOMPARE(w.clockMenu(), clockMenu);
     }
-    clockMenu->mnuPositionItem_Click(3); // not a position
+    clockMenu->positionItemChosen(3); // not a position
     QCOMPARE(w.clockMenu(), clockMenu);
     QVERIFY(dialogs_.fontAsked.isEmpty());
     QVERIFY(dialogs_.colourAsked.isEmpty());

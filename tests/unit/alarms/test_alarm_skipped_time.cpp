@@ -55,6 +55,7 @@ public:
         events_ << QStringLiteral("beep");
         return ++last_;
     }
+    QStringList fileExtensions() override { return {}; }
 
 private:
     QStringList& events_;
@@ -66,7 +67,7 @@ struct Night {
     QStringList events; // "popup <n> <time text>", "missed <n> <hh:mm>", chimes, in order
     QStringList fired;  // the second of the tick that showed each popup on time, with its offset
     ChimeLog sound{events};
-    FakeShell shell;
+    FakeLauncher launcher;
     FakeSessionControl session;
     FakeSystemInfo system;
     ClockSettings settings;
@@ -87,7 +88,7 @@ struct Night {
             events << QStringLiteral("popup %1 %2").arg(n).arg(checker->CurrentTimeText());
             fired << SecondOf(checker->lastTickTime());
         };
-        checker = std::make_unique<AlarmChecker>(table, switches, sound, shell, session, system, 1,
+        checker = std::make_unique<AlarmChecker>(table, switches, sound, launcher, session, system, 1,
                                                  [this]() -> const ClockSettings& { return settings; }, hooks);
         sound.timeText = [this] { return checker->CurrentTimeText(); };
     }
@@ -219,7 +220,7 @@ void TestAlarmSkippedTime::alarmFiresOnceWhenLocalTimeResumes()
     QCOMPARE(night.fired, fired);
     QCOMPARE(night.events.filter(QStringLiteral("missed")), QStringList{});
     // Each time with all its actions, as on time.
-    QCOMPARE(night.shell.addresses, QStringList(fired.size(), QStringLiteral("mailto:me@example.org")));
+    QCOMPARE(night.launcher.addresses, QStringList(fired.size(), QStringLiteral("mailto:me@example.org")));
 }
 
 void TestAlarmSkippedTime::skippedHourAsTheTimerSeesIt()
@@ -235,7 +236,7 @@ void TestAlarmSkippedTime::skippedHourAsTheTimerSeesIt()
     night.runUntil(At("Europe/Berlin", Berlin.date, QTime(3, 16)));
     QCOMPARE(night.events, (QStringList{"chime Hrl_Qua2.wav 01:45:00", "popup 1 03:00:00", "popup 2 03:00:00",
                                         "chime Hrl_Full.wav 03:00:00", "chime Hrl_Qua1.wav 03:15:00"}));
-    QCOMPARE(night.shell.addresses, QStringList{"mailto:me@example.org"});
+    QCOMPARE(night.launcher.addresses, QStringList{"mailto:me@example.org"});
     QCOMPARE(night.table.CurrentAlarm, qint16(2));
 }
 
@@ -267,7 +268,7 @@ void TestAlarmSkippedTime::sleepOverTheSkippedHour()
     night.checker->resumed();
     night.runUntil(night.system.local.addSecs(90));
     QCOMPARE(night.events, events);
-    QCOMPARE(night.shell.addresses, run);
+    QCOMPARE(night.launcher.addresses, run);
 }
 
 void TestAlarmSkippedTime::sleepOverTheFirstPassOfTheRepeatedHour()
@@ -283,7 +284,7 @@ void TestAlarmSkippedTime::sleepOverTheFirstPassOfTheRepeatedHour()
     night.checker->resumed();
     night.runUntil(At("Europe/Berlin", QDate(2027, 10, 31), QTime(2, 31))); // read as CET
     QCOMPARE(night.events, QStringList{"missed 1 02:30"});
-    QVERIFY(night.shell.addresses.isEmpty());
+    QVERIFY(night.launcher.addresses.isEmpty());
 }
 
 void TestAlarmSkippedTime::nextAlarmLineNamesTheRealMoment_data()
@@ -315,12 +316,12 @@ void TestAlarmSkippedTime::nextAlarmLineNamesTheRealMoment()
     QFETCH(QString, line);
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     FakeSound sound;
-    FakeShell shell;
+    FakeLauncher launcher;
     FakeSessionControl session;
     FakeSystemInfo system;
     system.local = now;
     ClockSettings settings;
-    AlarmService service(sound, shell, session, system, 1, settings);
+    AlarmService service(sound, launcher, session, system, 1, settings);
     AlarmRecord& record = service.record(4);
     record.AlarmTimeH = alarm.left(2);
     record.AlarmTimeM = alarm.right(2);
@@ -335,12 +336,12 @@ void TestAlarmSkippedTime::serviceShowsTheAlarmOnTime()
     // the missed mark, and the tip moves on to the next day.
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     FakeSound sound;
-    FakeShell shell;
+    FakeLauncher launcher;
     FakeSessionControl session;
     FakeSystemInfo system;
     system.local = At("Europe/Berlin", Berlin.date.addDays(-1), QTime(23, 0));
     ClockSettings settings;
-    AlarmService service(sound, shell, session, system, 1, settings);
+    AlarmService service(sound, launcher, session, system, 1, settings);
     QStringList popups;
     service.setPopupFactory([&](int n, const QDateTime& missedAt) {
         popups << QStringLiteral("%1 %2").arg(n).arg(SecondOf(system.local))

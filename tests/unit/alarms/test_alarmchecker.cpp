@@ -36,6 +36,7 @@ public:
         log_.events << QStringLiteral("beep");
         return fake_.beep();
     }
+    QStringList fileExtensions() override { return {}; }
 
 private:
     FakeSound& fake_;
@@ -70,7 +71,7 @@ const QDate Monday(2024, 1, 8);
 struct Rig {
     EventLog log;
     FakeSound sound;
-    FakeShell shell;
+    FakeLauncher launcher;
     FakeSessionControl session;
     FakeSystemInfo system;
     LoggedSound loggedSound{sound, log};
@@ -123,7 +124,7 @@ struct Rig {
         hooks.popupSound = [this](int n, SoundId id) {
             log.events << QStringLiteral("popup %1 owns sound %2").arg(n).arg(id);
         };
-        checker = std::make_unique<AlarmChecker>(table, switches, loggedSound, shell, session, loggedSystem,
+        checker = std::make_unique<AlarmChecker>(table, switches, loggedSound, launcher, session, loggedSystem,
                                                  waveDevices, [this]() -> const ClockSettings& { return settings; },
                                                  hooks);
         QObject::connect(&checker->sessionExit(), &SessionExit::confirmed, [this] {
@@ -135,7 +136,7 @@ struct Rig {
     // Nothing the Execute entries could have done: no program, document, address, sound, beep or exit.
     bool nothingRun() const
     {
-        return shell.programs.isEmpty() && shell.documents.isEmpty() && shell.addresses.isEmpty()
+        return launcher.programs.isEmpty() && launcher.documents.isEmpty() && launcher.addresses.isEmpty()
             && sound.played.isEmpty() && sound.beeps == 0 && session.calls.isEmpty();
     }
 
@@ -398,7 +399,7 @@ void TestAlarmChecker::firingAlarmWithoutActionsStillPauses()
     rig.at(Monday, QTime(7, 30, 0));
     rig.checker->tick();
     QCOMPARE(rig.log.events, (QStringList{"later 1000", "refresh"}));
-    QVERIFY(rig.shell.addresses.isEmpty());
+    QVERIFY(rig.launcher.addresses.isEmpty());
     QCOMPARE(rig.table.CurrentAlarm, qint16(0)); // no popup, so not set
     rig.settle();
     QCOMPARE(rig.log.events, (QStringList{"later 1000", "refresh", "popup 2"}));
@@ -417,7 +418,7 @@ void TestAlarmChecker::actionsRunInOrder()
     rig.checker->tick();
     rig.settle();
     QCOMPARE(rig.log.events, (QStringList{"popup 1", "later 1000", "refresh", "popup 2"}));
-    QCOMPARE(rig.shell.addresses, QStringList{"mailto:someone@example.org"});
+    QCOMPARE(rig.launcher.addresses, QStringList{"mailto:someone@example.org"});
     QCOMPARE(rig.sound.beeps, 0);
 }
 
@@ -645,7 +646,7 @@ void TestAlarmChecker::repeatedLocalTimeGoesOffOnce()
     rig.at(Monday, to);
     rig.runUntil(QDateTime(Monday, QTime(2, 30, 10)));
     QCOMPARE(rig.popups, QVector<int>{1});
-    QCOMPARE(rig.shell.addresses, QStringList{"mailto:me@example.org"});
+    QCOMPARE(rig.launcher.addresses, QStringList{"mailto:me@example.org"});
     QCOMPARE(rig.sound.played, (QStringList{"/opt/horalume/Hrl_Full.wav", "/opt/horalume/Hrl_Half.wav"}));
     QVERIFY(rig.missed.isEmpty());
     // The next day is another moment.

@@ -1,8 +1,8 @@
 // The alarm settings dialog on the offscreen platform, against the fakes and a real settings store:
 // loading, OK with its checks and its save, the ways to discard, Test, the file buttons, and the dialog as
 // the tray opens it.
-#include "../shell/TrayProgramFixture.h"
-#include "UnwritableStore.h"
+#include "unit/app/TrayProgramFixture.h"
+#include "fakes/UnwritableStore.h"
 #include "alarms/AlarmDialog.h"
 #include "alarms/AlarmService.h"
 #include "core/ClockSettings.h"
@@ -57,7 +57,7 @@ void Choose(QComboBox* list, const QString& entry)
 // The dialog over a service loaded from the store, with every effect recorded in one log.
 struct Fixture {
     FakeSound sound;
-    FakeShell shell;
+    FakeLauncher launcher;
     FakeSessionControl session;
     FakeSystemInfo system;
     ClockSettings settings;
@@ -76,10 +76,10 @@ struct Fixture {
 
     AlarmDialog* open(int alarm)
     {
-        service = std::make_unique<AlarmService>(sound, shell, session, system, 1, settings);
+        service = std::make_unique<AlarmService>(sound, launcher, session, system, 1, settings);
         service->load();
         AlarmDialogServices services{
-            EntryActions{sound, shell, service->sessionExit()},
+            EntryActions{sound, launcher, service->sessionExit()},
             [this](ExitCommand command) { log << QStringLiteral("exit %1").arg(int(command)); },
             [this] { log << QStringLiteral("help"); },
             [this](QMessageBox::Icon icon, const QString& text) {
@@ -447,7 +447,7 @@ void TestAlarmDialog::testButton()
     QTest::mouseClick(Child<QPushButton>(d, "TestButton"), Qt::LeftButton);
     for (const QString& path : f.sound.played)
         seen << QStringLiteral("played ") + path;
-    for (const QString& address : f.shell.addresses)
+    for (const QString& address : f.launcher.addresses)
         seen << QStringLiteral("address ") + address;
     seen << f.log;
     if (!stillOpen) {
@@ -542,7 +542,8 @@ void TestAlarmDialog::fileDialogFilters()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
 
     QFileDialog dialog;
-    SetUpAlarmFileDialog(dialog, AlarmFileKind::Execute, folder.filePath(QStringLiteral("notes.txt")));
+    SetUpAlarmFileDialog(dialog, AlarmFileKind::Execute, folder.filePath(QStringLiteral("notes.txt")),
+                         {QStringLiteral("wav"), QStringLiteral("flac"), QStringLiteral("ogg")});
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Horalume - Choose the File to Execute"));
     QCOMPARE(dialog.directory().absolutePath(), QDir(folder.path()).absolutePath());
     dialog.show();
@@ -604,9 +605,9 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     page.close();
     TrayProgram& program = *f.program;
     program.start(QString());
-    TrayShell& tray = *program.trayShell();
+    TrayController& tray = *program.trayController();
 
-    tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
+    tray.trayMenuItemChosen(AlarmCaptionItem(3));
     QPointer<AlarmDialog> d = program.alarmDialog();
     QVERIFY(d && d->isVisible());
     QCOMPARE(d->alarm(), 3);
@@ -615,13 +616,13 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     const TrayDecision decision = DecideTrayMessage(TrayMessage::RightButtonUp, tray.openFlags(), true);
     QVERIFY(decision.actions.empty());
     QCOMPARE(decision.pullBack, (std::vector<PullBackStep>{{WindowOpenFlags::frmAlarmOpen, true}}));
-    tray.mnuSysTrayItem_Click(AlarmCaptionItem(1));
+    tray.trayMenuItemChosen(AlarmCaptionItem(1));
     QCOMPARE(program.alarmDialog(), d.data());
     QCOMPARE(d->alarm(), 3);
 
     QTest::mouseClick(Child<QPushButton>(d, "HelpButton"), Qt::LeftButton);
-    QCOMPARE(f.shell.addresses.size(), 1);
-    QVERIFY2(f.shell.addresses[0].endsWith(QStringLiteral("/horlum.html#AlarmSettings")), qPrintable(f.shell.addresses[0]));
+    QCOMPARE(f.launcher.addresses.size(), 1);
+    QVERIFY2(f.launcher.addresses[0].endsWith(QStringLiteral("/horlum.html#AlarmSettings")), qPrintable(f.launcher.addresses[0]));
 
     Choose(Child<QComboBox>(d, "ClockComboH"), QStringLiteral("08"));
     Choose(Child<QComboBox>(d, "ClockComboM"), QStringLiteral("15"));
@@ -637,7 +638,7 @@ void TestAlarmDialog::trayOpensOneDialogAndShowsTheSavedAlarm()
     // Test with an exit command ends the program through the tray's own exit command, once the session
     // manager agrees. The dialog that just closed is not deleted yet: it does not keep a new one from
     // opening.
-    tray.mnuSysTrayItem_Click(AlarmCaptionItem(3));
+    tray.trayMenuItemChosen(AlarmCaptionItem(3));
     QVERIFY(program.alarmDialog() && program.alarmDialog() != d.data() && program.alarmDialog()->isVisible());
     QCOMPARE(Child<QComboBox>(program.alarmDialog(), "FileText")->currentText(), QStringLiteral("@ReBoot"));
     QTest::mouseClick(Child<QPushButton>(program.alarmDialog(), "TestButton"), Qt::LeftButton);

@@ -2,7 +2,6 @@
 // box values and enable groups, the exit-command rule of the Execute field, OK's file checks and what Test
 // does.
 #include "alarms/AlarmDialogRules.h"
-#include "platform/sound/PulseSound.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -259,11 +258,6 @@ void TestAlarmDialogRules::fileFilters()
         QVERIFY2(matches(execute[2].patterns, QString::fromLatin1(name)), name);
     for (const char* name : {"ring.wave", "song.mp3", "notes.txt"})
         QVERIFY2(!matches(execute[2].patterns, QString::fromLatin1(name)), name);
-    // What the dialog offers: every format the installed sound library reads.
-    const QStringList installed = SoundFileExtensions();
-    for (const char* extension : {"wav", "flac", "ogg", "opus"})
-        QVERIFY2(installed.contains(QLatin1String(extension)), extension);
-    QVERIFY(!installed.contains(QStringLiteral("raw")));
 
     // Every format the popup's picture reader takes, in any case; nothing else.
     const QList<FileFilter> pictures = PictureFileFilters();

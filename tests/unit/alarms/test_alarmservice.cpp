@@ -114,7 +114,7 @@ private slots:
 
 private:
     FakeSound sound_;
-    FakeShell shell_;
+    FakeLauncher launcher_;
     FakeSessionControl session_;
     FakeSystemInfo system_;
     ClockSettings settings_;
@@ -124,7 +124,7 @@ void TestAlarmService::init()
 {
     QFile::remove(SettingsFilePath(ApplicationName));
     sound_ = FakeSound();
-    shell_ = FakeShell();
+    launcher_ = FakeLauncher();
     session_ = FakeSessionControl();
     system_ = FakeSystemInfo();
     settings_ = ClockSettings();
@@ -142,7 +142,7 @@ void TestAlarmService::loadsFromTheStore()
     storeAlarm(2, "07", "30");
     storeAlarm(5, "7", "30");
     WriteText(AlarmKeys::Key(Field::Text, 2), QStringLiteral("Wake up"));
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     QSignalSpy changed(&service.switches(), &AlarmSwitches::changed);
     service.load();
     QCOMPARE(changed.count(), 2);
@@ -162,7 +162,7 @@ void TestAlarmService::tickShowsPopupsAndRefreshesTheTray()
     storeAlarm(1, "07", "30");
     storeAlarm(3, "07", "30");
     storeAlarm(4, "7", "30"); // never fires
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     QVector<int> popups;
     service.setPopupFactory([&](int n, const QDateTime& missedAt) {
@@ -197,7 +197,7 @@ void TestAlarmService::realPopupsShowTheirAlarm()
     WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("first"));
     WriteText(AlarmKeys::Key(Field::Text, 2), QStringLiteral("second"));
     settings_.TimeFormat = QStringLiteral("h:mm AMPM");
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30, 0));
     service.tick();
@@ -222,7 +222,7 @@ void TestAlarmService::exitCommandEndsTheService()
 {
     storeAlarm(1, "07", "30", QStringLiteral("@ReBoot"));
     storeAlarm(2, "07", "30");
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     service.setPopupFactory([](int, const QDateTime&) {});
     service.start();
@@ -264,7 +264,7 @@ void TestAlarmService::refusedExitCommandIsShownAndTheProgramRunsOn()
 {
     QFETCH(QString, reason);
     QFETCH(QString, message);
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     service.start();
     QSignalSpy exits(&service, &AlarmService::exitRequested);
@@ -296,7 +296,7 @@ void TestAlarmService::wakeShowsMissedAlarmsOnce()
     storeAlarm(2, "07", "30", QStringLiteral("http://example.org/"));
     WriteText(AlarmKeys::Key(Field::Text, 2), QStringLiteral("Stand-up"));
     settings_.TimeFormat = QStringLiteral("hh:mm");
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 29, 50));
     service.tick();
@@ -309,11 +309,11 @@ void TestAlarmService::wakeShowsMissedAlarmsOnce()
     QVERIFY(missed && missed->isVisible());
     QCOMPARE(missed->text(), QStringLiteral("Missed at 07:30"));
     QCOMPARE(popup->findChild<QLabel*>(QStringLiteral("LabelText"))->text(), QStringLiteral("Stand-up"));
-    QVERIFY(shell_.addresses.isEmpty());
+    QVERIFY(launcher_.addresses.isEmpty());
     service.tick(); // the tick sees the jump as well
     service.tick();
     QCOMPARE(AlarmPopup::OpenCount(), 1);
-    QVERIFY(shell_.addresses.isEmpty());
+    QVERIFY(launcher_.addresses.isEmpty());
     QVERIFY(system_.sleeps.isEmpty());
 }
 
@@ -323,7 +323,7 @@ void TestAlarmService::nextAlarmLineFollowsTheAlarms()
     storeAlarm(3, "18", "05");
     WriteText(AlarmKeys::DayOn(3, 2), QStringLiteral("0")); // alarm 3 not on Mondays
     system_.local = QDateTime(Monday, QTime(6, 0));
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.setPopupFactory([](int, const QDateTime&) {});
     QSignalSpy changed(&service, &AlarmService::nextAlarmChanged);
     service.load();
@@ -353,7 +353,7 @@ void TestAlarmService::nextAlarmLineFollowsTheAlarms()
 void TestAlarmService::testButtonExitCommand()
 {
     storeAlarm(3, "07", "30", QStringLiteral("@LogOff"));
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     QSignalSpy exits(&service, &AlarmService::exitRequested);
     QCOMPARE(service.executeEntry(3), ExecuteOutcome::ExitCommandStarted);
@@ -363,7 +363,7 @@ void TestAlarmService::testButtonExitCommand()
     QCOMPARE(exits.count(), 1);
 
     session_.available = false;
-    AlarmService other(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService other(sound_, launcher_, session_, system_, 1, settings_);
     other.load();
     QSignalSpy otherExits(&other, &AlarmService::exitRequested);
     QCOMPARE(other.executeEntry(3), ExecuteOutcome::Done);
@@ -374,7 +374,7 @@ void TestAlarmService::testButtonExitCommand()
 void TestAlarmService::nestedTickIsDropped()
 {
     storeAlarm(1, "07", "30");
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     int popups = 0;
@@ -391,7 +391,7 @@ void TestAlarmService::nestedTickIsDropped()
 
 void TestAlarmService::timerTicks()
 {
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     service.start();
@@ -419,7 +419,7 @@ void TestAlarmService::timerStartsInStepWithTheWallClock()
     QFETCH(bool, steady);
     QFETCH(int, firstMs);
     system_.local = QDateTime(Monday, QTime(6, 0, 0, msec));
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     service.start();
     const auto* timer = service.findChild<QTimer*>(QStringLiteral("AlarmTimer"));
@@ -459,10 +459,10 @@ void TestAlarmService::snoozedAlarmComesBackOnce()
     storeAlarm(1, "07", "30", entry);
     WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("Wake up"));
     settings_.TimeFormat = QStringLiteral("hh:mm");
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     const auto ran = [this] {
-        return int(sound_.played.size() + shell_.programs.size() + shell_.documents.size() + shell_.addresses.size());
+        return int(sound_.played.size() + launcher_.programs.size() + launcher_.documents.size() + launcher_.addresses.size());
     };
     system_.local = QDateTime(Monday, QTime(7, 30, 0, 200));
     service.tick();
@@ -526,7 +526,7 @@ void TestAlarmService::closingThePopupStopsItsSound()
     WriteText(AlarmKeys::Key(Field::TextOn, 1), popup ? QStringLiteral("1") : QStringLiteral("0"));
     // Another alarm's popup, open before: closing it leaves the sound alone.
     storeAlarm(2, "07", "29");
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 29));
     service.tick();
@@ -566,7 +566,7 @@ void TestAlarmService::snoozeComingDuringASleep()
     const QString wave = writeWaveStub(dir, QStringLiteral("ring.wav"));
     QVERIFY(QFile::exists(wave));
     storeAlarm(1, "07", "30", wave);
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30));
     service.tick();
@@ -612,7 +612,7 @@ void TestAlarmService::snoozeOutlivesARestart()
     WriteBoolean(AlarmKeys::Key(Field::Switch, 1), on);
     WriteText(AlarmKeys::Key(Field::Snooze, 1), stored);
     system_.local = QDateTime(Monday, start);
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     service.tick();
     QCOMPARE(labelOf(AlarmPopup::Newest(), "LabelNote"), atStart);
@@ -637,7 +637,7 @@ void TestAlarmService::switchingOffOrEditingDropsTheSnooze()
     QFETCH(QString, how);
     storeAlarm(1, "07", "30");
     system_.local = QDateTime(Monday, QTime(7, 29));
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30));
     service.tick();
@@ -672,7 +672,7 @@ void TestAlarmService::nextAlarmLineCountsASnooze()
     storeAlarm(1, "07", "30");
     storeAlarm(2, "08", "00");
     system_.local = QDateTime(Monday, QTime(7, 0));
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.load();
     QSignalSpy changed(&service, &AlarmService::nextAlarmChanged);
     system_.advance(QTime(7, 0).msecsTo(QTime(7, 30)));
@@ -722,7 +722,7 @@ void TestAlarmService::notificationActsAsThePopupsButtons()
     storeAlarm(1, "07", "30", wave);
     WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("Wake up"));
     FakeAlarmNotifier notifier;
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.setNotifier(&notifier);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30, 0, 200));
@@ -762,7 +762,7 @@ void TestAlarmService::closedPopupWithdrawsItsNotification()
     storeAlarm(1, "07", "30");
     storeAlarm(2, "07", "30");
     FakeAlarmNotifier notifier;
-    AlarmService service(sound_, shell_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
     service.setNotifier(&notifier);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30));

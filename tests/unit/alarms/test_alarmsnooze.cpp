@@ -3,8 +3,8 @@
 #include "alarms/SnoozeRules.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
-#include "../FileBytes.h"
-#include "UnwritableStore.h"
+#include "unit/FileBytes.h"
+#include "fakes/UnwritableStore.h"
 
 #include <QFile>
 #include <QSignalSpy>

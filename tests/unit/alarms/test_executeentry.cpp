@@ -153,18 +153,18 @@ void TestExecuteEntry::runRow(bool desktopWorks)
         expected.replace(dir_.path(), QStringLiteral("@")); // addresses contain "@" themselves
 
     FakeSound sound;
-    FakeShell shell;
-    shell.succeeds = desktopWorks;
+    FakeLauncher launcher;
+    launcher.succeeds = desktopWorks;
     FakeSessionControl session;
     SessionExit sessionExit(session);
-    QCOMPARE(ExecuteEntry(entry, parameters, {sound, shell, sessionExit}), ExecuteOutcome::Done);
+    QCOMPARE(ExecuteEntry(entry, parameters, {sound, launcher, sessionExit}), ExecuteOutcome::Done);
 
     QStringList asked;
-    for (const QString& a : shell.addresses)
+    for (const QString& a : launcher.addresses)
         asked << QStringLiteral("address ") + a;
-    for (const QString& d : shell.documents)
+    for (const QString& d : launcher.documents)
         asked << QStringLiteral("document ") + d;
-    for (const auto& p : shell.programs)
+    for (const auto& p : launcher.programs)
         asked << QStringLiteral("program %1|%2|%3").arg(p.path, p.arguments.join(QLatin1Char(',')), p.workingDirectory);
     for (const QString& s : sound.played)
         asked << QStringLiteral("play ") + s;
@@ -190,16 +190,16 @@ void TestExecuteEntry::exitCommands()
     QFETCH(QString, call);
     QFETCH(int, index);
     FakeSound sound;
-    FakeShell shell;
+    FakeLauncher launcher;
     FakeSessionControl session;
     SessionExit sessionExit(session);
-    QCOMPARE(ExecuteEntry(entry, QStringLiteral("ignored"), {sound, shell, sessionExit}),
+    QCOMPARE(ExecuteEntry(entry, QStringLiteral("ignored"), {sound, launcher, sessionExit}),
              ExecuteOutcome::ExitCommandStarted);
     QCOMPARE(session.calls, QStringList{call});
     QCOMPARE(static_cast<int>(*ExitCommandOfEntry(entry)), index);
     QCOMPARE(sound.beeps, 0);
     // While that one waits for its answer, another is not asked.
-    QCOMPARE(ExecuteEntry(entry, QString(), {sound, shell, sessionExit}), ExecuteOutcome::Done);
+    QCOMPARE(ExecuteEntry(entry, QString(), {sound, launcher, sessionExit}), ExecuteOutcome::Done);
     QCOMPARE(session.calls.size(), 1);
 
     // The tray menu's items reach the same operation by number.
@@ -212,11 +212,11 @@ void TestExecuteEntry::exitCommandsNeedTheSessionManager()
 {
     for (const char* entry : {"@ShutDown", "@ReBoot", "@LogOff"}) {
         FakeSound sound;
-        FakeShell shell;
+        FakeLauncher launcher;
         FakeSessionControl session;
         session.available = false;
         SessionExit sessionExit(session);
-        QCOMPARE(ExecuteEntry(QString::fromLatin1(entry), QString(), {sound, shell, sessionExit}),
+        QCOMPARE(ExecuteEntry(QString::fromLatin1(entry), QString(), {sound, launcher, sessionExit}),
                  ExecuteOutcome::Done);
         QVERIFY(session.calls.isEmpty());
         QCOMPARE(sound.beeps, 0); // ignored silently

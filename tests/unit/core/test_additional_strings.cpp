@@ -1,7 +1,7 @@
 // The additional-strings file: its lines, the padding the clock gives them, and saving that never loses
 // the old file.
 
-#include "FullDisk.h"
+#include "fakes/FullDisk.h"
 #include "core/AdditionalStrings.h"
 #include "unit/FileBytes.h"
 

@@ -1,7 +1,7 @@
 #include "core/ClockSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
-#include "../FileBytes.h"
+#include "unit/FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>

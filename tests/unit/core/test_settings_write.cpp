@@ -1,7 +1,7 @@
 // Writes that must land whole: all values reach the file together, or, when the store cannot be written,
 // none of them, neither now nor with a later write.
-#include "FullDisk.h"
-#include "UnwritableStore.h"
+#include "fakes/FullDisk.h"
+#include "fakes/UnwritableStore.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 

@@ -1,6 +1,6 @@
-#include "Fakes.h"
+#include "fakes/Fakes.h"
 #include "core/TitleEngine.h"
-#include "platform/WindowSystemTitleWindows.h"
+#include "app/WindowSystemTitleWindows.h"
 
 #include <QtTest>
 
@@ -16,7 +16,7 @@ struct Fixture {
     {
         windows.reportsChanges = events;
         settings.DisabledClasses[0] = QStringLiteral("Quiet*");
-        adapter.reportTo(engine, [this] { if (running) engine.Tick(); }, {});
+        adapter.reportTo(engine, [this] { if (running) engine.tick(); }, {});
     }
     FakeWindowSystem windows;
     WindowSystemTitleWindows adapter{windows};
@@ -35,7 +35,7 @@ struct Fixture {
     {
         windows.moveFocus(id);
         if (!windows.reportsChanges)
-            engine.Tick();
+            engine.tick();
     }
 };
 
@@ -112,19 +112,19 @@ void TestTitleEngine::stampsAndFollowsTheClock()
     Fixture f;
     f.add(1, "XTerm", "Doc");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.title(1), QStringLiteral("Doc   12:00:00"));
-    QCOMPARE(f.engine.SavedTitle, QStringLiteral("Doc"));
+    QCOMPARE(f.engine.savedTitle(), QStringLiteral("Doc"));
     f.clockText = QStringLiteral("   12:00:01");
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.title(1), QStringLiteral("Doc   12:00:01"));
     // A clock text that grows (9:59 -> 10:00) is still recognised as ours.
     f.clockText = QStringLiteral("   9:59");
-    f.engine.Tick();
+    f.engine.tick();
     f.clockText = QStringLiteral("   10:00");
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.title(1), QStringLiteral("Doc   10:00"));
-    QCOMPARE(f.engine.SavedTitle, QStringLiteral("Doc"));
+    QCOMPARE(f.engine.savedTitle(), QStringLiteral("Doc"));
 }
 
 void TestTitleEngine::switchingWindowsGivesTitleBackInTheSameTick()
@@ -133,13 +133,13 @@ void TestTitleEngine::switchingWindowsGivesTitleBackInTheSameTick()
     f.add(1, "XTerm", "A");
     f.add(2, "XTerm", "B");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.active = 2;
     f.windows.log.clear();
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.log, QStringList({"back 1", "set 2 B   12:00:00"}));
     QCOMPARE(f.title(1), QStringLiteral("A"));
-    QCOMPARE(f.engine.StampedWnd, 2u);
+    QCOMPARE(f.engine.stampedWindow(), 2u);
 }
 
 void TestTitleEngine::excludedWindowGetsTitleBackOnce()
@@ -149,18 +149,18 @@ void TestTitleEngine::excludedWindowGetsTitleBackOnce()
     f.add(2, "IceWM-Taskbar", "", true); // a panel by its window type
     f.add(3, "Progman", "Desktop");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.log.clear();
     f.windows.active = 2;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.active = 3;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.active = 0;
-    f.engine.Tick();
+    f.engine.tick();
     // Once given back, nothing of ours is on the window: there is nothing to give back again.
     QCOMPARE(f.windows.log, QStringList({"back 1"}));
     QCOMPARE(f.title(1), QStringLiteral("A"));
-    QCOMPARE(f.engine.StampedWnd, 1u);
+    QCOMPARE(f.engine.stampedWindow(), 1u);
     QCOMPARE(f.title(3), QStringLiteral("Desktop"));
 }
 
@@ -170,16 +170,16 @@ void TestTitleEngine::emptyTitleIsTrackedButNeverWritten()
     f.add(1, "XTerm", "A");
     f.add(2, "XTerm", "");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.active = 2;
     f.windows.log.clear();
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.log, QStringList({"back 1"}));
-    QCOMPARE(f.engine.StampedWnd, 2u);
+    QCOMPARE(f.engine.stampedWindow(), 2u);
     // Leaving the untitled window writes nothing to it: it never carried our text.
     f.windows.active = 1;
     f.windows.log.clear();
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.log, QStringList({"set 1 A   12:00:00"}));
 }
 
@@ -203,11 +203,11 @@ void TestTitleEngine::applicationTitleChanges()
     Fixture f;
     f.add(1, "XTerm", "Doc");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.windows[1].title = newTitle;
     f.clockText = QStringLiteral("   12:00:01");
-    f.engine.Tick();
-    QCOMPARE(f.engine.SavedTitle, expectedSaved);
+    f.engine.tick();
+    QCOMPARE(f.engine.savedTitle(), expectedSaved);
     QCOMPARE(f.title(1), expectedSaved + QStringLiteral("   12:00:01"));
 }
 
@@ -218,9 +218,9 @@ void TestTitleEngine::ownWindowsAreNeverStamped()
     f.add(1, "XTerm", "A");
     f.add(2, "Horalume", "About Horalume");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.active = 2;
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.title(2), QStringLiteral("About Horalume"));
     QCOMPARE(f.title(1), QStringLiteral("A"));
 }
@@ -230,14 +230,14 @@ void TestTitleEngine::vanishedWindowIsHarmless()
     Fixture f;
     f.add(1, "XTerm", "A");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.windows.remove(1); // closed between two ticks, still reported active for a moment
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.active = 0;
-    f.engine.Tick();
+    f.engine.tick();
     f.add(2, "XTerm", "B");
     f.windows.active = 2;
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.title(2), QStringLiteral("B   12:00:00"));
 }
 
@@ -247,18 +247,18 @@ void TestTitleEngine::stopAndResumeOnSameWindow()
     Fixture f(events);
     f.add(1, "XTerm", "A");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.running = false;
-    f.engine.GiveTitleBack();
+    f.engine.giveTitleBack();
     QCOMPARE(f.title(1), QStringLiteral("A"));
-    f.engine.GiveTitleBack(); // the preferences after the tray's stop: nothing more to give back
+    f.engine.giveTitleBack(); // the preferences after the tray's stop: nothing more to give back
     QCOMPARE(f.windows.log, QStringList({"set 1 A   12:00:00", "back 1"}));
     // Stopped, the application retitles itself; the window is no longer followed, so it is read again.
     f.windows.windows[1].title = QStringLiteral("A2");
     f.running = true;
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.title(1), QStringLiteral("A2   12:00:00"));
-    QCOMPARE(f.engine.SavedTitle, QStringLiteral("A2"));
+    QCOMPARE(f.engine.savedTitle(), QStringLiteral("A2"));
 }
 
 void TestTitleEngine::steadyTickReadsNothing()
@@ -266,11 +266,11 @@ void TestTitleEngine::steadyTickReadsNothing()
     Fixture f(true);
     f.add(1, "XTerm", "Doc");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.reads, 2); // the active window and its facts, once
     for (const char* text : {"   12:00:01", "   12:00:02", "   12:00:03"}) {
         f.clockText = QLatin1String(text);
-        f.engine.Tick();
+        f.engine.tick();
     }
     QCOMPARE(f.windows.reads, 2);
     QCOMPARE(f.windows.log, QStringList({"set 1 Doc   12:00:00", "set 1 Doc   12:00:01", "set 1 Doc   12:00:02",
@@ -283,14 +283,14 @@ void TestTitleEngine::focusChangeIsActedOnAtOnce()
     f.add(1, "XTerm", "A");
     f.add(2, "XTerm", "B");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.log.clear();
     f.windows.reads = 0;
     f.windows.moveFocus(2); // no tick: the report alone
     QCOMPARE(f.windows.log, QStringList({"back 1", "set 2 B   12:00:00"}));
     QCOMPARE(f.title(1), QStringLiteral("A"));
     QCOMPARE(f.windows.reads, 2);
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.reads, 2);
 }
 
@@ -300,14 +300,14 @@ void TestTitleEngine::focusChangeWhileStoppedWaitsForTheClock()
     f.add(1, "XTerm", "A");
     f.add(2, "XTerm", "B");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.running = false;
-    f.engine.GiveTitleBack();
+    f.engine.giveTitleBack();
     f.windows.log.clear();
     f.windows.moveFocus(2);
     QVERIFY(f.windows.log.isEmpty());
     f.running = true;
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.log, QStringList({"set 2 B   12:00:00"}));
 }
 
@@ -316,14 +316,14 @@ void TestTitleEngine::retitleIsTakenFromTheReport()
     Fixture f(true);
     f.add(1, "XTerm", "Doc");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     const int reads = f.windows.reads;
     f.windows.retitle(1, QStringLiteral("Doc - edited"));
     f.clockText = QStringLiteral("   12:00:01");
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.reads, reads);
     QCOMPARE(f.title(1), QStringLiteral("Doc - edited   12:00:01"));
-    QCOMPARE(f.engine.SavedTitle, QStringLiteral("Doc - edited"));
+    QCOMPARE(f.engine.savedTitle(), QStringLiteral("Doc - edited"));
 }
 
 void TestTitleEngine::ownRetitleDuringExcludedWindowSurvives()
@@ -333,18 +333,18 @@ void TestTitleEngine::ownRetitleDuringExcludedWindowSurvives()
     f.add(1, "XTerm", "Alpha");
     f.add(2, "QuietTerm", "Quiet one");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.bringToFront(2);
     QCOMPARE(f.title(1), QStringLiteral("Alpha"));
     f.windows.retitle(1, QStringLiteral("Alpha renamed"));
     for (int tick = 0; tick < 3; ++tick)
-        f.engine.Tick();
+        f.engine.tick();
     QCOMPARE(f.title(1), QStringLiteral("Alpha renamed"));
     QCOMPARE(f.windows.log.filter(QStringLiteral("back 1")).size(), 1);
     // Back in front, the application's own title is the one stamped.
     f.bringToFront(1);
     QCOMPARE(f.title(1), QStringLiteral("Alpha renamed   12:00:00"));
-    QCOMPARE(f.engine.SavedTitle, QStringLiteral("Alpha renamed"));
+    QCOMPARE(f.engine.savedTitle(), QStringLiteral("Alpha renamed"));
 }
 
 void TestTitleEngine::closedWindowIsForgotten()
@@ -354,22 +354,22 @@ void TestTitleEngine::closedWindowIsForgotten()
     f.add(1, "XTerm", "Victim");
     f.add(2, "QuietTerm", "Quiet one");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.close(1);
     f.bringToFront(2);
-    QCOMPARE(f.engine.StampedWnd, 0u);
+    QCOMPARE(f.engine.stampedWindow(), 0u);
     // X hands the id to a new window, which is not in front.
     f.add(1, "XTerm", "Newcomer");
     f.windows.log.clear();
     for (int tick = 0; tick < 3; ++tick)
-        f.engine.Tick();
-    f.engine.GiveTitleBack();
+        f.engine.tick();
+    f.engine.giveTitleBack();
     QVERIFY2(f.windows.log.isEmpty(), qPrintable(f.windows.log.join(u'|')));
     QCOMPARE(f.title(1), QStringLiteral("Newcomer"));
     // In front, it is a window of its own.
     f.bringToFront(1);
     QCOMPARE(f.title(1), QStringLiteral("Newcomer   12:00:00"));
-    QCOMPARE(f.engine.SavedTitle, QStringLiteral("Newcomer"));
+    QCOMPARE(f.engine.savedTitle(), QStringLiteral("Newcomer"));
 }
 
 void TestTitleEngine::tooLongTitleIsLeftAlone()
@@ -380,12 +380,12 @@ void TestTitleEngine::tooLongTitleIsLeftAlone()
     f.add(2, "XTerm", QString());
     f.windows.windows[2].titleTooLong = true;
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.bringToFront(2);
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.log, QStringList({"set 1 A   12:00:00", "back 1"}));
     QCOMPARE(f.title(1), QStringLiteral("A"));
-    QCOMPARE(f.engine.StampedWnd, 2u);
+    QCOMPARE(f.engine.stampedWindow(), 2u);
 }
 
 void TestTitleEngine::titleSetTooLongWhileStampedIsGivenBack()
@@ -394,10 +394,10 @@ void TestTitleEngine::titleSetTooLongWhileStampedIsGivenBack()
     Fixture f(events);
     f.add(1, "XTerm", "A");
     f.windows.active = 1;
-    f.engine.Tick();
+    f.engine.tick();
     f.windows.retitle(1, QStringLiteral("huge"), true);
-    f.engine.Tick();
-    f.engine.Tick();
+    f.engine.tick();
+    f.engine.tick();
     // What of ours might still be on the window goes, once; the window is never written again.
     QCOMPARE(f.windows.log, QStringList({"set 1 A   12:00:00", "back 1"}));
 }
@@ -408,12 +408,12 @@ void TestTitleEngine::unchangedTitleIsNotWrittenAgain()
     f.add(1, "XTerm", "Doc");
     f.windows.active = 1;
     f.clockText = QStringLiteral("   12:00");
-    f.engine.Tick();
-    f.engine.Tick();
-    f.engine.Tick();
+    f.engine.tick();
+    f.engine.tick();
+    f.engine.tick();
     QCOMPARE(f.windows.log, QStringList({"set 1 Doc   12:00"}));
     f.clockText = QStringLiteral("   12:01");
-    f.engine.Tick();
+    f.engine.tick();
     QCOMPARE(f.windows.log.last(), QStringLiteral("set 1 Doc   12:01"));
 }
 

@@ -1,8 +1,8 @@
 // The plain functions behind the Linux backends: splitting an Execute entry's parameters into arguments,
 // the literal file-existence test, the built-in sounds, and starting a program without a shell.
-#include "platform/desktop/DesktopShell.h"
-#include "platform/desktop/ShellEntries.h"
-#include "platform/sound/PulseSound.h"
+#include "platform/xdg/XdgLauncher.h"
+#include "core/EntryArguments.h"
+#include "platform/pulse/PulseSound.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +62,7 @@ private slots:
     void toneHasItsLengthPitchAndSoftEdges();
     void builtInSoundsAreAudibleAndDistinct();
     void degenerateTonesAreEmpty();
+    void soundFilesOfEveryInstalledFormat();
 
     void startProgramPassesArgumentsLiterally();
     void openAddressRefusesTextThatIsNoAddress_data();
@@ -230,6 +231,15 @@ void TestBackends::builtInSoundsAreAudibleAndDistinct()
     QVERIFY2(beepHz > fallbackHz * 1.4, qPrintable(QStringLiteral("%1 Hz vs %2 Hz").arg(beepHz).arg(fallbackHz)));
 }
 
+void TestBackends::soundFilesOfEveryInstalledFormat()
+{
+    // What the alarm dialog's file chooser offers: every format the installed sound library reads.
+    const QStringList installed = SoundFileExtensions();
+    for (const char* extension : {"wav", "flac", "ogg", "opus"})
+        QVERIFY2(installed.contains(QLatin1String(extension)), extension);
+    QVERIFY(!installed.contains(QStringLiteral("raw")));
+}
+
 void TestBackends::degenerateTonesAreEmpty()
 {
     QVERIFY(SynthesizeTone(440.0, 0, 44100, 0.5).empty());
@@ -259,7 +269,7 @@ void TestBackends::startProgramPassesArgumentsLiterally()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     const QStringList arguments = SplitParameters("\"two words\" $HOME ;id `id` *");
-    const bool started = CreateDesktopShell()->startProgram("true", arguments, dir.path() + "/work");
+    const bool started = CreateXdgLauncher()->startProgram("true", arguments, dir.path() + "/work");
     QVERIFY(QDir::setCurrent(before));
     QVERIFY(started);
 
@@ -282,7 +292,7 @@ void TestBackends::openAddressRefusesTextThatIsNoAddress()
 {
     // Refused before anything is handed to the desktop, so this opens nothing.
     QFETCH(QString, text);
-    QVERIFY(!CreateDesktopShell()->openAddress(text));
+    QVERIFY(!CreateXdgLauncher()->openAddress(text));
 }
 
 void TestBackends::watchedPageHearsTheOpenersVerdict_data()
@@ -316,9 +326,9 @@ void TestBackends::watchedPageHearsTheOpenersVerdict()
     qputenv("PATH", QFile::encodeName(dir.path()));
     int failures = 0;
     const QString address = QUrl::fromLocalFile(page).toString() + "#AlarmSettings";
-    auto shell = CreateDesktopShell();
-    const bool handed = topic ? shell->openAddressWatched(address, [&failures] { ++failures; })
-                              : shell->openDocumentWatched(page, [&failures] { ++failures; });
+    auto launcher = CreateXdgLauncher();
+    const bool handed = topic ? launcher->openAddressWatched(address, [&failures] { ++failures; })
+                              : launcher->openDocumentWatched(page, [&failures] { ++failures; });
     qputenv("PATH", path);
     QVERIFY(handed);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QFile::decodeName(out)), 10000);

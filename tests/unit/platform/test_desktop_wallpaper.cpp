@@ -1,6 +1,8 @@
 // The wallpaper under a desktop clock, without an X server: the server's pixel layouts read into images,
 // and a piece of wallpaper put into a window's background.
-#include "platform/desktop/DesktopWallpaper.h"
+#include "addons/ClockBackground.h"
+#include "platform/DesktopWallpaper.h"
+#include "platform/x11/ZPixmapImage.h"
 
 #include <QtTest>
 

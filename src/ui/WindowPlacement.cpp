@@ -1,0 +1,131 @@
+#include "ui/WindowPlacement.h"
+
+#include "ui/WindowHints.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace horalume {
+
+QPoint CentredTopLeft(const QRect& screen, const QSize& window)
+{
+    return {screen.left() + (screen.width() - window.width()) / 2,
+            screen.top() + (screen.height() - window.height()) / 2};
+}
+
+QPoint WindowCentre(const QRect& outer)
+{
+    const double x = outer.left() + outer.width() / 2.0;
+    const double y = outer.top() + outer.height() / 2.0;
+    return {static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y))};
+}
+
+QRect ScreenRect(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+namespace {
+
+void CentreBy(QWidget* window, QSize outer)
+{
+    window->move(CentredTopLeft(ScreenRect(window), outer));
+}
+
+// Centres the window once more as soon as its frame is known, then goes. The frame comes with the window
+// manager's answer to the mapping, and the window hears of it by no event of its own, so it is looked for
+// on every move and resize and a few times a second for a while.
+class FrameWatcher : public QObject {
+public:
+    explicit FrameWatcher(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        window->installEventFilter(this);
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (++polls_ > MaxPolls)
+                finish();
+            else
+                check();
+        });
+        timer_.start();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            check();
+        return false;
+    }
+
+private:
+    static constexpr int MaxPolls = 60;
+
+    void check()
+    {
+        if (window_->frameGeometry().size() == window_->size())
+            return;
+        CentreBy(window_, window_->frameGeometry().size());
+        finish();
+    }
+
+    void finish()
+    {
+        timer_.stop();
+        window_->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* window_;
+    QTimer timer_;
+    int polls_ = 0;
+};
+
+} // namespace
+
+void CentreOnScreen(QWidget* window)
+{
+    CentreBy(window, window->frameGeometry().size());
+}
+
+void ShowCentred(QWidget* window)
+{
+    if (!window)
+        return;
+    CentreBy(window, window->size());
+    window->show();
+    if (window->frameGeometry().size() != window->size())
+        CentreBy(window, window->frameGeometry().size());
+    else
+        new FrameWatcher(window);
+    window->raise();
+    window->activateWindow();
+}
+
+void ShowOffTaskbar(QWidget* window)
+{
+    KeepOffTaskbar(window);
+    window->show();
+}
+
+bool ForceForeground(QWidget* window)
+{
+    if (!window)
+        return false;
+    if (window->isActiveWindow())
+        return true;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+} // namespace horalume

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace horalume {
+
+// Where the program's windows go on the screen, and how they come to the front. Every window that opens
+// centred goes through CentredTopLeft, so dialogs, the calendar and the alarm windows agree.
+
+// Top-left corner that centres a window of the given size on the screen: (screen - window) / 2 on each
+// axis, from the screen's own origin.
+QPoint CentredTopLeft(const QRect& screen, const QSize& window);
+// The point the tray pulls the cursor to: the middle of the window's outer rectangle, each coordinate
+// rounded to the nearest pixel (halves to even, so odd sizes do not all drift the same way).
+QPoint WindowCentre(const QRect& outer);
+
+// The screen the window is on (the primary screen before it has one).
+QRect ScreenRect(QWidget* window);
+// Centres the window by its outer rectangle on its screen.
+void CentreOnScreen(QWidget* window);
+// Shows a top-level window centred on its screen by its outer rectangle, frame included, and brings it to
+// the front. The window manager frames a new window only after it was asked to map it, so the window is
+// centred by its own size first and once more as soon as its frame is known.
+void ShowCentred(QWidget* window);
+// Shows a dialog without a taskbar button of its own; the mark must be on the window before it is mapped.
+void ShowOffTaskbar(QWidget* window);
+// Brings one of our windows to the front and gives it the focus, through the window manager. True when it
+// already was the active window or the request was made; false for a missing window.
+bool ForceForeground(QWidget* window);
+
+} // namespace horalume
