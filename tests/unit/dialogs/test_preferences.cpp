@@ -1,3 +1,4 @@
+#include "ui/HelpPage.h"
 #include "fakes/Fakes.h"
 #include "unit/app/TrayProgramFixture.h"
 #include "fakes/FullDisk.h"

@@ -1,3 +1,4 @@
+#include "ui/HelpPage.h"
 #include "unit/tray/TrayTestDoubles.h"
 #include "alarms/AlarmSwitches.h"
 #include "core/SettingsSchema.h"
