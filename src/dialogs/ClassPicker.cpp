@@ -89,8 +89,8 @@ ClassPicker::ClassPicker(WindowSystem& windows, WindowOpenFlags* flags, QWidget*
 void ClassPicker::tick()
 {
     const WindowId window = windows_.windowUnderPointer();
-    if (window != LastClassWindow) {
-        LastClassWindow = window;
+    if (window != lastClassWindow_) {
+        lastClassWindow_ = window;
         classNameLabel_->setText(windows_.className(window));
     }
     // The user points at other windows (and may click them): the picker keeps the keyboard.

@@ -28,8 +28,6 @@ public:
     void tick();
     QString className() const;
 
-    WindowId LastClassWindow = 0;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -38,6 +36,7 @@ private:
     QPointer<WindowOpenFlags> flags_;
     QLabel* classNameLabel_ = nullptr;
     QTimer timer_;
+    WindowId lastClassWindow_ = 0; // the window whose class the label shows
 };
 
 // Creates the picker window-modal over the preferences, places and shows it, and fills its label at
