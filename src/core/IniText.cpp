@@ -1,5 +1,7 @@
 #include "IniText.h"
 
+#include <QStringDecoder>
+
 namespace horalume {
 
 namespace {
@@ -20,6 +22,15 @@ int HexValue(char c)
     return -1;
 }
 
+// The UTF-8 bytes as text. Unlike QString::fromUtf8 this keeps a U+FEFF at the start: within a value it is
+// a character the user typed, not a byte-order mark (the file's own mark is taken off with its first line).
+QString Utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // True when the bytes hold a double quote that no backslash escapes.
 bool HasBareQuote(const QByteArray& bytes)
 {
@@ -38,7 +49,7 @@ std::optional<QString> Unescaped(const QByteArray& bytes)
     QString text;
     QByteArray plain; // bytes between escapes, decoded together so multi-byte characters stay whole
     const auto flush = [&] {
-        text += QString::fromUtf8(plain);
+        text += Utf8Text(plain);
         plain.clear();
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -133,7 +144,7 @@ QString TextFromIniValue(const QByteArray& stored)
     }
     std::optional<QString> text = Unescaped(body);
     if (!text)
-        return QString::fromUtf8(stored);
+        return Utf8Text(stored);
     if (text->startsWith(QLatin1String("@@")))
         text->remove(0, 1);
     return *text;

@@ -76,6 +76,10 @@ void TestSettings::handEditedValuesReadAsTheyStand_data()
     QTest::newRow("whole value quoted") << QByteArray("\"Tea, cake\"") << "Tea, cake";
     QTest::newRow("escapes") << QByteArray("a\\tb\\\\c") << "a\tb\\c";
     QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << QStringLiteral("Grüße");
+    // U+FEFF within a value is a character (a zero-width no-break space), not a byte-order mark.
+    QTest::newRow("U+FEFF first") << QByteArray("\xef\xbb\xbf" "word") << QChar(0xFEFF) + QStringLiteral("word");
+    QTest::newRow("U+FEFF after an escape") << QByteArray("a\\t\xef\xbb\xbf" "b") << QStringLiteral("a\t") + QChar(0xFEFF) + QStringLiteral("b");
+    QTest::newRow("U+FEFF in quotes") << QByteArray("\"\xef\xbb\xbf" "a, b\"") << QChar(0xFEFF) + QStringLiteral("a, b");
 }
 
 void TestSettings::handEditedValuesReadAsTheyStand()
