@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <utility>
+
 namespace horalume {
 
 namespace {
@@ -236,6 +238,24 @@ std::optional<QByteArray> IniLines::storedValue(const QString& section, const QS
     if (found.keyLine < 0)
         return std::nullopt;
     return KeyLineOf(WithoutCarriageReturn(lines_[found.keyLine]).trimmed())->value;
+}
+
+StoredValues IniLines::storedValues() const
+{
+    StoredValues values;
+    std::optional<QByteArray> section; // none before the first section line: keys there belong to none
+    for (const QByteArray& raw : lines_) {
+        const QByteArray trimmed = WithoutCarriageReturn(raw).trimmed();
+        if (auto name = SectionOf(trimmed)) {
+            section = std::move(name);
+            continue;
+        }
+        if (!section)
+            continue;
+        if (auto line = KeyLineOf(trimmed))
+            values[*section].insert(line->key, line->value); // a later line of the key wins, as in find
+    }
+    return values;
 }
 
 void IniLines::setStoredValue(const QString& section, const QString& key, const QByteArray& stored)
