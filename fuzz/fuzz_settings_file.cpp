@@ -51,15 +51,13 @@ const QList<SettingKey>& WrittenKeys()
     return keys;
 }
 
-// The file's lines must give the same value whether one key is looked for or all are gathered at once.
-void RequireOneLookupAgrees(const IniLines& lines, const StoredValues& all, const SettingKey& key)
+std::optional<QByteArray> StoredValueIn(const StoredValues& all, const SettingKey& key)
 {
-    const std::optional<QByteArray> one = lines.storedValue(key.section, key.name);
     const auto section = all.constFind(key.section.toUtf8());
-    const bool inAll = section != all.cend() && section->contains(key.name.toUtf8());
-    Require(one.has_value() == inAll);
-    if (one)
-        Require(*one == section->value(key.name.toUtf8()));
+    if (section == all.cend())
+        return std::nullopt;
+    const auto stored = section->constFind(key.name.toUtf8());
+    return stored == section->cend() ? std::nullopt : std::optional(*stored);
 }
 
 // Values written into the file, all in one go as a dialog's edits are, read back as that text, and no
@@ -69,14 +67,14 @@ void RequireWritesKeepTheRest(const QByteArray& fileBytes, const QString& text)
     IniLines lines(fileBytes);
     StoredValues expected = lines.storedValues();
     for (const SettingKey& key : WrittenKeys()) {
-        RequireOneLookupAgrees(lines, expected, key);
+        // The writer finds a key's line on its own; it must find the value the readers see.
+        Require(lines.storedValue(key.section, key.name) == StoredValueIn(expected, key));
         lines.setStoredValue(key.section, key.name, IniValueFromText(text));
     }
-    const QByteArray written = lines.fileBytes();
-    const SettingsSnapshot readBack(written);
-    StoredValues after = IniLines(written).storedValues();
+    StoredValues after = IniLines(lines.fileBytes()).storedValues();
     for (const SettingKey& key : WrittenKeys()) {
-        Require(readBack.value(key.section, key.name, QString()) == text);
+        const std::optional<QByteArray> stored = StoredValueIn(after, key);
+        Require(stored && TextFromIniValue(*stored) == text);
         expected[key.section.toUtf8()].remove(key.name.toUtf8());
         after[key.section.toUtf8()].remove(key.name.toUtf8());
     }
