@@ -39,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The alarm dialog: loading a record, the controls' rules, OK and Test.
     AlarmDialogValues values = ValuesOfRecord(record);
-    // A stored time shows as the entry it names, or as none.
-    for (const auto& [stored, items] : {std::pair{record.AlarmTimeH, HourItems()}, std::pair{record.AlarmTimeM, MinuteItems()}}) {
+    // A stored time shows as the entry it names, or as none. The lists are the same for every input.
+    static const QStringList hours = HourItems(), minutes = MinuteItems();
+    for (const auto& [stored, items] : {std::pair{record.AlarmTimeH, hours}, std::pair{record.AlarmTimeM, minutes}}) {
         const QString entry = ListEntryFor(stored, items);
         if (entry.isEmpty())
             continue;

@@ -1,5 +1,9 @@
 #include "core/IniText.h"
 
+#include <QStringDecoder>
+
+#include <utility>
+
 namespace horalume {
 
 namespace {
@@ -20,6 +24,15 @@ int HexValue(char c)
     return -1;
 }
 
+// The UTF-8 bytes as text. Unlike QString::fromUtf8 this keeps a U+FEFF at the start: within a value it is
+// a character the user typed, not a byte-order mark (the file's own mark is taken off with its first line).
+QString Utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // True when the bytes hold a double quote that no backslash escapes.
 bool HasBareQuote(const QByteArray& bytes)
 {
@@ -38,7 +51,7 @@ std::optional<QString> Unescaped(const QByteArray& bytes)
     QString text;
     QByteArray plain; // bytes between escapes, decoded together so multi-byte characters stay whole
     const auto flush = [&] {
-        text += QString::fromUtf8(plain);
+        text += Utf8Text(plain);
         plain.clear();
     };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -133,7 +146,7 @@ QString TextFromIniValue(const QByteArray& stored)
     }
     std::optional<QString> text = Unescaped(body);
     if (!text)
-        return QString::fromUtf8(stored);
+        return Utf8Text(stored);
     if (text->startsWith(QLatin1String("@@")))
         text->remove(0, 1);
     return *text;
@@ -225,6 +238,24 @@ std::optional<QByteArray> IniLines::storedValue(const QString& section, const QS
     if (found.keyLine < 0)
         return std::nullopt;
     return KeyLineOf(WithoutCarriageReturn(lines_[found.keyLine]).trimmed())->value;
+}
+
+StoredValues IniLines::storedValues() const
+{
+    StoredValues values;
+    std::optional<QByteArray> section; // none before the first section line: keys there belong to none
+    for (const QByteArray& raw : lines_) {
+        const QByteArray trimmed = WithoutCarriageReturn(raw).trimmed();
+        if (auto name = SectionOf(trimmed)) {
+            section = std::move(name);
+            continue;
+        }
+        if (!section)
+            continue;
+        if (auto line = KeyLineOf(trimmed))
+            values[*section].insert(line->key, line->value); // a later line of the key wins, as in find
+    }
+    return values;
 }
 
 void IniLines::setStoredValue(const QString& section, const QString& key, const QByteArray& stored)

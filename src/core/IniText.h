@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -20,6 +21,9 @@ QString TextFromIniValue(const QByteArray& stored);
 // blanks at either end, a leading '@' doubled.
 QByteArray IniValueFromText(const QString& text);
 
+// Stored (still encoded) values by section and then key, both as their UTF-8 bytes.
+using StoredValues = QHash<QByteArray, QHash<QByteArray, QByteArray>>;
+
 // The lines of a settings file, to look values up and to change single values in place.
 class IniLines {
 public:
@@ -29,6 +33,9 @@ public:
     std::optional<QByteArray> storedValue(const QString& section, const QString& key) const;
     // Replaces the key's line, or adds it at the end of its section, or adds the section at the end.
     void setStoredValue(const QString& section, const QString& key, const QByteArray& stored);
+    // Every key's stored value, each the one storedValue gives, from one pass over the lines: for a reader
+    // of many keys, who would otherwise go through all lines once per key.
+    StoredValues storedValues() const;
 
     QByteArray fileBytes() const;
 

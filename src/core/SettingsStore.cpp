@@ -52,14 +52,52 @@ std::optional<QByteArray> FileBytes(const QString& application)
 
 } // namespace
 
+SettingsSnapshot::SettingsSnapshot(const QByteArray& fileBytes) : stored_(IniLines(fileBytes).storedValues()) {}
+
+QString SettingsSnapshot::value(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const auto inSection = stored_.constFind(section.toUtf8());
+    if (inSection == stored_.cend())
+        return defaultValue;
+    const auto stored = inSection->constFind(key.toUtf8());
+    return stored == inSection->cend() ? defaultValue : TextFromIniValue(*stored);
+}
+
+namespace {
+
+thread_local const SnapshotReads* InnermostReads = nullptr;
+
+} // namespace
+
+SnapshotReads::SnapshotReads(const QString& application, const SettingsSnapshot& snapshot)
+    : application_(application), snapshot_(snapshot), outer_(InnermostReads)
+{
+    InnermostReads = this;
+}
+
+SnapshotReads::~SnapshotReads()
+{
+    InnermostReads = outer_;
+}
+
+const SettingsSnapshot* SnapshotReads::answering(const QString& application)
+{
+    for (const SnapshotReads* reads = InnermostReads; reads; reads = reads->outer_) {
+        if (reads->application_ == application)
+            return &reads->snapshot_;
+    }
+    return nullptr;
+}
+
 QString ReadSetting(const QString& application, const QString& section, const QString& key,
                     const QString& defaultValue)
 {
+    if (const SettingsSnapshot* snapshot = SnapshotReads::answering(application))
+        return snapshot->value(section, key, defaultValue);
     const std::optional<QByteArray> bytes = FileBytes(application);
     if (!bytes)
         return defaultValue;
-    const std::optional<QByteArray> stored = IniLines(*bytes).storedValue(section, key);
-    return stored ? TextFromIniValue(*stored) : defaultValue;
+    return SettingsSnapshot(*bytes).value(section, key, defaultValue);
 }
 
 namespace {

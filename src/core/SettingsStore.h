@@ -1,4 +1,7 @@
 #pragma once
+#include "IniText.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -13,6 +16,38 @@ QString SettingsFilePath(const QString& application);
 
 QString ReadSetting(const QString& application, const QString& section, const QString& key,
                     const QString& defaultValue);
+// One reading of a settings file to look many values up in: the file's lines are gone through once, and
+// each value is the one ReadSetting gives for the same bytes. Values read from one snapshot belong
+// together even while another program replaces the file between two of them.
+class SettingsSnapshot {
+public:
+    explicit SettingsSnapshot(const QByteArray& fileBytes);
+
+    QString value(const QString& section, const QString& key, const QString& defaultValue) const;
+
+private:
+    StoredValues stored_;
+};
+
+// While one lives, every ReadSetting of the application on this thread is answered from the snapshot, not
+// from the file: a program reads all its settings at start-up from one reading of the file this way.
+// Scopes nest; the innermost one of an application answers.
+class SnapshotReads {
+public:
+    SnapshotReads(const QString& application, const SettingsSnapshot& snapshot);
+    ~SnapshotReads();
+    SnapshotReads(const SnapshotReads&) = delete;
+    SnapshotReads& operator=(const SnapshotReads&) = delete;
+
+    // The snapshot that answers reads of the application now; nullptr when reads go to the file.
+    static const SettingsSnapshot* answering(const QString& application);
+
+private:
+    QString application_;
+    const SettingsSnapshot& snapshot_;
+    const SnapshotReads* outer_;
+};
+
 // True when the value reached the disk.
 bool WriteSetting(const QString& application, const QString& section, const QString& key,
                   const QString& value);

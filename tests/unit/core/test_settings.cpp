@@ -23,6 +23,8 @@ private slots:
     void valuesWrittenByQSettingsReadBack_data();
     void valuesWrittenByQSettingsReadBack();
     void writeKeepsEveryOtherLine();
+    void snapshotAnswersReadsWhileInUse();
+    void snapshotTakesTheLastOfRepeatedKeysAndSections();
     void unreadableFileIsNeverReplaced();
     void absentKeyGivesDefault();
     void integerConversion_data();
@@ -76,6 +78,10 @@ void TestSettings::handEditedValuesReadAsTheyStand_data()
     QTest::newRow("whole value quoted") << QByteArray("\"Tea, cake\"") << "Tea, cake";
     QTest::newRow("escapes") << QByteArray("a\\tb\\\\c") << "a\tb\\c";
     QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << QStringLiteral("Grüße");
+    // U+FEFF within a value is a character (a zero-width no-break space), not a byte-order mark.
+    QTest::newRow("U+FEFF first") << QByteArray("\xef\xbb\xbf" "word") << QChar(0xFEFF) + QStringLiteral("word");
+    QTest::newRow("U+FEFF after an escape") << QByteArray("a\\t\xef\xbb\xbf" "b") << QStringLiteral("a\t") + QChar(0xFEFF) + QStringLiteral("b");
+    QTest::newRow("U+FEFF in quotes") << QByteArray("\"\xef\xbb\xbf" "a, b\"") << QChar(0xFEFF) + QStringLiteral("a, b");
 }
 
 void TestSettings::handEditedValuesReadAsTheyStand()
@@ -90,6 +96,11 @@ void TestSettings::handEditedValuesReadAsTheyStand()
     QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText4"), {}), QStringLiteral("before"));
     QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText6"), {}), QStringLiteral("after"));
     QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, QStringLiteral("DateTime"), {}), QStringLiteral("2"));
+    // One snapshot of the same bytes reads every value as the file does.
+    const SettingsSnapshot snapshot(ReadBytes(SettingsFilePath(ApplicationName)));
+    QCOMPARE(snapshot.value(Sections::Alarms, QStringLiteral("AlarmText5"), {}), text);
+    QCOMPARE(snapshot.value(Sections::Alarms, QStringLiteral("AlarmText6"), {}), QStringLiteral("after"));
+    QCOMPARE(snapshot.value(Sections::Settings, QStringLiteral("DateTime"), {}), QStringLiteral("2"));
     // Saved back as read, it reads the same again.
     QVERIFY(WriteSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText5"), text));
     QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText5"), {}), text);
@@ -130,6 +141,55 @@ void TestSettings::writeKeepsEveryOtherLine()
     QCOMPARE(ReadBytes(SettingsFilePath(ApplicationName)),
              QByteArray("; my notes\n[Alarms]\nAlarmText1 = Tea, biscuits\nAlarmText2=odd \" quote\nAlarmText3=new\n\n"
                         "[Settings]\nDateTime=1\n\n[AddOns]\nTF_Position=Top/Left\n"));
+}
+
+void TestSettings::snapshotAnswersReadsWhileInUse()
+{
+    QDir().mkpath(SettingsFolder(ApplicationName));
+    QVERIFY(WriteBytes(SettingsFilePath(ApplicationName), "[Settings]\nDateTime=2\nStatus=file\n"));
+    const SettingsSnapshot outer("[Settings]\nDateTime=4\n");
+    const SettingsSnapshot inner("[Settings]\nDateTime=1\n");
+    {
+        const SnapshotReads reads(ApplicationName, outer);
+        QCOMPARE(ReadInteger(Keys::DateTime), qint16(4));
+        // A key the snapshot lacks gives the default, not the file's value.
+        QCOMPARE(ReadText(Keys::Status), Keys::Status.fallback);
+        {
+            const SnapshotReads nested(ApplicationName, inner);
+            QCOMPARE(ReadInteger(Keys::DateTime), qint16(1));
+            // Another application's reads still go to its own file.
+            QCOMPARE(ReadSetting(QStringLiteral("Nobody"), Sections::Settings, QStringLiteral("DateTime"),
+                                 QStringLiteral("d")),
+                     QStringLiteral("d"));
+        }
+        QCOMPARE(ReadInteger(Keys::DateTime), qint16(4));
+        // A write goes to the file all the same; the snapshot keeps what it was made of.
+        QVERIFY(WriteInteger(Keys::DateTime, 5));
+        QCOMPARE(ReadInteger(Keys::DateTime), qint16(4));
+    }
+    QCOMPARE(ReadInteger(Keys::DateTime), qint16(5));
+    QCOMPARE(ReadText(Keys::Status), QStringLiteral("file"));
+}
+
+void TestSettings::snapshotTakesTheLastOfRepeatedKeysAndSections()
+{
+    const QByteArray bytes = "\xef\xbb\xbf[Alarms]\r\nAlarmText1=first\r\n[Settings]\nAlarmText1=elsewhere\n"
+                             "before=section\n  [ Alarms ] ; again\n AlarmText1 = second \n; AlarmText1=comment\n"
+                             "[Alarms\nAlarmText2=open bracket\n";
+    const SettingsSnapshot snapshot(bytes);
+    QCOMPARE(snapshot.value(Sections::Alarms, QStringLiteral("AlarmText1"), {}), QStringLiteral("second"));
+    QCOMPARE(snapshot.value(Sections::Settings, QStringLiteral("AlarmText1"), {}), QStringLiteral("elsewhere"));
+    // "[Alarms" opens no section: the line below it still belongs to [ Alarms ].
+    QCOMPARE(snapshot.value(Sections::Alarms, QStringLiteral("AlarmText2"), {}), QStringLiteral("open bracket"));
+    QCOMPARE(snapshot.value(Sections::Alarms, QStringLiteral("AlarmText3"), QStringLiteral("d")), QStringLiteral("d"));
+    QCOMPARE(snapshot.value(QStringLiteral("Nowhere"), QStringLiteral("AlarmText1"), QStringLiteral("d")),
+             QStringLiteral("d"));
+    // The same as a file, key by key.
+    QDir().mkpath(SettingsFolder(ApplicationName));
+    QVERIFY(WriteBytes(SettingsFilePath(ApplicationName), bytes));
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText1"), {}), QStringLiteral("second"));
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Alarms, QStringLiteral("AlarmText2"), {}),
+             QStringLiteral("open bracket"));
 }
 
 void TestSettings::unreadableFileIsNeverReplaced()
