@@ -1,5 +1,5 @@
 #pragma once
-#include "IniText.h"
+#include "core/IniText.h"
 
 #include <QByteArray>
 #include <QList>
