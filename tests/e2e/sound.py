@@ -68,6 +68,19 @@ class Recording:
             raise AssertionError(f"parecord ended ({self._popen.returncode}): "
                                  f"{self._desktop.program_output(self._popen)}")
 
+    def stop_after(self, moment, margin=0.1):
+        """Stops once the frames recorded reach `margin` seconds past `moment` (the test's monotonic time):
+        a sound that ended by then is recorded whole."""
+        byte_rate = self.RATE * 2 * self.CHANNELS
+        deadline = time.monotonic() + scaled(10)
+        while time.monotonic() < deadline:
+            first = self.first_frame_time()
+            if first is not None and first + self._received / byte_rate >= moment + margin:
+                break
+            self._fail_if_ended()
+            self._drain(min(deadline, time.monotonic() + 0.05))
+        return self.stop()
+
     def record_for(self, seconds):
         """Keeps exactly `seconds` of sound from the moment the stream delivers data."""
         wanted = int(seconds * self.RATE) * 2 * self.CHANNELS

@@ -13,10 +13,10 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from harness import Checks, Desktop  # noqa: E402
 from preferences_ui import click_control, close_preferences, open_preferences  # noqa: E402
+from program_ui import TIME_ONLY  # noqa: E402
 
 check = Checks()
 
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 BASE = "Strings"
 # The longest is "Grüße", five characters (seven bytes): every string is padded to eight characters.
 STRINGS = ["abc", "", "Grüße", "äö", "", "", "", "", "", "last"]

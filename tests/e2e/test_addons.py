@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 TWIPS = 15.0
@@ -226,7 +226,7 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     for title, program in (("Twinface", "HorlumTF"), ("Calface", "HorlumCF")):
         second = d.start_program(program)
         try:
-            code = second.wait(timeout=10)
+            code = second.wait(timeout=scaled(10))
         except subprocess.TimeoutExpired:
             code = None
         check(code == 0, f"a second {program} ends at once with exit 0 (got {code})")
@@ -239,7 +239,7 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     _, (mx, my, mw, mh) = open_menu(d, "HorlumCF", x + 20, y + h // 2)
     d.click(mx + mw // 3, my + mh - ITEM_HEIGHT // 2 - 1, button=3)  # "&Exit", the last item
     try:
-        code = programs["Calface"].wait(timeout=10)
+        code = programs["Calface"].wait(timeout=scaled(10))
     except subprocess.TimeoutExpired:
         code = None
     check(code == 0, f"Exit ends Calface (exit {code})")

@@ -20,20 +20,18 @@ import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from accessibility import Accessibility  # noqa: E402
-from alarm_rig import MovableClock, sink_inputs, write_long_tone  # noqa: E402
-from harness import Checks, Desktop, eventually  # noqa: E402
+from alarm_rig import (FAKETIME_LIB, MovableClock, audible_span, measured, sink_inputs,  # noqa: E402
+                       stamp_seconds, write_long_tone)
+from harness import Checks, Desktop, eventually, scaled, within  # noqa: E402
+from program_ui import POPUP_TITLE, TIME_ONLY  # noqa: E402
 
 check = Checks()
 
-FAKETIME_LIB = pathlib.Path("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
 # Monday 2 March 2026 (alarm_rig's day), 58 seconds before the minute the first scenario sets its alarm to.
 FAKE_START = "07:29:02"
 # Where the clock is set once the dialog is done, however long that took on a loaded machine.
 BEFORE_ALARM = "07:29:50"
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 DIALOG_TITLE = "Horalume - Set Alarm"
-POPUP_TITLE = "Horalume Alarm"
-STAMP = re.compile(r"   (\d\d):(\d\d):(\d\d)$")
 # Where the controls are at the desktop's default font (9-point Sans), in pixels from the dialog's client
 # area: (left, top, width, height). The design's twips are the least layout; this font widens the labels'
 # column and heightens the rows a little.
@@ -57,15 +55,6 @@ CONTROLS = {
 }
 # The dialog as designed: 4005 x 3675 twips.
 DESIGN_SIZE = (267, 245)
-
-
-def measured(text):
-    print("measured:", text, flush=True)
-
-
-def stamp_seconds(title):
-    m = STAMP.search(title)
-    return int(m.group(1)) * 3600 + int(m.group(2)) * 60 + int(m.group(3)) if m else None
 
 
 def horlum_windows(d, kind=None):
@@ -135,7 +124,7 @@ class Horlum:
         d = self.d
         x, y, width, height = d.window_geometry(menu)
         raw = subprocess.run(["import", "-display", d.display, "-window", str(menu), "-depth", "8", "rgb:-"],
-                             env=d.env, capture_output=True, timeout=30).stdout
+                             env=d.env, capture_output=True, timeout=scaled(30)).stdout
         if height < 50 or len(raw) != width * height * 3:
             return None
         rows = [raw[r * width * 3:(r + 1) * width * 3] for r in range(height)]
@@ -275,8 +264,12 @@ def set_alarm_from_the_tray(d, a11y, term):
     near_centre = lambda p: abs(p[0] - (x + width // 2)) <= 12 and abs(p[1] - (y + height // 2)) <= 16  # noqa: E731
     check(eventually(lambda: near_centre(d.pointer()), 5),
           f"a tray click with the dialog open brings the pointer to its centre ({d.pointer()})")
+    # A right click too is answered by pulling the pointer to the dialog: once it is there, a menu would
+    # have shown.
+    d.move_pointer(5, 5)
     d.click(*horlum.icon, button=3)
-    time.sleep(0.5)  # a menu would show at once
+    check(eventually(lambda: near_centre(d.pointer()), 5),
+          f"a right click with the dialog open brings the pointer to its centre ({d.pointer()})")
     check(not horlum.menus(), "a right click with the dialog open opens no menu")
     check(d.read_setting("Settings", "Status") is None, "nor does a click stop the clock")
 
@@ -310,7 +303,7 @@ def set_alarm_from_the_tray(d, a11y, term):
     d.wait_for(lambda: due - 10 <= (stamp_seconds(d.title(term)) or 0) < due or d.find_windows(name="^" + POPUP_TITLE),
                timeout=15, what=f"the program's clock at {BEFORE_ALARM}")
     seen = []
-    deadline = time.monotonic() + 70
+    deadline = time.monotonic() + scaled(70)
     popup = None
     while time.monotonic() < deadline and popup is None:
         second = stamp_seconds(d.title(term))
@@ -459,11 +452,10 @@ def wave_file_test(d, a11y):
     names = a11y.texts("Horalume")
     check(str(tone) in names, f"the chosen file is in the Execute field as chosen ({names})")
 
-    recording = d.start_recording()
-    time.sleep(0.5)  # the stream is running before the sound starts
+    recording = d.start_recording().wait_live()  # the stream is running before the sound starts
     dialog.click("TestButton")
     path = recording.record_for(tone_seconds + 3)
-    heard = sound_span(path)
+    heard = audible_span(path)
     length = heard[1] - heard[0] if heard else 0.0
     measured(f"Test played {length:.2f} s of the {tone_seconds:.2f} s wave file")
     check(abs(length - tone_seconds) < 0.25, f"Test plays the wave file whole ({length:.2f} s of {tone_seconds:.2f} s)")
@@ -492,19 +484,11 @@ def long_sound_test(d, a11y):
     d.wait_for(lambda: not sink_inputs(d, horlum.popen.pid), timeout=5, what="the test sound to end")
     ended = time.monotonic() - pressed
     measured(f"Esc during a 75 s Test sound: dialog closed after {closed:.2f} s, stream gone after {ended:.2f} s")
-    check(closed < 2.0, f"the dialog answers Esc while the sound plays ({closed:.2f} s)")
-    check(ended < 2.5, f"closing the dialog ends the test sound ({ended:.2f} s)")
+    check(within(closed, 2.0), f"the dialog answers Esc while the sound plays, within {scaled(2.0)} s "
+          f"({closed:.2f} s)")
+    check(within(ended, 2.5), f"closing the dialog ends the test sound within {scaled(2.5)} s ({ended:.2f} s)")
     check(horlum.popen.poll() is None, "Horlum keeps running")
     horlum.stop()
-
-
-def sound_span(path, threshold=0.01):
-    """Seconds into a 16-bit recording of its first and last sample above threshold, or None in silence."""
-    with wave.open(str(path), "rb") as w:
-        frames, channels, rate = w.readframes(w.getnframes()), w.getnchannels(), w.getframerate()
-    samples = memoryview(frames).cast("h")
-    loud = [i for i in range(0, len(samples), channels) if abs(samples[i]) > threshold * 32768]
-    return (loud[0] / channels / rate, loud[-1] / channels / rate) if loud else None
 
 
 def main():

@@ -9,7 +9,7 @@ import sys
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled  # noqa: E402
 
 check = Checks()
 
@@ -78,7 +78,7 @@ with Desktop(wm=True, pulse=True, logind=True) as d:
     write_tone(tone)
     recording = d.start_recording()
     player = d.start_command(["paplay", str(tone)])
-    player.wait(timeout=20)
+    player.wait(timeout=scaled(20))
     path = recording.stop()
     check(player.returncode == 0, f"paplay exit code {player.returncode}: {d.program_output(player)}")
     peak = d.peak(path)

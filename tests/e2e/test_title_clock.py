@@ -8,13 +8,12 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, holds_for, scaled  # noqa: E402
+from program_ui import CLOCK, TIME_ONLY, message_boxes  # noqa: E402
 
 check = Checks()
 
 
-CLOCK = r"   \d\d:\d\d:\d\d"
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 
 
 def stamped(d, window, base):
@@ -30,12 +29,7 @@ def wait_stamped(d, window, base, what, timeout=3.0):
 
 
 def never_stamped(d, window, seconds=2.5):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if re.search(CLOCK + "$", d.title(window)):
-            return False
-        time.sleep(0.1)
-    return True
+    return holds_for(lambda: not re.search(CLOCK + "$", d.title(window)), seconds)
 
 
 def horlum_icon(d):
@@ -109,14 +103,11 @@ def main_scenarios():
         # A second copy says so and ends; the first goes on.
         second = d.start_program("Horlum")
         try:
-            def message_box():
-                found = d.run(["xdotool", "search", "--onlyvisible", "--pid", str(second.pid)], check=False)
-                return [int(w) for w in found.stdout.split() if d.title(int(w)) == "Horalume"]
-            box = d.wait_for(message_box, timeout=10, what="the second copy's message")[0]
+            box = d.wait_for(lambda: message_boxes(d, second), timeout=10, what="the second copy's message")[0]
             d.screenshot("title-clock-second-copy")
             d.activate(box)
             d.key(0, "Return")
-            second.wait(timeout=10)
+            second.wait(timeout=scaled(10))
             check(second.returncode == 0, "the second copy ends after its message")
         except AssertionError as error:
             check(False, f"second copy: {error}")
