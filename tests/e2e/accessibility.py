@@ -16,10 +16,14 @@ import os
 import signal
 import time
 
+from timing import scaled
+
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 REGISTRY = "org.a11y.atspi.Registry"
 ROOT = "/org/a11y/atspi/accessible/root"
+# ATSPI_STATE_FOCUSED in the first word of an object's state set.
+FOCUSED = 1 << 12
 
 
 class Accessibility:
@@ -47,7 +51,7 @@ class Accessibility:
         if self._bus is not None:
             group = self._bus.pid
             self.d.stop_program(self._bus)
-            deadline = time.monotonic() + 5
+            deadline = time.monotonic() + scaled(5)
             while time.monotonic() < deadline and self._group_alive(group):
                 time.sleep(0.1)
             if self._group_alive(group):
@@ -103,6 +107,14 @@ class Accessibility:
     def extents(self, application, name):
         """Where the first accessible object of the program named `name` lies on the screen, as (x, y,
         width, height); None while there is none."""
+        return self._first_extents(application, lambda accessible, props: str(props.Get(ACCESSIBLE, "Name")) == name)
+
+    def focus_extents(self, application):
+        """Where the object of the program that has the keyboard focus lies on the screen, as (x, y, width,
+        height); None while none has it."""
+        return self._first_extents(application, lambda accessible, props: int(accessible.GetState()[0]) & FOCUSED)
+
+    def _first_extents(self, application, matches):
         import dbus
         bus = dbus.bus.BusConnection(self._a11y)
 
@@ -110,7 +122,7 @@ class Accessibility:
             obj = bus.get_object(service, path, introspect=False)
             accessible = dbus.Interface(obj, ACCESSIBLE)
             props = dbus.Interface(obj, "org.freedesktop.DBus.Properties")
-            if str(props.Get(ACCESSIBLE, "Name")) == name:
+            if matches(accessible, props):
                 x, y, width, height = dbus.Interface(obj, "org.a11y.atspi.Component").GetExtents(dbus.UInt32(0))
                 return int(x), int(y), int(width), int(height)
             for child_service, child_path in accessible.GetChildren():

@@ -168,6 +168,16 @@ class ProcessHost:
         self._processes = [(n, p) for n, p in self._processes if p is not popen]
         return popen.returncode
 
+    def unread_socket_bytes(self, pid):
+        """How many bytes wait unread in the receive queues of the Unix sockets of process `pid` (its X
+        connection's events not yet read, for one): what `ss` reports."""
+        total = 0
+        for line in self._run(["ss", "-x", "-p", "-H"]).stdout.splitlines():
+            if f"pid={pid}," in line:
+                fields = line.split()
+                total += int(fields[2])
+        return total
+
     def process(self, name):
         """The running process this desktop started under `name` ("Xvfb", "icewm", "pulseaudio", a program's
         name ...), the latest one when there are several; None when there is none."""

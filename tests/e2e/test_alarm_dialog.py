@@ -195,9 +195,12 @@ class Dialog:
         raise AssertionError(f"{name} does not show {entry} after three tries")
 
     def type_into(self, name, text):
-        """A click in the field selects its whole text; typing replaces it."""
-        self.click(name)
-        time.sleep(0.2)
+        """A click in the field selects its whole text; typing replaces it once the field has the focus."""
+        x, y = self.point(name)
+        self.d.click(x, y)
+        inside = lambda e: e is not None and e[0] <= x < e[0] + e[2] and e[1] <= y < e[1] + e[3]  # noqa: E731
+        self.d.wait_for(lambda: inside(self.horlum.a11y.focus_extents("Horalume")), timeout=5,
+                        what=f"{name} to have the focus")
         self.d.run(["xdotool", "type", "--delay", "20", "--", text])
 
     def is_open(self):

@@ -5,7 +5,6 @@ and SIGTERM behave as users expect."""
 import pathlib
 import re
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from harness import Checks, Desktop, holds_for, scaled  # noqa: E402
@@ -30,6 +29,12 @@ def wait_stamped(d, window, base, what, timeout=3.0):
 
 def never_stamped(d, window, seconds=2.5):
     return holds_for(lambda: not re.search(CLOCK + "$", d.title(window)), seconds)
+
+
+def stamp_of(title):
+    """The clock text a stamped title ends with, or None."""
+    m = re.search(CLOCK + "$", title)
+    return m.group(0) if m else None
 
 
 def horlum_icon(d):
@@ -152,7 +157,9 @@ def addon_scenario():
         horlum = d.start_program("Horlum")
         check(d.reached(lambda: d.find_windows(name="^Twinface"), timeout=10, what="the Twinface clock"),
               "Horlum starts the switched-on desktop clock")
-        time.sleep(1.0)
+        # Two ticks on the xterm after the desktop clock showed: a focus it were to take, it has taken.
+        first = d.wait_for(lambda: stamp_of(d.title(term)), timeout=5, what="a stamp after the desktop clock showed")
+        d.reached(lambda: stamp_of(d.title(term)) not in (None, first), timeout=5, what="the next tick")
         check(d.active_window() == term, "the desktop clock does not take the focus")
         check(wait_stamped(d, term, "Keeps the focus", "stamped beside the desktop clock"),
               "the active window is still stamped")

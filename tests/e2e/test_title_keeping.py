@@ -15,7 +15,7 @@ import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop, LineTool, scaled  # noqa: E402
+from harness import Checks, Desktop, LineTool, holds_for, scaled  # noqa: E402
 from program_ui import CLOCK, TIME_ONLY  # noqa: E402
 
 CLIENT = os.environ.get("HORALUME_X11CLIENT", "")
@@ -67,7 +67,7 @@ class TitleSpy:
 
     def next(self, predicate, timeout):
         """The first title from now on that the predicate accepts; None when none comes in time."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + scaled(timeout)
         while (left := deadline - time.monotonic()) > 0:
             try:
                 title = self.titles.get(timeout=left)
@@ -107,13 +107,8 @@ def restamped_after_reset(d, window, fifo, base, attempts=3):
 
 
 def stays(d, predicate, seconds=HOLD):
-    """True when the predicate holds all the time for `seconds`."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if not predicate():
-            return False
-        time.sleep(0.1)
-    return True
+    """True when the predicate holds all the time for `seconds` (scaled)."""
+    return holds_for(predicate, seconds)
 
 
 def wm_name_only(d, window, title):
