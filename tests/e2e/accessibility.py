@@ -107,16 +107,21 @@ class Accessibility:
     def extents(self, application, name):
         """Where the first accessible object of the program named `name` lies on the screen, as (x, y,
         width, height); None while there is none."""
-        return self._first_extents(application, lambda accessible, props: str(props.Get(ACCESSIBLE, "Name")) == name)
+        found = self._extents(application, lambda accessible, props: str(props.Get(ACCESSIBLE, "Name")) == name,
+                              first=True)
+        return found[0] if found else None
 
     def focus_extents(self, application):
-        """Where the object of the program that has the keyboard focus lies on the screen, as (x, y, width,
-        height); None while none has it."""
-        return self._first_extents(application, lambda accessible, props: int(accessible.GetState()[0]) & FOCUSED)
+        """Where the objects of the program that say they have the keyboard focus lie on the screen, as (x, y,
+        width, height) each (a list that closed may still say so)."""
+        return self._extents(application, lambda accessible, props: int(accessible.GetState()[0]) & FOCUSED)
 
-    def _first_extents(self, application, matches):
+    def _extents(self, application, matches, first=False):
+        """The extents of the program's objects that match, depth first; with first, the first one alone."""
         import dbus
         bus = dbus.bus.BusConnection(self._a11y)
+
+        found = []
 
         def find(service, path):
             obj = bus.get_object(service, path, introspect=False)
@@ -124,22 +129,23 @@ class Accessibility:
             props = dbus.Interface(obj, "org.freedesktop.DBus.Properties")
             if matches(accessible, props):
                 x, y, width, height = dbus.Interface(obj, "org.a11y.atspi.Component").GetExtents(dbus.UInt32(0))
-                return int(x), int(y), int(width), int(height)
+                found.append((int(x), int(y), int(width), int(height)))
+                if first:
+                    return
             for child_service, child_path in accessible.GetChildren():
-                found = find(str(child_service), str(child_path))
-                if found:
-                    return found
-            return None
+                find(str(child_service), str(child_path))
+                if first and found:
+                    return
 
         root = dbus.Interface(bus.get_object(REGISTRY, ROOT, introspect=False), ACCESSIBLE)
         for service, path in root.GetChildren():
             props = dbus.Interface(bus.get_object(str(service), str(path), introspect=False),
                                    "org.freedesktop.DBus.Properties")
             if str(props.Get(ACCESSIBLE, "Name")) == application:
-                found = find(str(service), str(path))
-                if found:
-                    return found
-        return None
+                find(str(service), str(path))
+                if first and found:
+                    break
+        return found
 
     def texts(self, application):
         """What the program's windows show: the names of its accessible objects (window titles, labels,

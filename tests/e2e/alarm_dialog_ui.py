@@ -173,9 +173,9 @@ class Dialog:
         """A click in the field selects its whole text; typing replaces it once the field has the focus."""
         x, y = self.point(name)
         self.d.click(x, y)
-        inside = lambda e: e is not None and e[0] <= x < e[0] + e[2] and e[1] <= y < e[1] + e[3]  # noqa: E731
-        self.d.wait_for(lambda: inside(self.horlum.a11y.focus_extents("Horalume")), timeout=5,
-                        what=f"{name} to have the focus")
+        inside = lambda e: e[0] <= x < e[0] + e[2] and e[1] <= y < e[1] + e[3]  # noqa: E731
+        self.d.wait_for(lambda: any(inside(e) for e in self.horlum.a11y.focus_extents("Horalume")), timeout=5,
+                        what=f"{name} to have the focus ({self.horlum.a11y.focus_extents('Horalume')} at {x},{y})")
         self.d.run(["xdotool", "type", "--delay", "20", "--", text])
 
     def is_open(self):

@@ -66,7 +66,7 @@ class BackgroundRecording:
     def __init__(self, d, seconds):
         self.path = None
         self.error = None
-        self._recording = d.start_recording()
+        self._recording = d.start_recording().wait_live()
         self._thread = threading.Thread(target=self._run, args=(seconds,), daemon=True)
         self._thread.start()
 

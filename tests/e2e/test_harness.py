@@ -76,7 +76,7 @@ with Desktop(wm=True, pulse=True, logind=True) as d:
     check(d.peak(silence) < 0.01, f"silence records as silence (peak {d.peak(silence):.3f})")
     tone = d.tmp / "tone.wav"
     write_tone(tone)
-    recording = d.start_recording()
+    recording = d.start_recording().wait_live()  # the stream is up before the tone starts
     player = d.start_command(["paplay", str(tone)])
     player.wait(timeout=scaled(20))
     path = recording.stop()
