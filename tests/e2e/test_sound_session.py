@@ -160,11 +160,11 @@ with Desktop(wm=False) as d:
     out, wall = timed_probe(d, "sinks")
     check(out == "0" and within(wall, 1.5), f"no server: 0 sinks, at once ({out}, {wall:.2f} s)")
     out, wall = timed_probe(d, "play", program_dir / "Hrl_Full.wav")
-    check(int(out) < 500, f"no server: play returns at once ({out} ms)")
+    check(within(int(out) / 1000, 0.5), f"no server: play returns at once ({out} ms)")
     out, wall = timed_probe(d, "play", d.tmp / "missing.wav")
-    check(int(out) < 500, f"no server: the default sound returns at once ({out} ms)")
+    check(within(int(out) / 1000, 0.5), f"no server: the default sound returns at once ({out} ms)")
     out, wall = timed_probe(d, "beep")
-    check(int(out) < 500, f"no server: beep returns at once ({out} ms)")
+    check(within(int(out) / 1000, 0.5), f"no server: beep returns at once ({out} ms)")
 
     # A server that accepts connections but never answers costs a bounded wait, not a hang.
     hung_path = d.tmp / "hung-pulse"
