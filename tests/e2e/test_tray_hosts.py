@@ -64,13 +64,16 @@ def status_notifier_host(d):
 
     # Two activations within the double-click interval: the calendar, and the clock left running.
     before = set(d.find_windows(wm_class="Horalume"))
-    host.double_click()
 
     def calendar_in_front():
         active = d.active_window()
         return active if active not in before and active in d.find_windows(wm_class="Horalume") and \
             d.title(active) == "Horalume" else None
-    calendar = d.wait_for(calendar_in_front, timeout=10, what="the calendar window in front")
+
+    def term_ticking():
+        found = re.search(CLOCK, d.title(term)) if d.active_window() == term else None
+        return found.group(0) if found else None
+    calendar = host.double_click(calendar_in_front, term_ticking)
     d.screenshot("tray-sni-calendar")
     check(d.read_setting("Settings", "Status") == "enabled", "after the double click the clock still runs")
     d.key(0, "Escape")

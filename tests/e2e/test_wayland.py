@@ -65,9 +65,11 @@ def wayland_session(d):
     # The calendar (a double click) open and the xterm in front: the pointer cannot be pulled back to the
     # calendar, so a click on the item asks the compositor to activate it (sway marks it urgent, or gives it
     # the focus when told to) and does nothing else.
-    host.double_click()
-    calendar = d.wait_for(lambda: next((v for v in d.views() if v.get("pid") == horlum.pid), None), timeout=10,
-                          what="the calendar")
+    def term_ticking():
+        found = re.search(CLOCK, d.shown_title(term) or "")
+        return found.group(0) if found else None
+    calendar = host.double_click(lambda: next((v for v in d.views() if v.get("pid") == horlum.pid), None),
+                                 term_ticking)
     check(calendar.get("name") == "Horalume" and calendar.get("shell") == "xwayland",
           f"the calendar opens as an X11 window ({calendar.get('name')!r}, {calendar.get('shell')})")
     d.activate(term)

@@ -100,17 +100,38 @@ class StatusNotifierHost:
         self._wait_past_interval()
         self.activate()
 
-    def double_click(self):
-        """Two Activates the program takes as a double click: both handled within the interval."""
-        self._wait_past_interval()
-        first_sent = time.monotonic()
-        self.activate()
-        self.activate()
-        span = self._last_answer - first_sent
-        if span > DOUBLE_CLICK_SECONDS:
-            raise AssertionError(f"the second Activate was answered {span:.3f} s after the first was sent: "
-                                 f"beyond the double-click interval ({DOUBLE_CLICK_SECONDS} s), the program may "
-                                 "rightly have seen two clicks")
+    def double_click(self, opened, ticking, attempts=3):
+        """Two Activates the program takes as a double click; returns opened()'s value, what the double click
+        shows (the calendar), once it is there. When the second call is answered only after the interval
+        since the first was sent (a machine that slow), the program may rightly have taken them for two
+        clicks, which stop the clock and start it again: once the clock has ticked on twice (ticking(): the
+        clock text the watched window shows, None while it shows none) with nothing opened, it did, and the
+        double click is given again."""
+        for _ in range(attempts):
+            self._wait_past_interval()
+            first_sent = time.monotonic()
+            self.activate()
+            self.activate()
+            span = self._last_answer - first_sent
+            if span <= DOUBLE_CLICK_SECONDS:
+                return self.d.wait_for(opened, timeout=10, what="what the double click opens")
+            print(f"measured: the second Activate was answered {span:.3f} s after the first was sent, beyond the "
+                  f"double-click interval ({DOUBLE_CLICK_SECONDS} s)", flush=True)
+            texts = []
+
+            def decided():
+                found = opened()
+                if found:
+                    return ("opened", found)
+                text = ticking()
+                if text and (not texts or texts[-1] != text):
+                    texts.append(text)
+                return ("two clicks", None) if len(texts) >= 3 else None
+            outcome, found = self.d.wait_for(decided, timeout=15, what="the double click's window or two ticks")
+            if outcome == "opened":
+                return found
+        raise AssertionError(f"no double click reached the program in {attempts} tries: the machine answers two "
+                             f"calls no faster than the double-click interval ({DOUBLE_CLICK_SECONDS} s)")
 
     def context_menu(self, x=0, y=0):
         self._item().ContextMenu(x, y, dbus_interface=ITEM)
