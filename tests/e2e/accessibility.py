@@ -16,10 +16,14 @@ import os
 import signal
 import time
 
+from timing import scaled
+
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 REGISTRY = "org.a11y.atspi.Registry"
 ROOT = "/org/a11y/atspi/accessible/root"
+# ATSPI_STATE_FOCUSED in the first word of an object's state set.
+FOCUSED = 1 << 12
 
 
 class Accessibility:
@@ -47,7 +51,7 @@ class Accessibility:
         if self._bus is not None:
             group = self._bus.pid
             self.d.stop_program(self._bus)
-            deadline = time.monotonic() + 5
+            deadline = time.monotonic() + scaled(5)
             while time.monotonic() < deadline and self._group_alive(group):
                 time.sleep(0.1)
             if self._group_alive(group):
@@ -103,31 +107,45 @@ class Accessibility:
     def extents(self, application, name):
         """Where the first accessible object of the program named `name` lies on the screen, as (x, y,
         width, height); None while there is none."""
+        found = self._extents(application, lambda accessible, props: str(props.Get(ACCESSIBLE, "Name")) == name,
+                              first=True)
+        return found[0] if found else None
+
+    def focus_extents(self, application):
+        """Where the objects of the program that say they have the keyboard focus lie on the screen, as (x, y,
+        width, height) each (a list that closed may still say so)."""
+        return self._extents(application, lambda accessible, props: int(accessible.GetState()[0]) & FOCUSED)
+
+    def _extents(self, application, matches, first=False):
+        """The extents of the program's objects that match, depth first; with first, the first one alone."""
         import dbus
         bus = dbus.bus.BusConnection(self._a11y)
+
+        found = []
 
         def find(service, path):
             obj = bus.get_object(service, path, introspect=False)
             accessible = dbus.Interface(obj, ACCESSIBLE)
             props = dbus.Interface(obj, "org.freedesktop.DBus.Properties")
-            if str(props.Get(ACCESSIBLE, "Name")) == name:
+            if matches(accessible, props):
                 x, y, width, height = dbus.Interface(obj, "org.a11y.atspi.Component").GetExtents(dbus.UInt32(0))
-                return int(x), int(y), int(width), int(height)
+                found.append((int(x), int(y), int(width), int(height)))
+                if first:
+                    return
             for child_service, child_path in accessible.GetChildren():
-                found = find(str(child_service), str(child_path))
-                if found:
-                    return found
-            return None
+                find(str(child_service), str(child_path))
+                if first and found:
+                    return
 
         root = dbus.Interface(bus.get_object(REGISTRY, ROOT, introspect=False), ACCESSIBLE)
         for service, path in root.GetChildren():
             props = dbus.Interface(bus.get_object(str(service), str(path), introspect=False),
                                    "org.freedesktop.DBus.Properties")
             if str(props.Get(ACCESSIBLE, "Name")) == application:
-                found = find(str(service), str(path))
-                if found:
-                    return found
-        return None
+                find(str(service), str(path))
+                if first and found:
+                    break
+        return found
 
     def texts(self, application):
         """What the program's windows show: the names of its accessible objects (window titles, labels,

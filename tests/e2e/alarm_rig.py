@@ -14,7 +14,9 @@ import threading
 import time
 import wave
 
-from harness import TIME_SCALE, eventually  # noqa: F401  (the alarm tests take eventually from here)
+from harness import eventually, scaled  # noqa: F401  (the alarm tests take eventually from here)
+from program_ui import POPUP_TITLE, TIME_ONLY, measured  # noqa: F401  (shared with the alarm tests)
+from sound import audible_span, bursts  # noqa: F401  (the alarm tests take them from here)
 
 FAKETIME_LIB = pathlib.Path("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
 # Monday 2 March 2026; every alarm below is on for all seven days anyway.
@@ -22,16 +24,9 @@ FAKE_DATE = "2026-03-02"
 # Seconds between the program's start and its alarm or chime moment: room for a slow start on a loaded
 # machine, with a few stamped seconds before the moment to read the timing from.
 LEAD_SECONDS = 7
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
-POPUP_TITLE = "Horalume Alarm"
 STAMP_TEXT = r"   (\d\d):(\d\d):(\d\d)"
 STAMP = re.compile(STAMP_TEXT + "$")
 TONE_SECONDS = 2.5
-SILENCE = 0.01
-
-
-def measured(text):
-    print("measured:", text, flush=True)
 
 
 def seconds_of(hhmmss):
@@ -64,38 +59,6 @@ def write_tone(path, seconds=TONE_SECONDS, frequency=523.0, rate=44100):
         out.writeframes(bytes(frames))
 
 
-def audible_span(path, threshold=SILENCE):
-    """(seconds into the recording of the first and of the last sample louder than threshold), or None."""
-    with wave.open(str(path), "rb") as wav:
-        channels, rate = wav.getnchannels(), wav.getframerate()
-        data = wav.readframes(wav.getnframes())
-    samples = memoryview(data).cast("h")
-    limit = threshold * 32768
-    first = next((i for i in range(len(samples)) if abs(samples[i]) > limit), None)
-    if first is None:
-        return None
-    last = next(i for i in range(len(samples) - 1, -1, -1) if abs(samples[i]) > limit)
-    return first / channels / rate, last / channels / rate
-
-
-def bursts(path, threshold=SILENCE, gap=0.2):
-    """The sounds in a recording as (start, end) in seconds, sounds closer than `gap` counted as one."""
-    with wave.open(str(path), "rb") as wav:
-        channels, rate = wav.getnchannels(), wav.getframerate()
-        data = wav.readframes(wav.getnframes())
-    samples = memoryview(data).cast("h")
-    limit = threshold * 32768
-    found = []
-    for i in range(0, len(samples), channels):
-        if abs(samples[i]) > limit:
-            t = i / channels / rate
-            if found and t - found[-1][1] < gap:
-                found[-1][1] = t
-            else:
-                found.append([t, t])
-    return [tuple(b) for b in found]
-
-
 class BackgroundRecording:
     """Records the null sink for `seconds` on a thread of its own, so that the test can watch the windows
     meanwhile. join() gives the WAV path; heard_at(t) the test's time at which second t of it was heard."""
@@ -103,7 +66,7 @@ class BackgroundRecording:
     def __init__(self, d, seconds):
         self.path = None
         self.error = None
-        self._recording = d.start_recording()
+        self._recording = d.start_recording().wait_live()
         self._thread = threading.Thread(target=self._run, args=(seconds,), daemon=True)
         self._thread.start()
 
@@ -114,7 +77,7 @@ class BackgroundRecording:
             self.error = error
 
     def join(self, timeout):
-        self._thread.join(timeout)
+        self._thread.join(scaled(timeout))
         if self._thread.is_alive():
             raise AssertionError("the recording did not finish")
         if self.error:
@@ -150,7 +113,7 @@ class Watcher:
         return now, title, popups
 
     def until(self, predicate, timeout, what):
-        timeout *= TIME_SCALE
+        timeout = scaled(timeout)
         deadline = time.monotonic() + timeout
         while True:
             sample = self.sample()
@@ -159,6 +122,29 @@ class Watcher:
             if time.monotonic() > deadline:
                 raise AssertionError(f"timed out after {timeout} s waiting for {what}\n{self.timeline()}")
             time.sleep(0.02)
+
+    def latest_stamp(self):
+        """The latest second of the program's clock the watched xterm has shown so far, or None."""
+        return max((s for s in (stamp_seconds(title) for _, title, _ in self.samples) if s is not None),
+                   default=None)
+
+    def ticks_on(self, ticks, timeout=10):
+        """Activates the watched xterm and waits until its stamp shows the program's clock `ticks` seconds
+        past the latest second seen so far (or past the first stamp, when none was seen): the program has
+        then handled everything that came before and ticked on as often, so what would come by then has
+        come. Ends early when a new popup shows, for the caller's count to tell."""
+        known = len(self.popup_order)
+        self.d.activate(self.term)
+        base = self.latest_stamp()
+        if base is None:
+            _, title, _ = self.until(lambda t, title, p: stamp_seconds(title) is not None
+                                     or len(self.popup_order) > known, timeout, "the watched xterm stamped")
+            base = stamp_seconds(title)
+        if base is not None:
+            self.until(lambda t, title, p: (stamp_seconds(title) or -1) >= base + ticks
+                       or len(self.popup_order) > known, timeout + ticks,
+                       f"the program's clock to tick {ticks} s past {clock_of(base)}")
+        return self.sample()
 
     def fake_origin(self, before):
         """The test's time at which the program's clock showed 00:00:00 of its fake day, from the stamps the
@@ -258,14 +244,8 @@ def origin_or_fail(watcher, moment):
 
 
 def sink_inputs(d, pid=None):
-    """The streams playing on the sound server now, as dicts of their properties ("media.name",
-    "application.process.id", ...); with pid only those of that process."""
-    streams = []
-    for block in d.run(["pactl", "list", "sink-inputs"]).stdout.split("Sink Input #")[1:]:
-        props = dict(re.findall(r'^\s*([\w.]+) = "(.*)"$', block, re.M))
-        if pid is None or props.get("application.process.id") == str(pid):
-            streams.append(props)
-    return streams
+    """The streams playing on the sound server now (Desktop.sink_inputs)."""
+    return d.sink_inputs(pid)
 
 
 def write_long_tone(d, path, seconds, frequency=440):

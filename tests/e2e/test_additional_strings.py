@@ -11,12 +11,12 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled  # noqa: E402
 from preferences_ui import click_control, close_preferences, open_preferences  # noqa: E402
+from program_ui import TIME_ONLY  # noqa: E402
 
 check = Checks()
 
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 BASE = "Strings"
 # The longest is "Grüße", five characters (seven bytes): every string is padded to eight characters.
 STRINGS = ["abc", "", "Grüße", "äö", "", "", "", "", "", "last"]
@@ -47,7 +47,7 @@ def watch_cycle(d, term, expected, seconds=40):
     neither the plain title nor a stamp ending in one of the expected strings."""
     observed = []
     strays = []
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + scaled(seconds)
     while time.monotonic() < deadline and not full_cycle(observed, expected):
         title = d.title(term)
         match = STAMP.fullmatch(title)
@@ -138,13 +138,17 @@ with Desktop() as d:
     check(d.read_setting("Settings", "PersStrgLength") == "0", "the stored length is 0 again")
     close_preferences(d, prefs, "OKButton")
     d.activate(term)
+    # Three ticks of the clock (three stamped seconds), where a string would have shown at each.
     seen = set()
-    end = time.monotonic() + 3
-    while time.monotonic() < end:
+    seconds = set()
+    end = time.monotonic() + scaled(10)
+    while time.monotonic() < end and len(seconds) < 3:
         match = STAMP.fullmatch(d.title(term))
         if match:
             seen.add(match.group(4))
+            seconds.add(seconds_of(match))
         time.sleep(0.05)
+    check(len(seconds) >= 3, f"the clock ticks on after Clear All ({sorted(seconds)})")
     check(seen == {""}, f"the title is the clock text alone: {seen}")
     d.stop_program(horlum)
 

@@ -8,7 +8,7 @@ import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1920, 1080
 TWIPS = 15.0
@@ -85,7 +85,8 @@ def cancel_dialog(d, title):
     rather than to the dialog by id: the press closes the dialog, and a release sent to a window that is
     gone would be an X error."""
     dialog = d.wait_for(lambda: d.find_windows(name=f"^{title}$"), timeout=10, what=f'the dialog "{title}"')[0]
-    time.sleep(0.3)
+    d.wait_for(lambda: "Normal" in d.run(["xprop", "-id", str(dialog), "WM_STATE"], check=False).stdout,
+               timeout=5, what=f'the window manager to manage the dialog "{title}"')
     try:
         d.activate(dialog)
     except AssertionError:
@@ -141,12 +142,14 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     # The clocks tick: the time-showing windows change within two seconds, the date alone does not.
     day = time.strftime("%Y-%m-%d")
     before = {title: pixels(d, windows[title]) for title in ("Horaface", "Twinface", "Calface")}
-    time.sleep(1.2)
     for title in ("Horaface", "Twinface"):
-        check(d.wait_for(lambda: pixels(d, windows[title]) != before[title], timeout=3,
-                         what=f"{title} to show the next second") is not None, f"{title} ticks")
-    # A second has passed now (the time clocks show it); the date clock shows the same pixels, unless the
-    # day itself changed meanwhile.
+        check(d.reached(lambda: pixels(d, windows[title]) != before[title], timeout=3,
+                        what=f"{title} to show the next second"), f"{title} ticks")
+    # A second tick of the time clocks: more than a second has passed since `before`.
+    ticked = pixels(d, windows["Twinface"])
+    check(d.reached(lambda: pixels(d, windows["Twinface"]) != ticked, timeout=3,
+                    what="Twinface to show the second after"), "Twinface ticks again")
+    # The date clock shows the same pixels, unless the day itself changed meanwhile.
     check(pixels(d, windows["Calface"]) == before["Calface"] or time.strftime("%Y-%m-%d") != day,
           "Calface, the date alone, is the same after the seconds turned")
 
@@ -208,7 +211,7 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     open_menu(d, "HorlumTF", x + 20, y + h // 2)
     d.key(0, ["a"])  # "&About Twinface..."
     about = d.wait_for(lambda: d.find_windows(name="^About Twinface$"), timeout=10, what="the About box")[0]
-    time.sleep(0.5)
+    d.reached(lambda: d.active_window() == about, timeout=5, what="the About box in front")  # for the picture
     d.screenshot("addons_about")
     check(d.find_windows(name="^Twinface$") == [tw_window], "the clock stays as it is while About is open")
     cancel_dialog(d, "About Twinface")
@@ -226,7 +229,7 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     for title, program in (("Twinface", "HorlumTF"), ("Calface", "HorlumCF")):
         second = d.start_program(program)
         try:
-            code = second.wait(timeout=10)
+            code = second.wait(timeout=scaled(10))
         except subprocess.TimeoutExpired:
             code = None
         check(code == 0, f"a second {program} ends at once with exit 0 (got {code})")
@@ -239,7 +242,7 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     _, (mx, my, mw, mh) = open_menu(d, "HorlumCF", x + 20, y + h // 2)
     d.click(mx + mw // 3, my + mh - ITEM_HEIGHT // 2 - 1, button=3)  # "&Exit", the last item
     try:
-        code = programs["Calface"].wait(timeout=10)
+        code = programs["Calface"].wait(timeout=scaled(10))
     except subprocess.TimeoutExpired:
         code = None
     check(code == 0, f"Exit ends Calface (exit {code})")

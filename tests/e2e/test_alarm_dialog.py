@@ -13,211 +13,24 @@ line must look exactly like the line of another alarm stored with the same time 
 
 import pathlib
 import re
-import subprocess
 import sys
 import time
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from accessibility import Accessibility  # noqa: E402
-from alarm_rig import MovableClock, sink_inputs, write_long_tone  # noqa: E402
-from harness import Checks, Desktop, eventually  # noqa: E402
+from alarm_rig import (FAKETIME_LIB, MovableClock, audible_span, measured, sink_inputs,  # noqa: E402
+                       stamp_seconds, write_long_tone)
+from harness import Checks, Desktop, eventually, scaled, within  # noqa: E402
+from alarm_dialog_ui import DESIGN_SIZE, Horlum, horlum_windows  # noqa: E402
+from program_ui import POPUP_TITLE, TIME_ONLY  # noqa: E402
 
 check = Checks()
 
-FAKETIME_LIB = pathlib.Path("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1")
 # Monday 2 March 2026 (alarm_rig's day), 58 seconds before the minute the first scenario sets its alarm to.
 FAKE_START = "07:29:02"
 # Where the clock is set once the dialog is done, however long that took on a loaded machine.
 BEFORE_ALARM = "07:29:50"
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
-DIALOG_TITLE = "Horalume - Set Alarm"
-POPUP_TITLE = "Horalume Alarm"
-STAMP = re.compile(r"   (\d\d):(\d\d):(\d\d)$")
-# Where the controls are at the desktop's default font (9-point Sans), in pixels from the dialog's client
-# area: (left, top, width, height). The design's twips are the least layout; this font widens the labels'
-# column and heightens the rows a little.
-CONTROLS = {
-    "ClockComboH": (85, 28, 46, 22),
-    "ClockComboM": (161, 28, 47, 22),
-    "TextText": (85, 93, 181, 22),
-    "PictureText": (85, 124, 173, 22),
-    "FileText": (85, 162, 152, 22),
-    "FileButton": (243, 162, 23, 22),
-    "TestButton": (243, 191, 45, 22),
-    "OKButton": (143, 229, 57, 22),
-    "CancelButton": (206, 229, 92, 22),
-    "Check1": (14, 57, 33, 20),
-    "Check2": (49, 57, 51, 20),
-    "Check3": (102, 57, 34, 20),
-    "Check4": (138, 57, 37, 20),
-    "Check5": (177, 57, 36, 20),
-    "Check6": (215, 57, 40, 20),
-    "Check7": (257, 57, 38, 20),
-}
-# The dialog as designed: 4005 x 3675 twips.
-DESIGN_SIZE = (267, 245)
-
-
-def measured(text):
-    print("measured:", text, flush=True)
-
-
-def stamp_seconds(title):
-    m = STAMP.search(title)
-    return int(m.group(1)) * 3600 + int(m.group(2)) * 60 + int(m.group(3)) if m else None
-
-
-def horlum_windows(d, kind=None):
-    """Horlum's windows; with kind only those of that kind (see window_kind)."""
-    windows = set(d.find_windows(wm_class="Horalume"))
-    return windows if kind is None else {w for w in windows if window_kind(d, w) == kind}
-
-
-def window_kind(d, window):
-    """"tooltip", "dialog", "popup" (any other window the window manager leaves alone: the tray icon, its
-    menu, a list's drop-down) or "normal"."""
-    types = d.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], check=False).stdout
-    for kind in ("TOOLTIP", "DIALOG"):
-        if f"_NET_WM_WINDOW_TYPE_{kind}" in types:
-            return kind.lower()
-    info = d.run(["xwininfo", "-id", window], check=False).stdout
-    return "popup" if "Override Redirect State: yes" in info else "normal"
-
-
-class Horlum:
-    """A running Horlum with its tray icon, driven through the icon, its menu and the alarm dialog."""
-
-    def __init__(self, d, a11y, env=None):
-        self.d = d
-        self.a11y = a11y
-        self.popen = d.start_program("Horlum", env=dict(a11y.env, **(env or {})))
-        icon = d.wait_for(lambda: d.tray_icons(), timeout=15, what="Horlum's tray icon")[0]
-        _, x, y, w, h = icon
-        self.icon = (x + w // 2, y + h // 2)
-        self.icon_window = icon[0]
-        d.wait_for(lambda: a11y.tree("Horalume"), timeout=15, what="Horlum on the accessibility bus")
-
-    def stop(self):
-        self.d.stop_program(self.popen)
-
-    def open_menu(self):
-        """Right click on the icon; returns the menu window once it shows."""
-        d = self.d
-        # A menu that is still closing swallows the click: wait until none shows, and ask twice at most.
-        d.wait_for(lambda: not self.menus(), timeout=5, what="no menu showing")
-        for attempt in range(2):
-            d.click(*self.icon, button=3)
-            try:
-                return d.wait_for(lambda: next(iter(self.menus()), None),
-                                  timeout=8 + 4 * attempt, what="the tray menu to open")
-            except AssertionError:
-                if attempt == 1:
-                    raise
-
-    def a11y_roles(self):
-        """(role, name) of everything the program's windows show."""
-        return [(role, name) for role, name, _, _ in self.a11y.tree("Horalume")]
-
-    def menus(self):
-        """The popups showing: the menu, a list's drop-down."""
-        return horlum_windows(self.d, "popup") - {self.icon_window}
-
-    def menu_lines(self, menu):
-        """The menu's position and its pixels split at its separators: groups of (top, bottom, pixel rows)
-        in the window, once the menu is painted (help, About, preferences, five alarms and Exit: at least
-        nine groups)."""
-        d = self.d
-        found = d.wait_for(lambda: self._menu_groups(menu), timeout=5, what="the menu to be painted")
-        return found
-
-    def _menu_groups(self, menu):
-        d = self.d
-        x, y, width, height = d.window_geometry(menu)
-        raw = subprocess.run(["import", "-display", d.display, "-window", str(menu), "-depth", "8", "rgb:-"],
-                             env=d.env, capture_output=True, timeout=30).stdout
-        if height < 50 or len(raw) != width * height * 3:
-            return None
-        rows = [raw[r * width * 3:(r + 1) * width * 3] for r in range(height)]
-
-        def commonest(row):
-            pixels = [row[i:i + 3] for i in range(0, len(row), 3)]
-            colour = max(set(pixels), key=pixels.count)
-            return colour, pixels.count(colour)
-
-        # The menu's own colour fills most of its rows; a separator is a row of another colour nearly as
-        # wide as the menu. The outer rows are the menu's border.
-        colours = [commonest(rows[r]) for r in range(height)]
-        background = max(set(c for c, _ in colours), key=[c for c, _ in colours].count)
-        separators = [r for r in range(1, height - 1)
-                      if colours[r][0] != background and colours[r][1] >= 0.8 * width]
-        bounds = [0] + separators + [height - 1]
-        groups = [(top + 1, bottom, rows[top + 1:bottom]) for top, bottom in zip(bounds, bounds[1:])
-                  if bottom - top > 2]
-        return ((x, y), groups) if len(groups) >= 9 else None
-
-    def alarm_line(self, groups, alarm):
-        """(top, bottom, rows) of alarm n's caption line: the upper half of the fourth group and on (help,
-        About and preferences come first, one group each; then caption and switch per alarm)."""
-        top, bottom, rows = groups[2 + alarm]
-        half = (bottom - top) // 2
-        return top, top + half, rows[:half]
-
-    def open_dialog(self, alarm):
-        """Opens the alarm dialog as a user does: the menu, then the alarm's line."""
-        d = self.d
-        menu = self.open_menu()
-        (mx, my), groups = self.menu_lines(menu)
-        top, bottom, _ = self.alarm_line(groups, alarm)
-        _, _, width, _ = d.window_geometry(menu)
-        d.click(mx + width // 2, my + (top + bottom) // 2)
-        window = d.wait_for(lambda: next(iter(d.find_windows(name=f"^{DIALOG_TITLE}$")), None), timeout=10,
-                            what="the alarm dialog")
-        d.wait_for(lambda: d.active_window() == window, timeout=5, what="the alarm dialog in front")
-        return Dialog(self, window)
-
-
-class Dialog:
-    def __init__(self, horlum, window):
-        self.horlum = horlum
-        self.d = horlum.d
-        self.window = window
-
-    def point(self, name, dx=None):
-        left, top, width, height = CONTROLS[name]
-        x, y, _, _ = self.d.window_geometry(self.window)
-        return x + left + (width // 2 if dx is None else dx), y + top + height // 2
-
-    def click(self, name, dx=None):
-        self.d.click(*self.point(name, dx))
-
-    def choose(self, name, entry):
-        """Opens a list with a click, types the entry and takes it with Enter. The list finds an entry by
-        what is typed within a short while; on a busy machine that may take a second try."""
-        d = self.d
-        for attempt in range(3):
-            self.click(name)
-            d.wait_for(lambda: self.horlum.menus(), timeout=5, what=f"{name}'s list to open")
-            d.run(["xdotool", "type", "--delay", "30", entry])
-            d.key(0, "Return")
-            d.wait_for(lambda: not self.horlum.menus(), timeout=5, what=f"{name}'s list to close")
-            if eventually(lambda: ("combo box", entry) in self.horlum.a11y_roles(), 2):
-                return
-        raise AssertionError(f"{name} does not show {entry} after three tries")
-
-    def type_into(self, name, text):
-        """A click in the field selects its whole text; typing replaces it."""
-        self.click(name)
-        time.sleep(0.2)
-        self.d.run(["xdotool", "type", "--delay", "20", "--", text])
-
-    def is_open(self):
-        return self.window in self.d.find_windows(name=f"^{DIALOG_TITLE}$")
-
-    def wait_closed(self, what):
-        self.d.wait_for(lambda: not self.is_open(), timeout=5, what=what)
-
-
 def fresh_settings(d, alarms):
     path = d.settings_path()
     if path.exists():
@@ -275,8 +88,12 @@ def set_alarm_from_the_tray(d, a11y, term):
     near_centre = lambda p: abs(p[0] - (x + width // 2)) <= 12 and abs(p[1] - (y + height // 2)) <= 16  # noqa: E731
     check(eventually(lambda: near_centre(d.pointer()), 5),
           f"a tray click with the dialog open brings the pointer to its centre ({d.pointer()})")
+    # A right click too is answered by pulling the pointer to the dialog: once it is there, a menu would
+    # have shown.
+    d.move_pointer(5, 5)
     d.click(*horlum.icon, button=3)
-    time.sleep(0.5)  # a menu would show at once
+    check(eventually(lambda: near_centre(d.pointer()), 5),
+          f"a right click with the dialog open brings the pointer to its centre ({d.pointer()})")
     check(not horlum.menus(), "a right click with the dialog open opens no menu")
     check(d.read_setting("Settings", "Status") is None, "nor does a click stop the clock")
 
@@ -310,7 +127,7 @@ def set_alarm_from_the_tray(d, a11y, term):
     d.wait_for(lambda: due - 10 <= (stamp_seconds(d.title(term)) or 0) < due or d.find_windows(name="^" + POPUP_TITLE),
                timeout=15, what=f"the program's clock at {BEFORE_ALARM}")
     seen = []
-    deadline = time.monotonic() + 70
+    deadline = time.monotonic() + scaled(70)
     popup = None
     while time.monotonic() < deadline and popup is None:
         second = stamp_seconds(d.title(term))
@@ -459,11 +276,10 @@ def wave_file_test(d, a11y):
     names = a11y.texts("Horalume")
     check(str(tone) in names, f"the chosen file is in the Execute field as chosen ({names})")
 
-    recording = d.start_recording()
-    time.sleep(0.5)  # the stream is running before the sound starts
+    recording = d.start_recording().wait_live()  # the stream is running before the sound starts
     dialog.click("TestButton")
     path = recording.record_for(tone_seconds + 3)
-    heard = sound_span(path)
+    heard = audible_span(path)
     length = heard[1] - heard[0] if heard else 0.0
     measured(f"Test played {length:.2f} s of the {tone_seconds:.2f} s wave file")
     check(abs(length - tone_seconds) < 0.25, f"Test plays the wave file whole ({length:.2f} s of {tone_seconds:.2f} s)")
@@ -492,19 +308,11 @@ def long_sound_test(d, a11y):
     d.wait_for(lambda: not sink_inputs(d, horlum.popen.pid), timeout=5, what="the test sound to end")
     ended = time.monotonic() - pressed
     measured(f"Esc during a 75 s Test sound: dialog closed after {closed:.2f} s, stream gone after {ended:.2f} s")
-    check(closed < 2.0, f"the dialog answers Esc while the sound plays ({closed:.2f} s)")
-    check(ended < 2.5, f"closing the dialog ends the test sound ({ended:.2f} s)")
+    check(within(closed, 2.0), f"the dialog answers Esc while the sound plays, within {scaled(2.0)} s "
+          f"({closed:.2f} s)")
+    check(within(ended, 2.5), f"closing the dialog ends the test sound within {scaled(2.5)} s ({ended:.2f} s)")
     check(horlum.popen.poll() is None, "Horlum keeps running")
     horlum.stop()
-
-
-def sound_span(path, threshold=0.01):
-    """Seconds into a 16-bit recording of its first and last sample above threshold, or None in silence."""
-    with wave.open(str(path), "rb") as w:
-        frames, channels, rate = w.readframes(w.getnframes()), w.getnchannels(), w.getframerate()
-    samples = memoryview(frames).cast("h")
-    loud = [i for i in range(0, len(samples), channels) if abs(samples[i]) > threshold * 32768]
-    return (loud[0] / channels / rate, loud[-1] / channels / rate) if loud else None
 
 
 def main():

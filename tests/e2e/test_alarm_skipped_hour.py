@@ -13,7 +13,7 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from alarm_rig import (FAKETIME_LIB, alarm_keys, clock_of, eventually, fresh_settings, measured,  # noqa: E402
                        origin_or_fail, seconds_of, stamp_seconds, start_watched, write_script)
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled, within  # noqa: E402
 
 check = Checks()
 
@@ -44,7 +44,8 @@ def alarm_in_the_skipped_hour(d, term):
     popup = w.popup_order[0]
     delay = w.first_seen[popup] - due
     measured(f"popup {delay:+.2f} s after 03:00:00")
-    check(-0.25 <= delay <= 1.5, f"the popup appears within 1.5 s of 03:00:00 ({delay:+.2f} s)\n{w.timeline()}")
+    check(-0.25 <= delay and within(delay, 1.5),
+          f"the popup appears within {scaled(1.5)} s of 03:00:00 ({delay:+.2f} s)\n{w.timeline()}")
     seen = {stamp_seconds(title) for _, title, _ in w.samples} - {None}
     check(not any(seconds_of("02:00:00") <= s < seconds_of("03:00:00") for s in seen),
           f"the program's clock never shows the skipped hour ({sorted(map(clock_of, seen))})")
@@ -60,8 +61,8 @@ def alarm_in_the_skipped_hour(d, term):
     w.until(lambda t, title, popups: (stamp_seconds(title) or 0) >= seconds_of(WATCH_UNTIL)
             or horlum.poll() is not None, timeout=seconds_of(WATCH_UNTIL) - seconds_of("03:00:00") + 30,
             what=f"the program's clock to reach {WATCH_UNTIL}")
-    time.sleep(0.5)
-    w.sample()
+    # One more tick: a popup or a run due by then has come.
+    w.ticks_on(1)
     check(len(w.popup_order) == 1, f"one popup until {WATCH_UNTIL} ({len(w.popup_order)})\n{w.timeline()}")
     runs = ran.read_text().split() if ran.exists() else []
     check(len(runs) == 1, f"the alarm's program runs once in {time.monotonic() - started:.0f} s ({runs})")

@@ -15,9 +15,9 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from accessibility import Accessibility  # noqa: E402
 from alarm_rig import (FAKE_DATE, FAKETIME_LIB, POPUP_TITLE, TONE_SECONDS, BackgroundRecording,  # noqa: E402
-                       MovableClock, alarm_keys, audible_span, clock_of, fresh_settings, measured,
+                       MovableClock, Watcher, alarm_keys, audible_span, clock_of, fresh_settings, measured,
                        origin_or_fail, seconds_of, stamp_seconds, start_watched, write_script, write_tone)
-from harness import Checks, Desktop, eventually  # noqa: E402
+from harness import Checks, Desktop, eventually, scaled, within  # noqa: E402
 
 check = Checks()
 
@@ -106,11 +106,11 @@ def snoozed_popups_come_back(d, a11y, term):
     origin = origin_or_fail(w, clock_of(first))
     delay = w.first_seen[come] - (origin + first)
     measured(f"snoozed popup {delay:+.2f} s after its moment {clock_of(first)}")
-    check(-0.25 <= delay <= 1.5, f"the snoozed popup comes at its moment, not before ({delay:+.2f} s)")
+    check(-0.25 <= delay and within(delay, 1.5),
+          f"the snoozed popup comes at its moment, not before, within {scaled(1.5)} s ({delay:+.2f} s)")
 
     w.until(lambda t, title, popups: len(popups) >= 2, timeout=TONE_SECONDS + 8, what="the second snoozed popup")
-    time.sleep(3)  # several ticks for a third popup, were one to come
-    w.sample()
+    w.ticks_on(3)  # several ticks for a third popup, were one to come
     check(len(w.popup_order) == 4, f"each snoozed alarm comes back once ({len(w.popup_order) - 2} popups)")
     shown = d.wait_for(lambda: (lambda p: len(p) == 2 and p)(popup_names(a11y)), timeout=10,
                        what="both popups on the accessibility bus")
@@ -126,7 +126,8 @@ def snoozed_popups_come_back(d, a11y, term):
     if span:
         onset = second_tone.heard_at(span[0]) - w.first_seen[come]
         measured(f"tone heard again {onset:+.2f} s after the snoozed popup showed")
-        check(-0.5 <= onset <= 1.5, f"the tone comes with the snoozed popup ({onset:+.2f} s)")
+        check(-0.5 <= onset and within(onset, 1.5),
+              f"the tone comes with the snoozed popup, within {scaled(1.5)} s ({onset:+.2f} s)")
     lines = runs.read_text().splitlines() if runs.exists() else []
     check(len(lines) == 1, f"the program is not started again by the snooze ({len(lines)} runs)")
     check(stored_snooze(d, 1) is None and stored_snooze(d, 2) is None, "both snoozes are taken out of the store")
@@ -145,12 +146,16 @@ def snooze_outlives_a_restart(d, a11y, term):
 
     # Started again two minutes after the snooze's moment: the popup at once, once, marked late.
     clock.set_to(clock_of(due + 120))
+    d.activate(term)
     horlum = d.start_program("Horlum", env=dict(clock.env, **a11y.env))
     started = time.monotonic()
-    popups = d.wait_for(lambda: d.find_windows(name="^" + POPUP_TITLE), timeout=15, what="the snoozed popup")
-    measured(f"snoozed popup {time.monotonic() - started:.2f} s after the start")
-    time.sleep(3)
-    check(len(d.find_windows(name="^" + POPUP_TITLE)) == 1, f"one popup ({popups})")
+    w = Watcher(d, term)
+    w.until(lambda t, title, popups: popups, timeout=15, what="the snoozed popup")
+    measured(f"snoozed popup {w.first_seen[w.popup_order[0]] - started:.2f} s after the start")
+    # Three ticks of the program's clock in the xterm: a second popup would have come by then.
+    w.ticks_on(3)
+    check(len(w.popup_order) == 1 and len(d.find_windows(name="^" + POPUP_TITLE)) == 1,
+          f"one popup ({w.popup_order})")
     late = f"Snoozed until {clock_of(due)[:5]}"
     shown = d.wait_for(lambda: popup_names(a11y), timeout=10, what="the popup on the accessibility bus")
     check(len(shown) == 1 and late in shown[0] and "Restart me" in shown[0],
@@ -160,10 +165,12 @@ def snooze_outlives_a_restart(d, a11y, term):
     d.stop_program(horlum)
 
     # And not again at the next start.
+    d.activate(term)
     horlum = d.start_program("Horlum", env=dict(clock.env, **a11y.env))
     d.wait_for(lambda: a11y.tree("Horalume"), timeout=15, what="Horlum on the accessibility bus")
-    time.sleep(3)
-    check(not d.find_windows(name="^" + POPUP_TITLE), "the next start shows no popup")
+    w = Watcher(d, term)
+    w.ticks_on(3)  # a popup at the start would have come by the third tick
+    check(not w.popup_order and not d.find_windows(name="^" + POPUP_TITLE), "the next start shows no popup")
     d.stop_program(horlum)
 
 

@@ -15,7 +15,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, MovableClock, alarm_keys, eventually,  # noqa: E402
                        fresh_settings, measured, sink_inputs, stamp_seconds, start_watched,
                        write_long_tone, write_script)
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled, within  # noqa: E402
 
 check = Checks()
 
@@ -59,7 +59,7 @@ def long_sound_and_two_popups(d, term):
     d.wait_for(lambda: not sink_inputs(d, horlum.pid), timeout=5, what="the stream to end")
     gone = time.monotonic() - closed
     measured(f"stream gone {gone:.2f} s after the popup closed")
-    check(gone <= 1.0, f"OK stops the alarm's sound at once ({gone:.2f} s)")
+    check(within(gone, 1.0), f"OK stops the alarm's sound within {scaled(1.0)} s ({gone:.2f} s)")
     check(horlum.poll() is None, "Horlum keeps running")
     d.stop_program(horlum)
 
@@ -84,7 +84,7 @@ def sound_files_by_content(d, term):
     check(eventually(both_heard, LEAD_SECONDS + 10), f"Ring.WAV and the FLAC file play as sounds ({heard})")
     opened = out / "opened"
     check(eventually(opened.exists, 5), "the desktop's opener is called")
-    time.sleep(0.5)  # a second call would come right after the first
+    w.ticks_on(2)  # a second call would come right after the first: two ticks later it has come
     lines = opened.read_text().splitlines() if opened.exists() else []
     check(lines == ["https://example.org/alarm"], f"only the https: address goes to the opener ({lines})")
     check(horlum.poll() is None, "Horlum keeps running")

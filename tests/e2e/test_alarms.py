@@ -14,14 +14,13 @@ import pathlib
 import re
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from alarm_rig import (FAKETIME_LIB, LEAD_SECONDS, POPUP_TITLE, STAMP_TEXT,  # noqa: E402
                        BackgroundRecording, MovableClock, alarm_keys, audible_span, bursts,
                        eventually, fresh_settings, measured, origin_or_fail, seconds_of, sink_inputs,
                        stamp_seconds, start_watched, write_script, write_tone)
-from harness import TIME_SCALE, Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled, within  # noqa: E402
 
 check = Checks()
 
@@ -29,9 +28,9 @@ check = Checks()
 LONG_TONE_SECONDS = 8
 # How late after its moment an alarm's popup and sound may come, and a chime. These are the Release build's
 # budgets; a sanitized build runs the programs several times slower (its first popup alone, building the
-# first window of the program, takes about 1.5 s there), so it gets TIME_SCALE times as long.
-POPUP_LATE_SECONDS = 1.5 * TIME_SCALE
-CHIME_LATE_SECONDS = 1.0 * TIME_SCALE
+# first window of the program, takes about 1.5 s there), so they stretch with every wait (timing.within).
+POPUP_LATE_SECONDS = 1.5
+CHIME_LATE_SECONDS = 1.0
 LOGIND_NAME = "org.freedesktop.login1"
 LOGIND_PATH = "/org/freedesktop/login1"
 LOGIND_MANAGER = "org.freedesktop.login1.Manager"
@@ -44,7 +43,7 @@ def box_ink(d, popup):
     """How many dark pixels the popup's "Alarm enabled" box shows (its indicator, 14 x 14 pixels at 210,
     1395 twips in the window): the tick mark is dark ink, an empty box has almost none."""
     raw = subprocess.run(["import", "-window", str(popup), "-crop", "14x14+14+93", "+repage", "-depth", "8",
-                          "rgb:-"], env=d.env, capture_output=True, timeout=30, check=True).stdout
+                          "rgb:-"], env=d.env, capture_output=True, timeout=scaled(30), check=True).stdout
     return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] + raw[i + 1] + raw[i + 2] < 300)
 
 
@@ -88,8 +87,8 @@ def alarm_popups_and_sound(d, term):
     delay = w.first_seen[first] - due
     # The reading of 07:30:00 is late by up to one poll, so a popup right on time may seem a little early.
     measured(f"first popup {delay:+.2f} s after 07:30:00")
-    check(-0.25 <= delay <= POPUP_LATE_SECONDS,
-          f"the first popup appears within {POPUP_LATE_SECONDS} s of 07:30:00 ({delay:+.2f} s)")
+    check(-0.25 <= delay and within(delay, POPUP_LATE_SECONDS),
+          f"the first popup appears within {scaled(POPUP_LATE_SECONDS)} s of 07:30:00 ({delay:+.2f} s)")
     caption = next(popups[first] for t, _, popups in w.samples if first in popups)
     check(re.fullmatch(re.escape(POPUP_TITLE) + f"({STAMP_TEXT})?", caption) is not None,
           f"the popup's caption is \"{POPUP_TITLE}\" ({caption!r})")
@@ -134,7 +133,7 @@ def alarm_popups_and_sound(d, term):
     if span:
         onset = recording.heard_at(span[0]) - due
         measured(f"alarm tone heard {onset:+.2f} s after 07:30:00 for {span[1] - span[0]:.2f} s")
-        check(-0.1 <= onset <= POPUP_LATE_SECONDS,
+        check(-0.1 <= onset and within(onset, POPUP_LATE_SECONDS),
               f"the wave file starts with the alarm ({onset:+.2f} s after 07:30:00)")
     length = span[1] - span[0] if span else 0.0
     check(abs(length - LONG_TONE_SECONDS) < 0.3,
@@ -159,7 +158,7 @@ def alarm_popups_and_sound(d, term):
     d.activate(fourth)
     d.key(0, "alt+F4")
     w.until(lambda t, title, popups: fourth not in popups, timeout=5, what="the fourth popup to close")
-    time.sleep(0.3)  # a write would come at once, in the same handler
+    w.ticks_on(1)  # a write would come at once, in the same handler: a tick later it has come
     check(ini.read_text() == text_before, "closing a popup by its close box ignores the cleared box")
 
     # The third popup (alarm 3): Esc confirms like OK, so with its box cleared the alarm is switched off.
@@ -174,7 +173,7 @@ def alarm_popups_and_sound(d, term):
     text_before = ini.read_text()
     press_return(d, second)
     w.until(lambda t, title, popups: second not in popups, timeout=5, what="the second popup to close on Enter")
-    time.sleep(0.3)  # a write would come at once, in the same handler
+    w.ticks_on(1)  # a write would come at once, in the same handler: a tick later it has come
     check(ini.read_text() == text_before, "Enter with \"Alarm enabled\" ticked writes nothing")
 
     # The first popup (alarm 1): clear the box with a click, then Enter: the alarm is switched off.
@@ -216,7 +215,7 @@ def full_hour_chime(d, term):
         onset = recording.heard_at(span[0]) - due
         measured(f"chime heard {onset:+.2f} s after 12:00:00 for {span[1] - span[0]:.2f} s, "
                  f"silence for {listened:.2f} s before")
-        check(-0.1 <= onset <= CHIME_LATE_SECONDS,
+        check(-0.1 <= onset and within(onset, CHIME_LATE_SECONDS),
               f"the chime sounds at 12:00:00, silence before ({onset:+.2f} s)")
     length = span[1] - span[0] if span else 0.0
     want = audible_span(full)[1] - audible_span(full)[0]
@@ -257,7 +256,8 @@ def execute_entries(d, term):
     check(len(sounds) == 1 and all(0.03 <= length <= 0.4 for _, length in sounds),
           f"one short beep, for the missing file ({sounds})")
     if len(sounds) == 1:
-        check(0.8 <= sounds[0][0] <= 2.0, f"the beep follows the pause of the alarm before it ({sounds})")
+        check(0.8 <= sounds[0][0] and within(sounds[0][0], 2.0),
+              f"the beep follows the pause of the alarm before it ({sounds})")
     opened = (out / "opened").read_text().splitlines() if eventually((out / "opened").exists, 3) else []
     check(opened == ["https://example.org/"], f"the https: address goes to the desktop's opener ({opened})")
     check(horlum.poll() is None, "Horlum keeps running after its Execute entries")
@@ -272,7 +272,7 @@ def exit_command(d, term, entry, expected_call, popup, env=None):
     seen = len(d.logind_calls())
     horlum, w = start_watched(d, term, "08:00:00", env=env)
     try:
-        horlum.wait(timeout=LEAD_SECONDS + 10)
+        horlum.wait(timeout=scaled(LEAD_SECONDS + 10))
     except Exception:
         check(False, f"{entry}: Horlum ends by itself after the alarm\n{w.timeline()}")
         d.stop_program(horlum)
@@ -339,13 +339,12 @@ def missed_alarm(d, term, through_sleep):
     w.until(lambda t, title, p: (stamp_seconds(title) or 0) >= seconds_of("07:35:00") or p, timeout=15,
             what="the program's clock to reach 07:35 or the missed alarm's popup")
     if through_sleep:
-        time.sleep(1.5)  # a popup now would come from the tick, not from the wake
+        w.ticks_on(2)  # a popup now would come from the tick, not from the wake
         check(not w.sample()[2], "nothing shows before logind tells of the wake")
         emit_prepare_for_sleep(d, False)
     w.until(lambda t, title, popups: popups, timeout=15, what="the missed alarm's popup")
     # Several ticks for a second popup or the program to come, were either to come.
-    time.sleep(2.5)
-    w.sample()
+    w.ticks_on(3)
     label = "after the wake" if through_sleep else "after the clock was set forward"
     check(len(w.popup_order) == 1, f"{label}: one popup ({len(w.popup_order)})")
     popup = w.popup_order[0]

@@ -15,11 +15,11 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from harness import SYSTEM_PYTHON, Checks, Desktop, LineTool  # noqa: E402
+from program_ui import CLOCK, TIME_ONLY  # noqa: E402
 
 CLIENT = os.environ.get("HORALUME_X11CLIENT", "")
 RECORDER = pathlib.Path(__file__).resolve().parent / "tools" / "title_requests.py"
-CLOCK = r"   \d\d:\d\d:\d\d"
-SETTINGS = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
+SETTINGS = TIME_ONLY
 # xterm keeps a title in WM_NAME alone with utf8Title off, in COMPOUND_TEXT where Latin-1 cannot hold it.
 WM_NAME_ONLY = ["-xrm", "XTerm*utf8Title: false"]
 PLAIN = "Plain notes"

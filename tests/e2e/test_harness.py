@@ -9,7 +9,7 @@ import sys
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled  # noqa: E402
 
 check = Checks()
 
@@ -76,9 +76,9 @@ with Desktop(wm=True, pulse=True, logind=True) as d:
     check(d.peak(silence) < 0.01, f"silence records as silence (peak {d.peak(silence):.3f})")
     tone = d.tmp / "tone.wav"
     write_tone(tone)
-    recording = d.start_recording()
+    recording = d.start_recording().wait_live()  # the stream is up before the tone starts
     player = d.start_command(["paplay", str(tone)])
-    player.wait(timeout=20)
+    player.wait(timeout=scaled(20))
     path = recording.stop()
     check(player.returncode == 0, f"paplay exit code {player.returncode}: {d.program_output(player)}")
     peak = d.peak(path)

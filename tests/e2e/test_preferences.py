@@ -6,11 +6,11 @@ free of the clock; Cancel changes nothing in the settings file and the clock run
 import os
 import pathlib
 import re
+import subprocess
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop, eventually  # noqa: E402
+from harness import Checks, Desktop, eventually, holds_for, scaled  # noqa: E402
 from preferences_ui import click_control, close_preferences, horlum_windows, open_preferences  # noqa: E402
 
 check = Checks()
@@ -26,12 +26,25 @@ def window_picture(d, window, name):
     return path
 
 
+def window_pixels(d, window):
+    """What the window shows now, as raw RGB bytes."""
+    return subprocess.run(["import", "-display", d.display, "-window", str(window), "-depth", "8", "rgb:-"],
+                          env=d.env, capture_output=True, timeout=scaled(60)).stdout
+
+
+def tips(d, horlum):
+    """Horlum's tool tips showing."""
+    return {w for w in horlum_windows(d, horlum)
+            if "_NET_WM_WINDOW_TYPE_TOOLTIP" in d.run(["xprop", "-id", str(w), "_NET_WM_WINDOW_TYPE"],
+                                                      check=False).stdout}
+
+
 def tray_tip_matches(d, horlum, icon, text):
     """Hovers over the tray icon and compares the tip it shows, pixel by pixel, with `text` shown as a tip
     by tipprobe: the same Qt draws both, so only the same text gives the same picture."""
     _, ix, iy, iw, ih = icon
     d.move_pointer(640, 300)  # the pointer must come onto the icon for the tip to show
-    time.sleep(0.3)
+    d.wait_for(lambda: not tips(d, horlum), timeout=5, what="no tip of Horlum showing")
     before = horlum_windows(d, horlum)
     d.move_pointer(ix + iw // 2, iy + ih // 2)
     tip = d.wait_for(lambda: horlum_windows(d, horlum) - before, timeout=8, what="the tray icon's tip")
@@ -52,12 +65,7 @@ def stamped_as(d, window, pattern):
 
 
 def never_stamped(d, window, title, seconds=2.5):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if d.title(window) != title:
-            return False
-        time.sleep(0.1)
-    return True
+    return holds_for(lambda: d.title(window) == title, seconds)
 
 
 with Desktop() as d:
@@ -106,10 +114,14 @@ with Desktop() as d:
     prefs = open_preferences(d, horlum, icon)
     click_control(d, prefs, "ClassCheckButton")
     picker = d.wait_for(lambda: d.find_windows(name=PICKER), timeout=5, what="the class picker")[0]
+    d.wait_for(lambda: d.active_window() == picker, timeout=5, what="the class picker in front")
+    shown = d.wait_for(lambda: window_pixels(d, picker), timeout=5, what="the class picker's picture")
     wx, wy, ww, _ = d.window_geometry(work)
     d.move_pointer(wx + ww // 2, wy - 8)
     d.wait_for(lambda: d.active_window() == picker, timeout=5, what="the class picker in front")
-    time.sleep(0.5)  # a few of the picker's ticks with the pointer there; the clipboard below is the check
+    # The picker shows the class of the window under the pointer at its next tick: its picture changes.
+    # (The clipboard below is the check.)
+    d.wait_for(lambda: window_pixels(d, picker) != shown, timeout=5, what="the picker to show the new class")
     d.screenshot("class-picker")
     d.key(0, "Return")
     d.wait_for(lambda: not d.find_windows(name=PICKER), timeout=5, what="Enter to close the picker")

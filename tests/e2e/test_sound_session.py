@@ -12,7 +12,7 @@ import time
 import wave
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import TIME_SCALE, Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, scaled, within  # noqa: E402
 
 check = Checks()
 
@@ -71,11 +71,9 @@ def wav_seconds(path):
 
 def record_while(d, action):
     """Records the null sink's monitor while `action` runs; returns (action's result, recording path)."""
-    recording = d.start_recording()
-    time.sleep(0.3)  # the monitor stream is up before the sound starts
+    recording = d.start_recording().wait_live()  # the monitor stream is up before the sound starts
     result = action()
-    time.sleep(0.3)
-    return result, recording.stop()
+    return result, recording.stop_after(time.monotonic())
 
 
 # ----- the chime files -----------------------------------------------------------------------------------
@@ -143,30 +141,30 @@ with Desktop(wm=False, pulse=True) as d:
         length = wav_seconds(program_dir / name)
         out, wall = timed_probe(d, "play", program_dir / name)
         elapsed = int(out) / 1000.0
-        check(length - 0.05 <= elapsed <= length + 0.6,
+        check(length - 0.05 <= elapsed and within(elapsed - length, 0.6),
               f"play {name} blocks for its length ({elapsed:.2f} s for {length:.2f} s)")
         check(wall >= elapsed, f"play {name}: the probe measured inside its own run")
     out, _ = timed_probe(d, "play", d.tmp / "missing.wav")
-    check(0.25 <= int(out) / 1000.0 <= 0.9, f"the default sound blocks for about 0.3 s ({out} ms)")
+    check(0.25 <= int(out) / 1000.0 and within(int(out) / 1000.0, 0.9), f"the default sound blocks for about 0.3 s ({out} ms)")
     d.stop_program(keep_awake)
 
     # Even an idle sink: the call returns once the sound has been played, never before its length.
     length = wav_seconds(program_dir / "Hrl_Qua1.wav")
     out, _ = timed_probe(d, "play", program_dir / "Hrl_Qua1.wav")
-    check(length - 0.05 <= int(out) / 1000.0 <= length + 3.0, f"play on an idle sink blocks ({out} ms)")
+    check(length - 0.05 <= int(out) / 1000.0 and within(int(out) / 1000.0 - length, 3.0), f"play on an idle sink blocks ({out} ms)")
 
 # ----- sound without a server ----------------------------------------------------------------------------
 
 with Desktop(wm=False) as d:
     # The harness points PULSE_SERVER at a socket nobody listens on.
     out, wall = timed_probe(d, "sinks")
-    check(out == "0" and wall < 1.5 * TIME_SCALE, f"no server: 0 sinks, at once ({out}, {wall:.2f} s)")
+    check(out == "0" and within(wall, 1.5), f"no server: 0 sinks, at once ({out}, {wall:.2f} s)")
     out, wall = timed_probe(d, "play", program_dir / "Hrl_Full.wav")
-    check(int(out) < 500, f"no server: play returns at once ({out} ms)")
+    check(within(int(out) / 1000, 0.5), f"no server: play returns at once ({out} ms)")
     out, wall = timed_probe(d, "play", d.tmp / "missing.wav")
-    check(int(out) < 500, f"no server: the default sound returns at once ({out} ms)")
+    check(within(int(out) / 1000, 0.5), f"no server: the default sound returns at once ({out} ms)")
     out, wall = timed_probe(d, "beep")
-    check(int(out) < 500, f"no server: beep returns at once ({out} ms)")
+    check(within(int(out) / 1000, 0.5), f"no server: beep returns at once ({out} ms)")
 
     # A server that accepts connections but never answers costs a bounded wait, not a hang.
     hung_path = d.tmp / "hung-pulse"
@@ -188,9 +186,10 @@ with Desktop(wm=False) as d:
     env = {"PULSE_SERVER": f"unix:{hung_path}"}
     try:
         out, wall = timed_probe(d, "sinks", env=env)
-        check(out == "0" and 1.0 <= wall < 4.0, f"hung server: 0 sinks after the timeout ({out}, {wall:.2f} s)")
+        check(out == "0" and 1.0 <= wall and within(wall, 4.0),
+              f"hung server: 0 sinks after the timeout ({out}, {wall:.2f} s)")
         out, wall = timed_probe(d, "play", program_dir / "Hrl_Full.wav", env=env)
-        check(int(out) < 3000, f"hung server: play gives up after the timeout ({out} ms)")
+        check(within(int(out) / 1000, 3.0), f"hung server: play gives up after the timeout ({out} ms)")
         check(len(held) >= 2, f"hung server: the probes did try to connect ({len(held)} connections)")
     finally:
         stop.set()
@@ -260,7 +259,7 @@ with Desktop(wm=False, logind=True) as d:
     manager.AddMethod(MANAGER, "GetSessionByPID", "u", "o", f'ret = "{LOGIND_PATH}/session/c5"',
                       dbus_interface=MOCK)
     popen = d.start_command([PROBE, "logoff"], env={"XDG_SESSION_ID": "c7"})
-    popen.wait(timeout=30)
+    popen.wait(timeout=scaled(30))
     check(d.program_output(popen).strip() == "true", f"log off of the own session accepted ({d.program_output(popen)!r})")
     calls, seen = new_calls(d, seen)
     check(("GetSessionByPID", [popen.pid]) in calls, f"the session is looked up by the process id ({calls})")
@@ -273,6 +272,6 @@ with Desktop(wm=False) as d:
     # The harness points DBUS_SYSTEM_BUS_ADDRESS at a socket nobody listens on.
     for command in ("exit-available", "reboot", "poweroff", "logoff"):
         out, wall = timed_probe(d, command, env={"XDG_SESSION_ID": "c7"})
-        check(out == "false" and wall < 5.0 * TIME_SCALE, f"no bus: {command} gives false at once ({out}, {wall:.2f} s)")
+        check(out == "false" and within(wall, 5.0), f"no bus: {command} gives false at once ({out}, {wall:.2f} s)")
 
 check.finish()

@@ -5,16 +5,14 @@ and SIGTERM behave as users expect."""
 import pathlib
 import re
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from harness import Checks, Desktop, holds_for, scaled  # noqa: E402
+from program_ui import CLOCK, TIME_ONLY, message_boxes  # noqa: E402
 
 check = Checks()
 
 
-CLOCK = r"   \d\d:\d\d:\d\d"
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 
 
 def stamped(d, window, base):
@@ -30,12 +28,13 @@ def wait_stamped(d, window, base, what, timeout=3.0):
 
 
 def never_stamped(d, window, seconds=2.5):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if re.search(CLOCK + "$", d.title(window)):
-            return False
-        time.sleep(0.1)
-    return True
+    return holds_for(lambda: not re.search(CLOCK + "$", d.title(window)), seconds)
+
+
+def stamp_of(title):
+    """The clock text a stamped title ends with, or None."""
+    m = re.search(CLOCK + "$", title)
+    return m.group(0) if m else None
 
 
 def horlum_icon(d):
@@ -109,14 +108,11 @@ def main_scenarios():
         # A second copy says so and ends; the first goes on.
         second = d.start_program("Horlum")
         try:
-            def message_box():
-                found = d.run(["xdotool", "search", "--onlyvisible", "--pid", str(second.pid)], check=False)
-                return [int(w) for w in found.stdout.split() if d.title(int(w)) == "Horalume"]
-            box = d.wait_for(message_box, timeout=10, what="the second copy's message")[0]
+            box = d.wait_for(lambda: message_boxes(d, second), timeout=10, what="the second copy's message")[0]
             d.screenshot("title-clock-second-copy")
             d.activate(box)
             d.key(0, "Return")
-            second.wait(timeout=10)
+            second.wait(timeout=scaled(10))
             check(second.returncode == 0, "the second copy ends after its message")
         except AssertionError as error:
             check(False, f"second copy: {error}")
@@ -161,7 +157,9 @@ def addon_scenario():
         horlum = d.start_program("Horlum")
         check(d.reached(lambda: d.find_windows(name="^Twinface"), timeout=10, what="the Twinface clock"),
               "Horlum starts the switched-on desktop clock")
-        time.sleep(1.0)
+        # Two ticks on the xterm after the desktop clock showed: a focus it were to take, it has taken.
+        first = d.wait_for(lambda: stamp_of(d.title(term)), timeout=5, what="a stamp after the desktop clock showed")
+        d.reached(lambda: stamp_of(d.title(term)) not in (None, first), timeout=5, what="the next tick")
         check(d.active_window() == term, "the desktop clock does not take the focus")
         check(wait_stamped(d, term, "Keeps the focus", "stamped beside the desktop clock"),
               "the active window is still stamped")

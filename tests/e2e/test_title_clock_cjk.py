@@ -8,11 +8,10 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from harness import Checks, Desktop  # noqa: E402
+from program_ui import CLOCK, TIME_ONLY  # noqa: E402
 
 TITLE = "Grüße – 時計 ✓"
 XTERM_COMPOUND = b"Gr\xfc\xdfe \x1b%G\xe2\x80\x93\x1b%@ \x1b$(B;~7W\x1b(B \x1b%G\xe2\x9c\x93\x1b%@"
-CLOCK = r"   \d\d:\d\d:\d\d"
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 
 check = Checks()
 

@@ -15,13 +15,12 @@ import threading
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop, LineTool  # noqa: E402
+from harness import Checks, Desktop, LineTool, holds_for, scaled  # noqa: E402
+from program_ui import CLOCK, TIME_ONLY  # noqa: E402
 
 CLIENT = os.environ.get("HORALUME_X11CLIENT", "")
-CLOCK = r"   \d\d:\d\d:\d\d"
 MINUTE_CLOCK = r"   \d\d:\d\d"
-SETTINGS = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0",
-            "DisabledClass_01": "Quiet*"}
+SETTINGS = dict(TIME_ONLY, DisabledClass_01="Quiet*")
 # xterm sets both title properties when it retitles itself; with utf8Title off, WM_NAME alone.
 WM_NAME_ONLY = ["-xrm", "XTerm*utf8Title: false"]
 HOLD = 2.5  # seconds a title must stay as it is: more than two ticks of the clock
@@ -68,7 +67,7 @@ class TitleSpy:
 
     def next(self, predicate, timeout):
         """The first title from now on that the predicate accepts; None when none comes in time."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + scaled(timeout)
         while (left := deadline - time.monotonic()) > 0:
             try:
                 title = self.titles.get(timeout=left)
@@ -108,13 +107,8 @@ def restamped_after_reset(d, window, fifo, base, attempts=3):
 
 
 def stays(d, predicate, seconds=HOLD):
-    """True when the predicate holds all the time for `seconds`."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if not predicate():
-            return False
-        time.sleep(0.1)
-    return True
+    """True when the predicate holds all the time for `seconds` (scaled)."""
+    return holds_for(predicate, seconds)
 
 
 def wm_name_only(d, window, title):
@@ -246,7 +240,7 @@ def closed_and_huge_windows():
             # The X server goes away: the program ends by itself.
             d.stop_program(d.process("Xvfb"))
             try:
-                horlum.wait(timeout=10)
+                horlum.wait(timeout=scaled(10))
                 check(horlum.returncode >= 0, f"Horlum ends without a crash: exit {horlum.returncode}")
             except subprocess.TimeoutExpired:
                 check(False, "Horlum still runs 10 s after the X server went away")
@@ -264,7 +258,7 @@ def after_a_kill():
         check(d.reached(lambda: stamped(d, doc, "Doc") and own_title_kept(d, doc), timeout=10,
                         what="Doc stamped"), f"Doc stamped, its own title kept on it: {d.title(doc)!r}")
         horlum.kill()
-        horlum.wait(timeout=10)
+        horlum.wait(timeout=scaled(10))
         check(stamped(d, doc, "Doc"), f"a killed Horlum leaves the stamp: {d.title(doc)!r}")
 
         # Next start with another window in front: the stamp left behind goes.
@@ -279,7 +273,7 @@ def after_a_kill():
         d.activate(doc)
         check(d.reached(lambda: stamped(d, doc, "Doc"), timeout=5, what="Doc stamped again"), "Doc stamped again")
         horlum.kill()
-        horlum.wait(timeout=10)
+        horlum.wait(timeout=scaled(10))
         left = d.title(doc)
         horlum = d.start_program("Horlum")
         d.wait_for(lambda: d.title(doc) != left, timeout=10, what="the new run to write")
@@ -297,7 +291,7 @@ def after_a_kill():
         check(d.reached(lambda: stamped(d, doc, "Doc renamed"), timeout=10, what="Doc renamed stamped"),
               f"the new title carries the clock: {d.title(doc)!r}")
         horlum.kill()
-        horlum.wait(timeout=10)
+        horlum.wait(timeout=scaled(10))
         d.activate(quiet)
         horlum = d.start_program("Horlum")
         check(d.reached(lambda: d.title(doc) == "Doc renamed" and not own_title_kept(d, doc), timeout=10,

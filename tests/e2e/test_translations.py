@@ -2,7 +2,8 @@
 on a German desktop) the tray tip and the exported tray menu are German as a panel reads them (a stand-in
 StatusNotifierItem host), with the alarm line's weekday letters, the preferences are German as a screen
 reader reads them (the accessibility bus), the week prefixes "KW" and "Week" stay the user's words, and the
-title clock stamps the time as before. Started with LANG=fr_FR.UTF-8, the menu is French."""
+title clock stamps the time as before. Started with LANG=fr_FR.UTF-8 the menu is French, and with
+LANG=C.UTF-8 English: each lists every item, with the alarm lines and switches."""
 
 import pathlib
 import re
@@ -11,12 +12,23 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from accessibility import Accessibility  # noqa: E402
 from harness import Checks, Desktop  # noqa: E402
+from program_ui import STAMPED  # noqa: E402
 from tray_host import StatusNotifierHost  # noqa: E402
 
 check = Checks()
 
-CLOCK = r"   \d\d:\d\d:\d\d$"
+CLOCK = STAMPED
 GERMAN_PREFERENCES = "^Horalume - Einstellungen$"
+# The exported tray menu in each language: (language, LANG, the commands, each alarm's switch, Exit, the
+# weekday letters of Monday to Friday on alarm 1's line).
+MENUS = [
+    ("German", "de_DE.UTF-8", ["_Hilfethemen", "_Über Horalume...", "_Einstellungen..."], "Wecker (_{n}) ein/aus",
+     "_Beenden", "M D M D F"),
+    ("French", "fr_FR.UTF-8", ["_Rubriques d'aide", "_À propos de Horalume...", "_Préférences..."],
+     "Alarme (_{n}) marche/arrêt", "_Quitter", "L M M J V"),
+    ("English", "C.UTF-8", ["_Help Topics", "_About Horalume...", "_Preferences..."], "Alarm (_{n}) On/Off",
+     "_Exit", "M T W T F"),
+]
 
 
 def in_language(a11y, lang):
@@ -41,9 +53,8 @@ def check_menu(d, host, language, commands, switch, exit_item, weekdays):
 
 
 def start(d, a11y, host, lang):
-    ended = [host.item_name] if host.item_name else []
     horlum = d.start_program("Horlum", env=in_language(a11y, lang))
-    host.wait_for_item(besides=ended)
+    host.wait_for_item()
     return horlum
 
 
@@ -55,14 +66,14 @@ with Desktop() as d, Accessibility(d) as a11y:
     d.activate(term)
 
     host = StatusNotifierHost(d, address=a11y.address)
-    horlum = start(d, a11y, host, "de_DE.UTF-8")
+    german = MENUS[0]
+    horlum = start(d, a11y, host, german[1])
     check(d.reached(lambda: re.search(CLOCK, d.title(term)), 10, what="the xterm stamped"),
           f"the title is stamped with the time as before ({d.title(term)!r})")
     check(d.reached(lambda: "Horalume - Linksklick: Anhalten / Rechtsklick: Menü" in host.tooltip(), 5,
                     what="the German tip"), f"the tray tip is German ({host.tooltip()!r})")
 
-    check_menu(d, host, "German", ["_Hilfethemen", "_Über Horalume...", "_Einstellungen..."], "Wecker (_{n}) ein/aus",
-               "_Beenden", "M D M D F")
+    check_menu(d, host, german[0], *german[2:])
 
     by_label = {i.get("label"): i for i in host.menu_items()}
     host.click(by_label["_Einstellungen..."]["id"])
@@ -87,9 +98,9 @@ with Desktop() as d, Accessibility(d) as a11y:
     d.stop_program(horlum)
     check(d.reached(lambda: d.title(term) == "Work", 5, what="the title given back"), "Horlum's end gives the title back")
 
-    horlum = start(d, a11y, host, "fr_FR.UTF-8")
-    check_menu(d, host, "French", ["_Rubriques d'aide", "_À propos de Horalume...", "_Préférences..."],
-               "Alarme (_{n}) marche/arrêt", "_Quitter", "L M M J V")
-    d.stop_program(horlum)
+    for language, lang, *menu in MENUS[1:]:
+        horlum = start(d, a11y, host, lang)
+        check_menu(d, host, language, *menu)
+        d.stop_program(horlum)
 
 check.finish()

@@ -10,18 +10,19 @@ import pathlib
 import re
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop  # noqa: E402
+from accessibility import Accessibility  # noqa: E402
+from harness import Checks, Desktop, scaled  # noqa: E402
 from preferences_ui import PREFERENCES, close_preferences  # noqa: E402
-from tray_host import StatusNotifierHost  # noqa: E402
+from program_ui import RUNNING_TIP, STAMPED, STOPPED_TIP, message_boxes  # noqa: E402
+from tray_host import StatusNotifierHost, clicks_stop_and_start  # noqa: E402
 
 check = Checks()
 
-CLOCK = r"   \d\d:\d\d:\d\d$"
-RUNNING_TIP = "Horalume - LeftClick: Stop / RightClick: Menu"
-STOPPED_TIP = "Horalume - LeftClick: Run / RightClick: Menu"
+CLOCK = STAMPED
+# The first words of the notice a desktop without a system tray brings.
+NO_TRAY_NOTICE = "Horalume found no system tray on this desktop"
 
 
 def near_centre(d, window):
@@ -30,11 +31,9 @@ def near_centre(d, window):
     return abs(px - (x + w // 2)) <= 12 and abs(py - (y + h // 2)) <= 16
 
 
-def horlum_dialogs(d, horlum, title):
-    """Horlum's top-level windows titled `title` that are dialogs (message boxes)."""
-    r = d.run(["xdotool", "search", "--onlyvisible", "--pid", str(horlum.pid)], check=False)
-    return [int(w) for w in r.stdout.split() if d.title(int(w)) == title and "_NET_WM_WINDOW_TYPE_DIALOG" in
-            d.run(["xprop", "-id", w, "_NET_WM_WINDOW_TYPE"], check=False).stdout]
+def notices(a11y):
+    """The no-tray notices the program shows, read as a screen reader reads them."""
+    return [t for t in a11y.texts("Horalume") if t.startswith(NO_TRAY_NOTICE)]
 
 
 def stamp_time(d):
@@ -57,31 +56,24 @@ def status_notifier_host(d):
     check(running_icon and running_icon[0][0] > 0, "the icon's pixels reach the host")
 
     # One click stops the clock (title given back), the next starts it again.
-    host.activate()
-    check(d.reached(lambda: d.read_setting("Settings", "Status") == "disabled", 5, what="Status disabled"),
-          "one Activate stops the clock")
-    check(d.reached(lambda: d.title(term) == "Work", 5, what="the title given back"), "stopping gives the title back")
-    check(d.reached(lambda: STOPPED_TIP in host.tooltip(), 5, what="the stopped tip"), "the stopped tip reaches the host")
-    check(host.icon_pixmaps() != running_icon, "the stopped icon reaches the host")
-    time.sleep(0.5)  # the next click is a click of its own, not the second of a double click
-    host.activate()
-    check(d.reached(lambda: d.read_setting("Settings", "Status") == "enabled", 5, what="Status enabled"),
-          "the next Activate starts it again")
-    check(d.reached(lambda: re.search(CLOCK, d.title(term)), 5, what="the xterm stamped again"),
-          "the title is stamped again")
+    def stopped():
+        check(d.reached(lambda: STOPPED_TIP in host.tooltip(), 5, what="the stopped tip"),
+              "the stopped tip reaches the host")
+        check(host.icon_pixmaps() != running_icon, "the stopped icon reaches the host")
+    clicks_stop_and_start(d, host, check, term, "Work", lambda: re.search(CLOCK, d.title(term)), stopped)
 
-    # Two activations 120 ms apart: the calendar, and the clock left running.
-    time.sleep(0.5)
+    # Two activations within the double-click interval: the calendar, and the clock left running.
     before = set(d.find_windows(wm_class="Horalume"))
-    host.activate()
-    time.sleep(0.12)
-    host.activate()
 
     def calendar_in_front():
         active = d.active_window()
         return active if active not in before and active in d.find_windows(wm_class="Horalume") and \
             d.title(active) == "Horalume" else None
-    calendar = d.wait_for(calendar_in_front, timeout=10, what="the calendar window in front")
+
+    def term_ticking():
+        found = re.search(CLOCK, d.title(term)) if d.active_window() == term else None
+        return found.group(0) if found else None
+    calendar = host.double_click(calendar_in_front, term_ticking)
     d.screenshot("tray-sni-calendar")
     check(d.read_setting("Settings", "Status") == "enabled", "after the double click the clock still runs")
     d.key(0, "Escape")
@@ -90,15 +82,10 @@ def status_notifier_host(d):
     check(d.reached(lambda: re.search(CLOCK, d.title(term)), 5, what="the xterm stamped"),
           "the clock stamps after the calendar closed")
 
-    # The exported menu: every item, the alarm caption and the switches with their marks.
+    # The exported menu (every item and the alarm captions are checked in each language by
+    # test_translations.py): the switches with their marks.
     host.about_to_show()
     items = host.menu_items()
-    labels = [i.get("label", "") for i in items if i.get("type") != "separator" and i.get("visible", 1)]
-    expected = (["_Help Topics", "_About Horalume...", "_Preferences..."]
-                + [label for n in range(1, 6) for label in (None, f"Alarm (_{n}) On/Off")] + ["_Exit"])
-    check(len(labels) == len(expected) and all(e is None or e == got for e, got in zip(expected, labels)),
-          f"the exported menu lists every item ({labels})")
-    check(len(labels) > 3 and labels[3].startswith("07:30:00   "), f"alarm 1's caption shows its time ({labels[3:4]})")
     by_label = {i.get("label"): i for i in items}
     switch = by_label.get("Alarm (_1) On/Off", {})
     check(switch.get("toggle-type") == "checkmark" and switch.get("toggle-state") == 0,
@@ -135,7 +122,7 @@ def status_notifier_host(d):
     d.wait_for(lambda: re.search(CLOCK, d.title(term)), timeout=5, what="the xterm stamped")
     host.click(by_label["_Exit"]["id"])
     try:
-        horlum.wait(timeout=10)
+        horlum.wait(timeout=scaled(10))
         check(horlum.returncode == 0, "Exit from the exported menu ends the program")
     except Exception as error:  # noqa: BLE001 - report any way the wait failed
         check(False, f"Exit did not end the program: {error}")
@@ -143,8 +130,12 @@ def status_notifier_host(d):
 
 
 def no_tray(d):
-    _, bus = d.start_session_bus()
-    env = {"DBUS_SESSION_BUS_ADDRESS": bus}
+    with Accessibility(d) as a11y:
+        no_tray_told(d, a11y)
+
+
+def no_tray_told(d, a11y):
+    env = a11y.env
     check(not d.tray_available(), "the desktop has no system tray")
     stamp_time(d)
     _, term = d.start_xterm("Work", args=["-geometry", "70x12+60+60"])
@@ -152,15 +143,17 @@ def no_tray(d):
     # Started with "/p" and no copy running: the program starts and opens its preferences.
     horlum = d.start_program("Horlum", args=["/p"], env=env)
     prefs = d.wait_for(lambda: d.find_windows(name=PREFERENCES), timeout=10, what="the preferences")[0]
-    # The notice comes after a few seconds' grace for a panel that starts late.
-    notice = d.wait_for(lambda: horlum_dialogs(d, horlum, "Horalume"), timeout=30, what="the no-tray notice")
-    check(len(notice) == 1, "the user is told once, in a window titled Horalume")
+    # The notice comes after a few seconds' grace for a panel that starts late; it is known by what it says.
+    d.wait_for(lambda: notices(a11y), timeout=30, what="the no-tray notice")
+    notice = d.wait_for(lambda: message_boxes(d, horlum), timeout=10, what="the no-tray notice's window")
+    check(len(notices(a11y)) == 1 and len(notice) == 1,
+          f"the user is told once, in a box saying so ({notices(a11y)}, {notice})")
     d.screenshot("tray-none-notice")
     # Enter into the activated box, as the user types it: sent to the box by its id, xdotool fails when the
     # box closes on the key press before the release is sent.
     d.activate(notice[0])
     d.key(0, "Return")
-    d.wait_for(lambda: not horlum_dialogs(d, horlum, "Horalume"), timeout=5, what="the notice to close")
+    d.wait_for(lambda: not notices(a11y) and not message_boxes(d, horlum), timeout=5, what="the notice to close")
     close_preferences(d, prefs, "CancelButton")
     d.activate(term)
     check(d.reached(lambda: re.search(CLOCK, d.title(term)), 10, what="the xterm stamped"),
@@ -174,7 +167,7 @@ def no_tray(d):
     check(code == 0, f"Horlum /p ends at once beside the running copy ({code})")
     check(d.reached(lambda: d.find_windows(name=PREFERENCES), 10, what="the preferences"),
           "Horlum /p opens the running copy's preferences")
-    check(not horlum_dialogs(d, horlum, "Horalume"), "no second notice and no other box")
+    check(not notices(a11y) and not message_boxes(d, horlum), "no second notice and no other box")
     check(horlum.poll() is None, "the running copy runs on")
 
     # A tray added later gets the icon.

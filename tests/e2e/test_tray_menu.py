@@ -6,19 +6,16 @@ keeps the program running, and Exit removes the icon and gives the stamped title
 import pathlib
 import re
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from harness import Checks, Desktop, eventually  # noqa: E402
+from harness import Checks, Desktop, eventually, scaled  # noqa: E402
+from program_ui import STAMPED, class_windows, message_boxes  # noqa: E402
 
 check = Checks()
 
 
-CLOCK = r"   \d\d:\d\d:\d\d$"
-
-
-def horlum_windows(d):
-    return set(d.find_windows(wm_class="Horalume"))
+CLOCK = STAMPED
+horlum_windows = class_windows
 
 
 def waited(d, predicate, timeout, what):
@@ -95,10 +92,9 @@ with Desktop(logind=True) as d:
     asked = waited(d, lambda: ("PowerOff", [True]) in d.logind_calls(), 5, "PowerOff to reach logind")
     check(asked, f"End Session, ShutDown asks logind's PowerOff(interactive) ({d.logind_calls()})")
 
-    def message_boxes():
-        return [w for w in horlum_windows(d) - before if d.title(w) == "Horalume" and "_NET_WM_WINDOW_TYPE_DIALOG"
-                in d.run(["xprop", "-id", str(w), "_NET_WM_WINDOW_TYPE"], check=False).stdout]
-    boxes = message_boxes() if waited(d, message_boxes, 10, "a message box titled Horalume") else []
+    def boxes_since():
+        return message_boxes(d, besides=before)
+    boxes = boxes_since() if waited(d, boxes_since, 10, "a message box titled Horalume") else []
     check(len(boxes) == 1, f"the refusal is told in a message box titled \"Horalume\" ({boxes})")
     d.screenshot("tray-end-session-refused")
     check(horlum.poll() is None, "after the refusal Horlum keeps running")
@@ -148,7 +144,7 @@ with Desktop(logind=True) as d:
     open_menu()
     d.key(0, "e")
     try:
-        horlum.wait(timeout=10)
+        horlum.wait(timeout=scaled(10))
         check(horlum.returncode == 0, "Exit ends the program normally")
     except Exception as error:  # noqa: BLE001 - report any way the wait failed
         check(False, f"Exit did not end the program: {error}")

@@ -6,28 +6,29 @@ value, as the menu's mark showed)."""
 
 import os
 import pathlib
-import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from harness import Checks, Desktop  # noqa: E402
 from preferences_ui import click_control, close_preferences, open_preferences  # noqa: E402
+from program_ui import TIME_ONLY, class_windows, message_boxes  # noqa: E402
 
 check = Checks()
 
 USER = "nobody"
-TIME_ONLY = {"DateTime": "2", "FormTime": "2", "FormTimeAddSec": "1", "FormTimeAddDes": "0"}
 STRINGS_DIALOG = "^Horalume - Additional Strings$"
 
 
-def horlum_windows(d):
-    return set(d.find_windows(wm_class="Horalume"))
+horlum_windows = class_windows
 
 
-def message_boxes(d):
-    """Horlum's windows titled "Horalume" that are dialogs: its message boxes."""
-    return [w for w in horlum_windows(d) if d.title(w) == "Horalume" and "_NET_WM_WINDOW_TYPE_DIALOG"
-            in d.run(["xprop", "-id", str(w), "_NET_WM_WINDOW_TYPE"], check=False).stdout]
+def without_override(popen):
+    """Whether the process runs as an account file modes apply to: not root, no capability left (root's
+    CAP_DAC_OVERRIDE would read any file), so that what the test makes unreadable is unreadable to it."""
+    status = pathlib.Path(f"/proc/{popen.pid}/status").read_text()
+    fields = dict(line.split(":", 1) for line in status.splitlines() if ":" in line)
+    uids = fields["Uid"].split()
+    return "0" not in uids and int(fields["CapEff"].strip(), 16) == 0
 
 
 def answer_box(d, keys, what):
@@ -57,6 +58,9 @@ def unreadable_strings_file(d):
     d.give_to_user(strings_file)
     os.chmod(strings_file, 0o000)
     horlum = d.start_program("Horlum")
+    d.wait_for(lambda: horlum.poll() is not None or pathlib.Path(f"/proc/{horlum.pid}/exe").resolve().name == "Horlum",
+               timeout=10, what="Horlum to run in place of the user switch")
+    check(without_override(horlum), "Horlum runs with no override of file modes: the strings file is unreadable to it")
     icon = d.wait_for(lambda: d.tray_icons(), timeout=15, what="Horlum's tray icon")[0]
 
     prefs = open_preferences(d, horlum, icon)
@@ -99,6 +103,7 @@ def read_only_settings_folder(d):
         d.key(0, "1")
 
     folder = d.settings_path().parent
+    check(without_override(horlum), "Horlum runs with no override of file modes: the folder is read-only to it")
     os.chmod(folder, 0o555)
     try:
         choose_alarm_1()

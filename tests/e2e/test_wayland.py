@@ -10,17 +10,19 @@ import os
 import pathlib
 import re
 import sys
-import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from harness import Checks  # noqa: E402
-from tray_host import StatusNotifierHost  # noqa: E402
+from program_ui import RUNNING_TIP, STAMPED  # noqa: E402
+from tray_host import StatusNotifierHost, clicks_stop_and_start  # noqa: E402
 from wayland_desktop import WaylandDesktop  # noqa: E402
 
 check = Checks()
 
-CLOCK = r"   \d\d:\d\d:\d\d$"
-RUNNING_TIP = "Horalume - LeftClick: Stop / RightClick: Menu"
+CLOCK = STAMPED
+# A window the compositor is told never to give the focus to: once it shows among the compositor's windows,
+# the compositor has taken in every window mapped before it.
+MARKER = "horalume-marker"
 WAYLAND_TIP = "The window in front belongs to a Wayland program: it cannot show the clock."
 NATIVE_APP = "horalume.test.native"
 
@@ -57,33 +59,23 @@ def wayland_session(d):
           f"with the xterm in front the tip is the plain running one ({host.tooltip()!r})")
 
     # A click on the tray item stops the clock: the compositor shows the plain title; the next runs it again.
-    host.activate()
-    check(d.reached(lambda: d.read_setting("Settings", "Status") == "disabled", 5, what="Status disabled"),
-          "one Activate stops the clock")
-    check(d.reached(lambda: d.title(term) == "Work", 5, what="the title given back"),
-          "stopping gives the xterm its title back")
-    compositor_shows_plain(d, term, "after the click on the tray item")
-    time.sleep(0.6)  # the next click is one of its own, not the second of a double click
-    host.activate()
-    check(d.reached(lambda: re.search(CLOCK, d.shown_title(term) or ""), 5, what="the xterm stamped again"),
-          "the next Activate stamps the xterm again")
+    clicks_stop_and_start(d, host, check, term, "Work", lambda: re.search(CLOCK, d.shown_title(term) or ""),
+                          lambda: compositor_shows_plain(d, term, "after the click on the tray item"))
 
     # The calendar (a double click) open and the xterm in front: the pointer cannot be pulled back to the
     # calendar, so a click on the item asks the compositor to activate it (sway marks it urgent, or gives it
     # the focus when told to) and does nothing else.
-    time.sleep(0.6)
-    host.activate()
-    time.sleep(0.12)
-    host.activate()
-    calendar = d.wait_for(lambda: next((v for v in d.views() if v.get("pid") == horlum.pid), None), timeout=10,
-                          what="the calendar")
+    def term_ticking():
+        found = re.search(CLOCK, d.shown_title(term) or "")
+        return found.group(0) if found else None
+    calendar = host.double_click(lambda: next((v for v in d.views() if v.get("pid") == horlum.pid), None),
+                                 term_ticking)
     check(calendar.get("name") == "Horalume" and calendar.get("shell") == "xwayland",
           f"the calendar opens as an X11 window ({calendar.get('name')!r}, {calendar.get('shell')})")
     d.activate(term)
     d.wait_for(lambda: not (d.view_of_window(calendar["window"]) or {}).get("urgent"), timeout=5,
                what="the calendar not yet urgent")
-    time.sleep(0.6)
-    host.activate()
+    host.single_click()
     check(d.reached(lambda: (d.view_of_window(calendar["window"]) or {}).get("urgent")
                     or (d.view_of_window(calendar["window"]) or {}).get("focused"), 5, what="the calendar activated"),
           "with the calendar open a click on the item activates the calendar")
@@ -121,7 +113,12 @@ def wayland_session(d):
         ids = d.run(["xdotool", "search", "--onlyvisible", "--pid", str(twinface.pid)], check=False).stdout.split()
         return int(ids[0]) if ids else None
     clock = d.wait_for(clock_window, timeout=20, what="Twinface's window mapped")
-    time.sleep(1)  # what the compositor would do with a new window it does at once; give it the chance
+    # What the compositor does with a new window it has done once it shows a window mapped after it.
+    d.swaymsg(f'no_focus [title="^{MARKER}$"]')
+    marker, marker_window = d.start_xterm(MARKER, args=["-geometry", "20x2"])
+    d.wait_for(lambda: d.view_of_window(marker_window), timeout=10, what="the marker among the compositor's windows")
+    d.stop_program(marker)
+    d.wait_for(lambda: d.view_of_window(marker_window) is None, timeout=10, what="the marker gone")
     check(not any(v.get("pid") == twinface.pid for v in d.views()),
           f"Twinface takes no tile and no floating place among the windows ({[v.get('name') for v in d.views()]})")
     check((d.focused_view() or {}).get("window") == term and d.active_window() == term,

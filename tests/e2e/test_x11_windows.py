@@ -161,7 +161,8 @@ with Desktop(wm=True) as d:
     reported = clock.ask("changes")
     check(reported == "", f"our own write is no change: {reported!r}")
     d.run(["xprop", "-id", str(w), "-f", "WM_NAME", "8s", "-set", "WM_NAME", "Set between ticks"])
-    time.sleep(0.2)  # the news of the change reaches the probe's connection
+    # The news of the change has reached the probe's connection (its write reads the socket, no round trip).
+    d.wait_for(lambda: d.unread_socket_bytes(clock.popen.pid) > 0, timeout=5, what="the property event at the probe")
     clock.ask("settitle", w, "Only WM_NAME   12:01")
     check(d.property(w, "WM_NAME") == ("STRING", b"Set between ticks"),
           f"the write after it leaves the application's title: {d.property(w, 'WM_NAME')}")

@@ -2,7 +2,17 @@
 extension or a Wayland panel is one: org.kde.StatusNotifierWatcher (a dbusmock object with a host
 registered) takes the items, and the test speaks to a registered item as such a host does: Activate and
 ContextMenu on the item, the item's properties, and com.canonical.dbusmenu's GetLayout, AboutToShow and
-Event on the menu it exports. Runs under the system's python3 (python3-dbus, python3-dbusmock)."""
+Event on the menu it exports. Runs under the system's python3 (python3-dbus, python3-dbusmock).
+
+Clicks: a host reports each click as one Activate, and the program makes a second one within its
+double-click interval a double click, judged by when it handles each. It handles an Activate before it
+answers the call, so a call's sending and its answer bound that moment: single_click() sends only once the
+interval has passed since the last answer, and double_click() fails unless both calls were answered within
+the interval of the first one's sending. Neither is a race, however loaded the machine."""
+
+import time
+
+from timing import DOUBLE_CLICK_SECONDS
 
 SYSTEM_PYTHON = "/usr/bin/python3"
 WATCHER = "org.kde.StatusNotifierWatcher"
@@ -39,19 +49,24 @@ class StatusNotifierHost:
             ("RegisterStatusNotifierHost", "s", "", ""),
         ])
         self.item_name = None
+        self._items_taken = []
+        self._last_answer = None  # the test's monotonic time the last Activate was answered at
 
     def _watcher(self):
         if not self.bus.name_has_owner(WATCHER):
             return None
         return self.bus.get_object(WATCHER, "/StatusNotifierWatcher", introspect=False)
 
-    def wait_for_item(self, timeout=20, besides=()):
-        """The bus name of the first item registered with the watcher, other than those in `besides` (the
-        items of programs that ended)."""
+    def wait_for_item(self, timeout=20):
+        """The bus name of the first item registered with the watcher since the last call (the watcher keeps
+        the items of programs that ended)."""
+        earlier = set(self._items_taken)
+
         def registered():
             items = self._watcher().Get(WATCHER, "RegisteredStatusNotifierItems", dbus_interface=PROPERTIES)
-            return [str(i) for i in items if str(i) not in besides]
+            return [str(i) for i in items if str(i) not in earlier]
         self.item_name = self.d.wait_for(registered, timeout=timeout, what="an item registered with the host")[0]
+        self._items_taken.append(self.item_name)
         return self.item_name
 
     def _item(self):
@@ -70,6 +85,53 @@ class StatusNotifierHost:
 
     def activate(self, x=0, y=0):
         self._item().Activate(x, y, dbus_interface=ITEM)
+        self._last_answer = time.monotonic()
+
+    def _wait_past_interval(self):
+        """Until the double-click interval has passed since the last Activate was answered, and so since the
+        program handled it."""
+        if self._last_answer is not None:
+            wait = self._last_answer + DOUBLE_CLICK_SECONDS + 0.05 - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
+
+    def single_click(self):
+        """An Activate the program takes as a click of its own, not as the second of a double click."""
+        self._wait_past_interval()
+        self.activate()
+
+    def double_click(self, opened, ticking, attempts=3):
+        """Two Activates the program takes as a double click; returns opened()'s value, what the double click
+        shows (the calendar), once it is there. When the second call is answered only after the interval
+        since the first was sent (a machine that slow), the program may rightly have taken them for two
+        clicks, which stop the clock and start it again: once the clock has ticked on twice (ticking(): the
+        clock text the watched window shows, None while it shows none) with nothing opened, it did, and the
+        double click is given again."""
+        for _ in range(attempts):
+            self._wait_past_interval()
+            first_sent = time.monotonic()
+            self.activate()
+            self.activate()
+            span = self._last_answer - first_sent
+            if span <= DOUBLE_CLICK_SECONDS:
+                return self.d.wait_for(opened, timeout=10, what="what the double click opens")
+            print(f"measured: the second Activate was answered {span:.3f} s after the first was sent, beyond the "
+                  f"double-click interval ({DOUBLE_CLICK_SECONDS} s)", flush=True)
+            texts = []
+
+            def decided():
+                found = opened()
+                if found:
+                    return ("opened", found)
+                text = ticking()
+                if text and (not texts or texts[-1] != text):
+                    texts.append(text)
+                return ("two clicks", None) if len(texts) >= 3 else None
+            outcome, found = self.d.wait_for(decided, timeout=15, what="the double click's window or two ticks")
+            if outcome == "opened":
+                return found
+        raise AssertionError(f"no double click reached the program in {attempts} tries: the machine answers two "
+                             f"calls no faster than the double-click interval ({DOUBLE_CLICK_SECONDS} s)")
 
     def context_menu(self, x=0, y=0):
         self._item().ContextMenu(x, y, dbus_interface=ITEM)
@@ -103,3 +165,20 @@ class StatusNotifierHost:
         import dbus
         self._menu().Event(dbus.Int32(item_id), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0),
                            dbus_interface=MENU)
+
+
+def clicks_stop_and_start(d, host, check, term, plain_title, stamped, when_stopped=None):
+    """A click on the item stops the clock (Status disabled, the xterm `term` given its `plain_title` back),
+    the next starts it again (stamped(): the xterm stamped as the desktop shows it). when_stopped: more
+    checks while the clock stands."""
+    host.single_click()
+    check(d.reached(lambda: d.read_setting("Settings", "Status") == "disabled", 5, what="Status disabled"),
+          "one Activate stops the clock")
+    check(d.reached(lambda: d.title(term) == plain_title, 5, what="the title given back"),
+          "stopping gives the xterm its title back")
+    if when_stopped:
+        when_stopped()
+    host.single_click()
+    check(d.reached(lambda: d.read_setting("Settings", "Status") == "enabled", 5, what="Status enabled"),
+          "the next Activate starts it again")
+    check(d.reached(stamped, 5, what="the xterm stamped again"), "the next Activate stamps the xterm again")

@@ -14,6 +14,7 @@ import json
 import pathlib
 
 from harness import Desktop
+from xlib import XDisplay
 
 SWAY_CONFIG = """\
 xwayland force
@@ -62,8 +63,7 @@ class WaylandDesktop(Desktop):
         self.wait_for(lambda: self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).returncode == 0
                       and self._root_property_window("_NET_SUPPORTING_WM_CHECK"),
                       timeout=30, what="XWayland and its window manager")
-        from harness import _X11
-        self._x = _X11(self.display)
+        self._x = XDisplay(self.display)
 
     # ----- the compositor's view --------------------------------------------------------------------------
 
