@@ -2,7 +2,10 @@
 // The first byte chooses the property's type and format; the rest are its bytes.
 #include "FuzzInput.h"
 
-#include "platform/x11/X11Titles.h"
+#include "platform/x11/GiveBackPlanning.h"
+#include "platform/x11/KeptTitleFormat.h"
+#include "platform/x11/TitleRecord.h"
+#include "platform/x11/TitleText.h"
 
 #include <cstdlib>
 

@@ -20,6 +20,11 @@ namespace horalume {
 // A broken connection is opened again at the next call (after a failure, at most once a second); when
 // that fails the handler learns that the display is lost. Titles are read up to 64 KiB: a longer one is
 // left alone.
+//
+// The work is done by parts with one job each, which this class ties together: X11Connection (the socket,
+// atoms and round trips), ActiveWindowFollower (the listening connection), FollowedWindows (the followed
+// windows and the record of our writes), DeferredDeletes (the deletes a give-back leaves waiting),
+// TitleWriter (our writes, bracketed against our own events), LeftoverTitleRepair and WindowQueries.
 class X11WindowSystem final : public WindowSystem {
 public:
     // Connects to the display named by DISPLAY; nullptr when none can be opened.

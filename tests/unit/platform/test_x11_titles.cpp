@@ -1,4 +1,7 @@
-#include "platform/x11/X11Titles.h"
+#include "platform/x11/GiveBackPlanning.h"
+#include "platform/x11/KeptTitleFormat.h"
+#include "platform/x11/TitleRecord.h"
+#include "platform/x11/TitleText.h"
 
 #include <QtTest>
 
