@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     snoozes.takeCome(Now);
     for (int n = 1; n <= AlarmCount; ++n) {
         const AlarmRecord& record = table.Record(n);
-        AlarmFiresAt(record, alarmSwitches.isOn(n), CurrentTimeTextOf(Now.time()), Now.date());
+        AlarmFiresAt(record, alarmSwitches.isOn(n), Now.time(), Now.date());
         NextAlarmMoment(record, Now);
         AlarmCaptionOf(record);
         const AlarmDialogValues values = ValuesOfRecord(record);

@@ -3,46 +3,34 @@
 #include "alarms/AlarmMoments.h"
 #include "alarms/AlarmSwitches.h"
 #include "core/ClockSettings.h"
-#include "core/PatternMatch.h"
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 
 namespace horalume {
 
-QString CurrentTimeTextOf(const QTime& time)
+namespace {
+// The time of day to the second: the checker looks at each second once, whatever its milliseconds.
+QTime WholeSecond(const QTime& time)
 {
-    // Built by hand: this runs twice a second for the life of the program and must not go through the
-    // locale machinery.
-    const int parts[3] = {time.hour(), time.minute(), time.second()};
-    QString text(8, QLatin1Char(':'));
-    QChar* out = text.data();
-    for (int i = 0; i < 3; ++i) {
-        out[i * 3] = QLatin1Char(char('0' + parts[i] / 10));
-        out[i * 3 + 1] = QLatin1Char(char('0' + parts[i] % 10));
-    }
-    return text;
+    return QTime(time.hour(), time.minute(), time.second());
 }
+} // namespace
 
-int WeekdayNumber(const QDate& date)
+bool AlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QTime& now, const QDate& today)
 {
-    // Qt counts Monday = 1 ... Sunday = 7.
-    return date.dayOfWeek() % 7 + 1;
-}
-
-bool AlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeText, const QDate& today)
-{
-    if (alarm.AlarmTimeText != timeText || !switchOn)
+    if (!switchOn || alarm.TimeOfDay != WholeSecond(now))
         return false;
     return alarm.ActiveOn(WeekdayNumber(today));
 }
 
-std::optional<QDate> SkippedAlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeText,
+std::optional<QDate> SkippedAlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QTime& now,
                                          const std::vector<SkippedSpan>& skipped)
 {
     if (!switchOn)
         return std::nullopt;
+    const QTime second = WholeSecond(now);
     for (const SkippedSpan& span : skipped) {
-        if (CurrentTimeTextOf(span.resumesAt.time()) != timeText)
+        if (WholeSecond(span.resumesAt.time()) != second)
             continue;
         const QTime time = AlarmTimeOfDay(alarm);
         if (!time.isValid())
@@ -54,31 +42,43 @@ std::optional<QDate> SkippedAlarmFiresAt(const AlarmRecord& alarm, bool switchOn
     return std::nullopt;
 }
 
-QString ChimeFileName(const QString& timeText, int soundTime)
+QString ChimeFileName(const QTime& now, int soundTime)
 {
     struct Moment {
-        const char16_t* pattern;
+        int minute;
         int fromInterval; // the smallest chime interval that plays it
         const char* file;
     };
     static constexpr Moment moments[] = {
-        {u"##:00:00", 1, "Hrl_Full.wav"},
-        {u"##:15:00", 3, "Hrl_Qua1.wav"},
-        {u"##:30:00", 2, "Hrl_Half.wav"},
-        {u"##:45:00", 3, "Hrl_Qua2.wav"},
+        {0, 1, "Hrl_Full.wav"},
+        {15, 3, "Hrl_Qua1.wav"},
+        {30, 2, "Hrl_Half.wav"},
+        {45, 3, "Hrl_Qua2.wav"},
     };
-    if (soundTime < 1 || soundTime > 3)
+    if (soundTime < 1 || soundTime > 3 || now.second() != 0)
         return {};
     for (const Moment& m : moments) {
-        if (soundTime >= m.fromInterval && Like(timeText, m.pattern))
+        if (soundTime >= m.fromInterval && now.minute() == m.minute)
             return QString::fromLatin1(m.file);
     }
     return {};
 }
 
+std::optional<AlarmFiring> SnoozeFiring(int alarm, const QDateTime& due, SnoozeState state,
+                                        const AlarmRecord& record, const std::function<bool(const QString&)>& isSoundFile)
+{
+    if (state == SnoozeState::Expired || state == SnoozeState::Waiting)
+        return std::nullopt;
+    const bool onTime = state == SnoozeState::OnTime;
+    // Nothing of the Execute entry but its sound comes again, and only with the snooze on time.
+    const bool replays = onTime && record.ExecuteOn() && SnoozeReplaysEntry(record.AlarmFile, isSoundFile);
+    return AlarmFiring{alarm, onTime ? AlarmFiring::Kind::Snoozed : AlarmFiring::Kind::SnoozedLate, due, true, replays};
+}
+
 AlarmChecker::AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, Sound& sound, Launcher& launcher,
                            SessionControl& session, SystemInfo& system, int waveDeviceCount,
-                           std::function<const ClockSettings&()> settings, Hooks hooks)
+                           std::function<const ClockSettings&()> settings, FiringPresenter& presenter,
+                           RunLater runLater)
     : alarms_(alarms)
     , switches_(switches)
     , sound_(sound)
@@ -87,7 +87,8 @@ AlarmChecker::AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, So
     , system_(system)
     , waveDeviceCount_(waveDeviceCount)
     , settings_(std::move(settings))
-    , hooks_(std::move(hooks))
+    , presenter_(presenter)
+    , runLater_(std::move(runLater))
     , sessionExit_(session)
 {
 }
@@ -101,6 +102,19 @@ ExecuteOutcome AlarmChecker::ExecuteEntry(int n, std::function<void(SoundId)> so
                                   {sound_, launcher_, sessionExit_, std::move(soundStarted)});
 }
 
+ExecuteOutcome AlarmChecker::fire(const AlarmFiring& firing)
+{
+    if (!AlarmTable::IsAlarmNumber(firing.alarm))
+        return ExecuteOutcome::Done;
+    // Copied: the alarm dialog may change the record while the popup comes up.
+    const AlarmRecord record = alarms_.Record(firing.alarm);
+    SoundKeeper keeper = presenter_.present(firing, record);
+    if (!firing.runsEntry)
+        return ExecuteOutcome::Done;
+    return horalume::ExecuteEntry(record.AlarmFile, record.AlarmParameter,
+                                  {sound_, launcher_, sessionExit_, std::move(keeper)});
+}
+
 AlarmChecker::TickOutcome AlarmChecker::tick()
 {
     const QDateTime now = system_.currentLocalDateTime();
@@ -110,23 +124,23 @@ AlarmChecker::TickOutcome AlarmChecker::tick()
         showMissed(lastTick_, now);
     lastTick_ = now;
     lastTickMs_ = nowMs;
-    currentTimeText_ = CurrentTimeTextOf(now.time());
+    const QTime time = now.time();
     const QDate today = now.date();
     if (today != skippedDate_) {
         skippedDate_ = today;
         skipped_ = SkippedSpansEndingOn(today, now);
     }
 
-    std::shared_ptr<Firing> firing;
+    std::shared_ptr<Sequence> sequence;
     for (int n = 1; n <= AlarmCount; ++n) {
         // The moment claimed is the alarm's own date and minute, also when it fires after a skipped span.
         QDate dueDate = today;
-        QTime dueTime = now.time();
-        if (!AlarmFiresAt(alarms_.Record(n), switches_.isOn(n), currentTimeText_, today)) {
+        QTime dueTime = time;
+        if (!AlarmFiresAt(alarms_.Record(n), switches_.isOn(n), time, today)) {
             if (skipped_.empty())
                 continue;
             const std::optional<QDate> skippedOn =
-                SkippedAlarmFiresAt(alarms_.Record(n), switches_.isOn(n), currentTimeText_, skipped_);
+                SkippedAlarmFiresAt(alarms_.Record(n), switches_.isOn(n), time, skipped_);
             if (!skippedOn)
                 continue;
             dueDate = *skippedOn;
@@ -134,46 +148,31 @@ AlarmChecker::TickOutcome AlarmChecker::tick()
         }
         if (!fired_.claim(n, dueDate, dueTime))
             continue;
-        if (!firing)
-            firing = std::make_shared<Firing>();
-        firing->alarms.push_back(n);
+        if (!sequence)
+            sequence = std::make_shared<Sequence>();
+        sequence->alarms.push_back(n);
     }
-    if (firing && runNext(firing) == TickOutcome::ExitRequested)
+    if (sequence && runNext(sequence) == TickOutcome::ExitRequested)
         return TickOutcome::ExitRequested;
 
     playChimes(now);
-    if (hooks_.refreshTray)
-        hooks_.refreshTray();
     return TickOutcome::Continued;
 }
 
-AlarmChecker::TickOutcome AlarmChecker::runNext(std::shared_ptr<Firing> firing)
+AlarmChecker::TickOutcome AlarmChecker::runNext(std::shared_ptr<Sequence> sequence)
 {
     for (;;) {
-        const int n = firing->alarms[firing->next++];
-        // Copied: the alarm dialog may change the record while the popup comes up.
-        const AlarmRecord alarm = alarms_.Record(n);
-        bool popupShown = false;
-        if (alarm.PopupOn()) {
-            alarms_.CurrentAlarm = static_cast<qint16>(n);
-            if (hooks_.showPopup) {
-                hooks_.showPopup(n, QDateTime());
-                popupShown = true;
-            }
-        }
-        std::function<void(SoundId)> soundStarted;
-        if (popupShown && hooks_.popupSound)
-            soundStarted = [this, n](SoundId id) { hooks_.popupSound(n, id); };
-        if (alarm.ExecuteOn() && !alarm.AlarmFile.isEmpty()
-            && horalume::ExecuteEntry(alarm.AlarmFile, alarm.AlarmParameter,
-                                      {sound_, launcher_, sessionExit_, std::move(soundStarted)})
-                == ExecuteOutcome::ExitCommandStarted)
+        const int n = sequence->alarms[sequence->next++];
+        const AlarmRecord& alarm = alarms_.Record(n);
+        const AlarmFiring firing{n, AlarmFiring::Kind::OnTime, QDateTime(), alarm.PopupOn(),
+                                 alarm.ExecuteOn() && !alarm.AlarmFile.isEmpty()};
+        if (fire(firing) == ExecuteOutcome::ExitCommandStarted)
             return TickOutcome::ExitRequested;
-        if (firing->next >= firing->alarms.size())
+        if (sequence->next >= sequence->alarms.size())
             return TickOutcome::Continued;
         // The next alarm of this tick comes a second later; nothing else waits for it.
-        if (hooks_.runLater) {
-            hooks_.runLater(PauseBetweenAlarmsMs, [this, firing] { runNext(firing); });
+        if (runLater_) {
+            runLater_(PauseBetweenAlarmsMs, [this, sequence] { runNext(sequence); });
             return TickOutcome::Continued;
         }
     }
@@ -198,9 +197,7 @@ void AlarmChecker::showMissed(const QDateTime& lastSeen, const QDateTime& now)
     for (const MissedAlarm& missed : MissedAlarms(alarms_, switches_, lastSeen, now)) {
         if (!fired_.claim(missed.alarm, missed.dueDate, missed.dueTime))
             continue;
-        alarms_.CurrentAlarm = static_cast<qint16>(missed.alarm);
-        if (hooks_.showPopup)
-            hooks_.showPopup(missed.alarm, missed.moment);
+        fire(AlarmFiring{missed.alarm, AlarmFiring::Kind::Missed, missed.moment, true, false});
     }
 }
 
@@ -211,7 +208,7 @@ void AlarmChecker::playChimes(const QDateTime& now)
     const ClockSettings& settings = settings_();
     if (settings.Sound != 1)
         return;
-    const QString file = ChimeFileName(currentTimeText_, settings.SoundTime);
+    const QString file = ChimeFileName(now.time(), settings.SoundTime);
     if (file.isEmpty() || !fired_.claim(FireOnceGuard::ChimeSlot, now.date(), now.time()))
         return;
     sound_.play(system_.programFolder() + QLatin1Char('/') + file);

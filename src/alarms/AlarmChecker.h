@@ -1,9 +1,12 @@
 #pragma once
+#include "alarms/AlarmFiring.h"
 #include "alarms/AlarmMoments.h"
 #include "alarms/AlarmRecord.h"
 #include "alarms/ExecuteEntry.h"
 #include "alarms/SessionExit.h"
 #include "alarms/FireOnceGuard.h"
+#include "alarms/FiringPresenter.h"
+#include "alarms/SnoozeRules.h"
 #include "alarms/WallClockWatch.h"
 
 #include <QDate>
@@ -27,30 +30,29 @@ struct ClockSettings;
 // The pause between two alarms that fire in the same tick.
 constexpr int PauseBetweenAlarmsMs = 1000;
 
-// "07:30:00": two-digit hour (00-23), minute and second joined by colons, whatever the locale.
-QString CurrentTimeTextOf(const QTime& time);
+// Whether an alarm fires at this time of day (milliseconds ignored): the time is its own, its switch is
+// on, and it is active on today's weekday. The weekday is only looked at when the first two already hold.
+bool AlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QTime& now, const QDate& today);
 
-// 1 = Sunday, 2 = Monday ... 7 = Saturday.
-int WeekdayNumber(const QDate& date);
-
-// Whether an alarm fires at this time text: the texts are equal, its switch is on, and it is active on
-// today's weekday. The weekday is only looked at when the first two already hold.
-bool AlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeText, const QDate& today);
-
-// Whether an alarm whose time local time skipped fires at this time text instead: the text is the second
-// local time resumed at after one of `skipped` (the spans that end today), that span skipped the alarm's
-// time, its switch is on, and it is active on the weekday of the date it was due. Gives that date.
-std::optional<QDate> SkippedAlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QString& timeText,
+// Whether an alarm whose time local time skipped fires at this time of day instead: it is the second local
+// time resumed at after one of `skipped` (the spans that end today), that span skipped the alarm's time,
+// its switch is on, and it is active on the weekday of the date it was due. Gives that date.
+std::optional<QDate> SkippedAlarmFiresAt(const AlarmRecord& alarm, bool switchOn, const QTime& now,
                                          const std::vector<SkippedSpan>& skipped);
 
-// The chime file name for a time text and chime interval (1 full hours, 2 also half hours, 3 also quarter
-// hours): "Hrl_Full.wav", "Hrl_Qua1.wav", "Hrl_Half.wav", "Hrl_Qua2.wav", or empty when nothing chimes.
-QString ChimeFileName(const QString& timeText, int soundTime);
+// The chime file name for a time of day and chime interval (1 full hours, 2 also half hours, 3 also
+// quarter hours): "Hrl_Full.wav", "Hrl_Qua1.wav", "Hrl_Half.wav", "Hrl_Qua2.wav" in second 00 of those
+// minutes, or empty when nothing chimes.
+QString ChimeFileName(const QTime& now, int soundTime);
+
+// What a snooze that came is as a firing: none for one that expired unseen.
+std::optional<AlarmFiring> SnoozeFiring(int alarm, const QDateTime& due, SnoozeState state,
+                                        const AlarmRecord& record, const std::function<bool(const QString&)>& isSoundFile);
 
 // One tick of the alarm timer, without the timer: the alarm checker for alarms 1..5 in order, then the
-// hour chimes, then the tray refresh. Nothing in it waits: sounds play on their own, and the alarms that
-// fire in one tick run as a sequence in number order, each with its popup and its Execute entry, one
-// second after the one before (Hooks::runLater), while everything else goes on. A later tick checks its
+// hour chimes. Nothing in it waits: sounds play on their own, and the alarms that fire in one tick run as
+// a sequence in number order, each presented and then its Execute entry run, one second after the one
+// before (runLater), while everything else goes on. A later tick checks its
 // own second whatever plays or waits meanwhile.
 //
 // An alarm and a chime go off at most once for each moment (FireOnceGuard): when local time repeats a
@@ -62,21 +64,14 @@ QString ChimeFileName(const QString& timeText, int soundTime);
 // sleep or by a clock set forward, within MissedReachSeconds, shows its popup once with the time it was
 // missed at; its Execute entry is not run late. A tick notices a jump itself (WallClockWatch); the
 // session's sleep and wake are told by preparingForSleep() and resumed().
+//
+// Every alarm that goes off, also a snooze that came (fire()), becomes an AlarmFiring and takes one way:
+// to the presenter, then to its Execute entry, whose sound the presenter keeps.
 class AlarmChecker {
 public:
-    struct Hooks {
-        // Shows a new popup for alarm n (CurrentAlarm is already n). missedAt is the moment the alarm was
-        // missed at, invalid for an alarm on time. Must not run a nested tick.
-        std::function<void(int alarm, const QDateTime& missedAt)> showPopup;
-        // Refresh the tray icon; the last step of every tick that did not start an exit command.
-        std::function<void()> refreshTray;
-        // Runs `then` after `ms` milliseconds on the same thread (the pause between two alarms of one
-        // tick). Without it `then` runs at once.
-        std::function<void(int ms, std::function<void()> then)> runLater;
-        // Alarm n's Execute entry started a sound right after its popup was shown: it belongs to that
-        // popup.
-        std::function<void(int alarm, SoundId sound)> popupSound;
-    };
+    // Runs `then` after `ms` milliseconds on the same thread (the pause between two alarms of one tick).
+    // Without it `then` runs at once.
+    using RunLater = std::function<void(int ms, std::function<void()> then)>;
 
     // Continued, or ExitRequested when an alarm's exit command was asked for and the tick ended there.
     enum class TickOutcome { Continued, ExitRequested };
@@ -85,9 +80,13 @@ public:
     // the preferences' OK takes effect from the next tick. waveDeviceCount is taken once, at start-up.
     AlarmChecker(AlarmTable& alarms, const AlarmSwitches& switches, Sound& sound, Launcher& launcher,
                  SessionControl& session, SystemInfo& system, int waveDeviceCount,
-                 std::function<const ClockSettings&()> settings, Hooks hooks);
+                 std::function<const ClockSettings&()> settings, FiringPresenter& presenter,
+                 RunLater runLater = {});
 
     TickOutcome tick();
+
+    // Presents a firing and runs its Execute entry when it says so: the one way every alarm goes off.
+    ExecuteOutcome fire(const AlarmFiring& firing);
 
     // Runs the Execute entry of alarm n (1..5) without the checks on AlarmFileOn and emptiness;
     // soundStarted hears of a sound it started.
@@ -101,22 +100,20 @@ public:
     // Every exit command goes through this one object, also the tray menu's.
     SessionExit& sessionExit() { return sessionExit_; }
 
-    // The time text built at the start of the last tick, and the time it was built from (local, and as
-    // milliseconds since the epoch).
-    const QString& CurrentTimeText() const { return currentTimeText_; }
+    // The time the last tick was checked for (local, and as milliseconds since the epoch).
     const QDateTime& lastTickTime() const { return lastTick_; }
     qint64 lastTickEpochMs() const { return lastTickMs_; }
     int waveDeviceCount() const { return waveDeviceCount_; }
 
 private:
     // The alarms that fire in one tick, run one after the other.
-    struct Firing {
+    struct Sequence {
         std::vector<int> alarms;
         std::size_t next = 0;
     };
     // Runs the next alarm of the firing and, unless it started an exit command, asks for the one after
     // it a second later.
-    TickOutcome runNext(std::shared_ptr<Firing> firing);
+    TickOutcome runNext(std::shared_ptr<Sequence> sequence);
     void playChimes(const QDateTime& now);
     void showMissed(const QDateTime& lastSeen, const QDateTime& now);
 
@@ -128,9 +125,9 @@ private:
     SystemInfo& system_;
     int waveDeviceCount_;
     std::function<const ClockSettings&()> settings_;
-    Hooks hooks_;
+    FiringPresenter& presenter_;
+    RunLater runLater_;
     SessionExit sessionExit_;
-    QString currentTimeText_;
     FireOnceGuard fired_;
     WallClockWatch watch_;
     QDateTime lastTick_;

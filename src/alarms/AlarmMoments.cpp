@@ -1,6 +1,5 @@
 #include "alarms/AlarmMoments.h"
 
-#include "alarms/AlarmChecker.h"
 #include "alarms/AlarmSwitches.h"
 
 #include <QCoreApplication>
@@ -101,12 +100,10 @@ QDateTime AlarmMomentOn(const QDate& date, const QTime& time, const QDateTime& c
     return {};
 }
 
-QTime AlarmTimeOfDay(const AlarmRecord& alarm)
+int WeekdayNumber(const QDate& date)
 {
-    const QTime time = QTime::fromString(alarm.AlarmTimeText, QStringLiteral("hh:mm:ss"));
-    if (!time.isValid() || CurrentTimeTextOf(time) != alarm.AlarmTimeText)
-        return {};
-    return time;
+    // Qt counts Monday = 1 ... Sunday = 7.
+    return date.dayOfWeek() % 7 + 1;
 }
 
 std::optional<QDateTime> NextAlarmMoment(const AlarmRecord& alarm, const QDateTime& after)

@@ -22,10 +22,12 @@ class AlarmSwitches;
 // Both questions work on lists of due moments, so that anything else that falls due at a moment of its
 // own (a snoozed alarm, say) joins by adding its moments to the list.
 
-// The time of day an alarm can go off at: its AlarmTimeText read as a time, when it is the two-digit
-// "hh:mm:00" that the checker's time text can equal. Invalid for a text that never matches ("7:30:00",
-// "24:00:00").
-QTime AlarmTimeOfDay(const AlarmRecord& alarm);
+// The time of day an alarm can go off at (AlarmRecord::TimeOfDay): invalid for a time text that names
+// none ("7:30:00", "24:00:00").
+inline QTime AlarmTimeOfDay(const AlarmRecord& alarm) { return alarm.TimeOfDay; }
+
+// 1 = Sunday, 2 = Monday ... 7 = Saturday, as the weekday flags count.
+int WeekdayNumber(const QDate& date);
 
 // A span of wall-clock readings that local time skips, as it does at the start of daylight saving time:
 // every reading from `firstSkipped` up to, not including, the reading of `resumesAt` never shows.

@@ -1,7 +1,6 @@
 #include "alarms/AlarmPopup.h"
 
 #include "alarms/AlarmRecord.h"
-#include "alarms/AlarmSwitches.h"
 #include "core/ClockText.h"
 #include "ui/DesignGridLayout.h"
 #include "core/EntryArguments.h"
@@ -27,10 +26,17 @@ namespace horalume {
 
 namespace {
 
-QList<AlarmPopup*>& openPopups()
+QString PopupCaption()
 {
-    static QList<AlarmPopup*> popups;
-    return popups;
+    return QCoreApplication::translate("AlarmPopup", "Horalume Alarm");
+}
+QString OkCaption()
+{
+    return QCoreApplication::translate("AlarmPopup", "&OK");
+}
+QString SnoozeCaption()
+{
+    return QCoreApplication::translate("AlarmPopup", "&Snooze");
 }
 
 // The design's 16-point time and 10-point text go with a desktop font of 9 points; on other desktops they
@@ -86,14 +92,17 @@ std::optional<QSize> AlarmPopup::PictureTwips(const QString& path, QImage* image
     return twips;
 }
 
-AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat,
-                       AlarmSwitches* switches, const QIcon& icon, QWidget* parent, const QString& noteLine,
-                       int snoozeMinutes)
+AlarmNotice PopupNotice(const AlarmRecord& record)
+{
+    const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    return {PopupCaption(), record.AlarmText, plain(OkCaption()), plain(SnoozeCaption())};
+}
+
+AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat, const QIcon& icon,
+                       QWidget* parent, const QString& noteLine, int snoozeMinutes)
     : QDialog(parent)
     , alarm_(alarm)
-    , switches_(switches)
 {
-    openPopups().append(this);
     setObjectName(QStringLiteral("frmNerv"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing the last popup must not end a program whose main window is hidden.
@@ -101,7 +110,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     // A normal top-level window (so it gets a taskbar button) with a close box only, kept above the others.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    setWindowTitle(QCoreApplication::translate("AlarmPopup", "Horalume Alarm"));
+    setWindowTitle(PopupCaption());
     setProperty(SuiteWindowRules::KeepsTaskbarButton, true);
     if (!icon.isNull())
         setWindowIcon(icon);
@@ -141,7 +150,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     checkAlarm_ = new QCheckBox(QCoreApplication::translate("AlarmPopup", "Alarm enabled"), this);
     checkAlarm_->setObjectName(QStringLiteral("CheckAlarm"));
 
-    okButton_ = new TextButton(QCoreApplication::translate("AlarmPopup", "&OK"), this);
+    okButton_ = new TextButton(OkCaption(), this);
     okButton_->setObjectName(QStringLiteral("OKButton"));
     okButton_->setDefault(true);
     okButton_->setAutoDefault(true);
@@ -160,7 +169,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     noteFont.setBold(true);
     labelNote_->setFont(noteFont);
 
-    snoozeButton_ = new TextButton(QCoreApplication::translate("AlarmPopup", "&Snooze"), this);
+    snoozeButton_ = new TextButton(SnoozeCaption(), this);
     snoozeButton_->setObjectName(QStringLiteral("SnoozeButton"));
     // Enter presses OK wherever the focus is.
     snoozeButton_->setAutoDefault(false);
@@ -246,33 +255,7 @@ bool AlarmPopup::event(QEvent* event)
     return handled;
 }
 
-AlarmPopup::~AlarmPopup()
-{
-    openPopups().removeAll(this);
-}
-
-int AlarmPopup::OpenCount()
-{
-    return int(openPopups().size());
-}
-
-AlarmPopup* AlarmPopup::Newest()
-{
-    return openPopups().isEmpty() ? nullptr : openPopups().constLast();
-}
-
-void AlarmPopup::CloseAll()
-{
-    const QList<AlarmPopup*> popups = openPopups();
-    for (AlarmPopup* popup : popups)
-        popup->close();
-}
-
-AlarmNotice AlarmPopup::notice() const
-{
-    const auto caption = [](const QPushButton* button) { return button->text().remove(QLatin1Char('&')); };
-    return {windowTitle(), labelText_->text(), caption(okButton_), caption(snoozeButton_)};
-}
+AlarmPopup::~AlarmPopup() = default;
 
 void AlarmPopup::pressOk()
 {
@@ -282,14 +265,6 @@ void AlarmPopup::pressOk()
 void AlarmPopup::pressSnooze()
 {
     snoozeButton_->click();
-}
-
-void AlarmPopup::closeEvent(QCloseEvent* event)
-{
-    QDialog::closeEvent(event);
-    // Deletion follows later from the event loop; the popup counts as closed from now on.
-    if (event->isAccepted())
-        openPopups().removeAll(this);
 }
 
 void AlarmPopup::centre(QSize outer)
@@ -303,12 +278,10 @@ void AlarmPopup::centre(QSize outer)
         move(PopupPosition(outer, screen->geometry(), screen->availableGeometry()));
 }
 
-void AlarmPopup::showCentred()
+void AlarmPopup::showCentred(AlarmPopup* cascadeFrom)
 {
-    for (AlarmPopup* other : openPopups()) {
-        if (other != this && other->isVisible())
-            cascadeFrom_ = other;
-    }
+    if (cascadeFrom != this)
+        cascadeFrom_ = cascadeFrom;
     centre(size());
     show();
     // Once shown, the window manager's frame is known where it already is: centre the outer window.
@@ -343,8 +316,8 @@ void AlarmPopup::keyPressEvent(QKeyEvent* event)
 
 void AlarmPopup::applyEnabledBox()
 {
-    if (!checkAlarm_->isChecked() && AlarmTable::IsAlarmNumber(alarm_) && switches_)
-        switches_->setOn(alarm_, false, true);
+    if (!checkAlarm_->isChecked() && AlarmTable::IsAlarmNumber(alarm_))
+        emit switchOffRequested(alarm_);
 }
 
 void AlarmPopup::confirm()

@@ -16,7 +16,6 @@ class QScrollArea;
 
 namespace horalume {
 
-class AlarmSwitches;
 class DesignGridLayout;
 struct AlarmRecord;
 
@@ -25,8 +24,9 @@ struct AlarmRecord;
 // windows, centred on the screen, with a taskbar button of its own; every firing makes a new one, so
 // several can be open at once. It deletes itself when closed.
 //
-// Each popup keeps the number of its own alarm: OK (also Enter and Esc) with the box cleared switches off
-// that alarm, even when later popups were shown since. The close box closes without looking at the box.
+// Each popup keeps the number of its own alarm: OK (also Enter and Esc) with the box cleared asks for that
+// alarm to be switched off (switchOffRequested), even when later popups were shown since. The close box
+// closes without looking at the box.
 //
 // "&Snooze" (Alt+S) closes the popup as OK does, box included, and asks for the alarm to come back after
 // the minutes chosen beside it (snoozeRequested); whether it may is the caller's business. Enter and Esc
@@ -36,10 +36,6 @@ struct AlarmRecord;
 // shown late, after a sleep or a clock jump; "Snoozed" for one that was snoozed.
 // A picture larger than the screen is scaled down, keeping its aspect, so that the whole window fits the
 // screen's available area.
-//
-// Open popups: OpenCount() counts the popups alive now (frmNervOpen is OpenCount() > 0: it stays true
-// while any popup is open, not only until the first of several closes); Newest() is the one opened last,
-// the window the tray callback moves the cursor to. Both are for the user-interface thread only.
 class AlarmPopup : public QDialog {
     Q_OBJECT
 public:
@@ -47,8 +43,8 @@ public:
     // the design texts and shows no picture. timeFormat: the TimeFormat of the clock settings.
     // noteLine: "Missed at hh:mm" for an alarm shown late (MissedLineText), "Snoozed ..." for a snoozed
     // one (SnoozedLineText), empty for one on time. snoozeMinutes: the length the drop-down shows first.
-    AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat, AlarmSwitches* switches,
-               const QIcon& icon = QIcon(), QWidget* parent = nullptr, const QString& noteLine = QString(),
+    AlarmPopup(int alarm, const AlarmRecord* record, const QString& timeFormat, const QIcon& icon = QIcon(),
+               QWidget* parent = nullptr, const QString& noteLine = QString(),
                int snoozeMinutes = DefaultSnoozeMinutes);
     ~AlarmPopup() override;
 
@@ -57,21 +53,13 @@ public:
     const PopupLayout& layoutTwips() const { return layout_; }
 
     // Centres the window on the primary screen, inside its available area, and shows it above the others.
-    // While another popup is open it goes a step down and to the right of the last one instead
-    // (CascadePosition), so that popups that come together never hide one another.
-    void showCentred();
+    // With `cascadeFrom`, another popup still open, it goes a step down and to the right of that one
+    // instead (CascadePosition), so that popups that come together never hide one another.
+    void showCentred(AlarmPopup* cascadeFrom = nullptr);
 
-    // What the popup says, for its notification: caption, the alarm's text and the buttons' captions.
-    AlarmNotice notice() const;
     // The buttons, pressed from elsewhere (the notification's actions); a greyed Snooze does nothing.
     void pressOk();
     void pressSnooze();
-
-    static int OpenCount();
-    static bool frmNervOpen() { return OpenCount() > 0; }
-    static AlarmPopup* Newest();
-    // Closes every open popup (the program's end closes all its windows).
-    static void CloseAll();
 
     // The picture control's size in twips for a picture file (its natural size plus a one-pixel border),
     // or none when the path is empty, names no regular file, or the file is no picture Qt can read. With
@@ -82,11 +70,12 @@ public:
 signals:
     // Snooze was pressed: the popup closes; the alarm is to come back after `minutes`.
     void snoozeRequested(int alarm, int minutes);
+    // OK (or Snooze) was pressed with "Alarm enabled" cleared: the alarm is to be switched off.
+    void switchOffRequested(int alarm);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -101,7 +90,6 @@ private:
     void fitText();
 
     int alarm_;
-    QPointer<AlarmSwitches> switches_;
     PopupLayout layout_;
     QLabel* labelTime_ = nullptr;
     QLabel* labelText_ = nullptr;
@@ -117,6 +105,10 @@ private:
     bool awaitingFrame_ = false;
     QPointer<AlarmPopup> cascadeFrom_;
 };
+
+// What an alarm's notification says, in its popup's words: the popup's caption, the alarm's text and the
+// buttons' captions.
+AlarmNotice PopupNotice(const AlarmRecord& record);
 
 // The alarm's time text ("07:30:00") shown in the given TimeFormat with the locale's conventions; a text
 // that is no time of day is shown as it is.

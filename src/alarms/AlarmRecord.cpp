@@ -9,6 +9,7 @@ namespace horalume {
 void AlarmRecord::RebuildTimeText()
 {
     AlarmTimeText = BuildAlarmTimeText(AlarmTimeH, AlarmTimeM);
+    TimeOfDay = TimeOfDayOf(AlarmTimeText);
 }
 
 bool AlarmRecord::ActiveOn(int weekday) const
@@ -26,6 +27,19 @@ bool AlarmRecord::PopupOn() const
 bool AlarmRecord::ExecuteOn() const
 {
     return FlagTextIsSet(AlarmFileOn);
+}
+
+QTime TimeOfDayOf(const QString& alarmTimeText)
+{
+    // Exactly "hh:mm:00": a one-digit part or a stray space makes no time the alarm goes off at.
+    if (alarmTimeText.size() != 8 || alarmTimeText[2] != QLatin1Char(':') || alarmTimeText[5] != QLatin1Char(':'))
+        return {};
+    for (const int i : {0, 1, 3, 4, 6, 7}) {
+        if (alarmTimeText[i] < QLatin1Char('0') || alarmTimeText[i] > QLatin1Char('9'))
+            return {};
+    }
+    const auto part = [&alarmTimeText](int at) { return alarmTimeText[at].digitValue() * 10 + alarmTimeText[at + 1].digitValue(); };
+    return QTime(part(0), part(3), part(6));
 }
 
 QString BuildAlarmTimeText(const QString& hour, const QString& minute)

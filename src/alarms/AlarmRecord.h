@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QTime>
 #include <QtGlobal>
 #include <array>
 
@@ -23,6 +24,9 @@ struct AlarmRecord {
     QString AlarmParameter;
     // Hour, ":", minute, ":00". Never stored; rebuilt whenever the hour or minute change.
     QString AlarmTimeText = QStringLiteral("00:00:00");
+    // The time of day AlarmTimeText names, rebuilt with it; invalid unless the text is two-digit hour,
+    // minute and second ("7:30:00" names no time the alarm goes off at).
+    QTime TimeOfDay = QTime(0, 0);
 
     void RebuildTimeText();
     // Whether the alarm is active on weekday d (1 = Sunday ... 7 = Saturday).
@@ -36,8 +40,6 @@ constexpr int AlarmCount = 5;
 // The five records, addressed by alarm number 1..5 through Record(n).
 struct AlarmTable {
     std::array<AlarmRecord, AlarmCount> records;
-    // The alarm whose popup the checker showed last, 0 until then.
-    qint16 CurrentAlarm = 0;
     // The alarm the alarm dialog edits, set by the tray menu before it opens the dialog; 0 until then.
     qint16 EditedAlarm = 0;
 
@@ -49,6 +51,10 @@ struct AlarmTable {
 // "07" + "30" -> "07:30:00". Taken as stored: a one-digit hour gives "7:30:00", which the checker's
 // two-digit time text never equals.
 QString BuildAlarmTimeText(const QString& hour, const QString& minute);
+
+// The time of day of an alarm time text "07:30:00"; invalid for any text that is not two digits each for
+// hour (00-23), minute (00-59) and second, joined by colons.
+QTime TimeOfDayOf(const QString& alarmTimeText);
 
 // Whether a stored switch text such as AlarmTextOn or AlarmFileOn counts as set: read as a number it is
 // exactly 1 ("1", " 1 ", "1.0"); "0.6" and "1.4" are not set.

@@ -1,39 +1,24 @@
 #include "alarms/AlarmService.h"
 
 #include "alarms/AlarmMoments.h"
-#include "alarms/PopupNotification.h"
 #include "core/ClockSettings.h"
 #include "platform/SystemInfo.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <limits>
 
 namespace horalume {
 
-namespace {
-void ShowExitRefusal(const QString& message)
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Horalume"), message, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setAttribute(Qt::WA_QuitOnClose, false);
-    box->show();
-}
-} // namespace
-
 AlarmService::AlarmService(Sound& sound, Launcher& launcher, SessionControl& session, SystemInfo& system,
                            int waveDeviceCount, std::function<const ClockSettings&()> settings,
-                           QObject* parent)
+                           FiringPresenter& presenter, QObject* parent)
     : QObject(parent)
     , settings_(std::move(settings))
     , system_(system)
     , sound_(sound)
-    , checker_(table_, switches_, sound, launcher, session, system, waveDeviceCount, settings_,
-               AlarmChecker::Hooks{[this](int n, const QDateTime& missedAt) { showPopup(n, missedAt); },
-                                   [this] { emit trayRefresh(); },
-                                   [this](int ms, std::function<void()> then) { runLater(ms, std::move(then)); },
-                                   [this](int n, SoundId id) { tieSoundToPopup(lastPopup_[n - 1], id); }})
+    , checker_(table_, switches_, sound, launcher, session, system, waveDeviceCount, settings_, presenter,
+               [this](int ms, std::function<void()> then) { runLater(ms, std::move(then)); })
 {
     timer_.setParent(this);
     timer_.setObjectName(QStringLiteral("AlarmTimer"));
@@ -42,7 +27,6 @@ AlarmService::AlarmService(Sound& sound, Launcher& launcher, SessionControl& ses
     connect(&timer_, &QTimer::timeout, this, &AlarmService::timerTicked);
     connect(&checker_.sessionExit(), &SessionExit::confirmed, this, &AlarmService::endProgram);
     connect(&checker_.sessionExit(), &SessionExit::refused, this, &AlarmService::exitRefused);
-    connect(this, &AlarmService::exitRefused, this, &ShowExitRefusal);
     connect(&switches_, &AlarmSwitches::changed, this, &AlarmService::refreshNextAlarm);
     // An alarm switched off or edited has nothing left to come back for.
     connect(&switches_, &AlarmSwitches::changed, &snoozes_, [this](int n, bool on) {
@@ -54,9 +38,10 @@ AlarmService::AlarmService(Sound& sound, Launcher& launcher, SessionControl& ses
 }
 
 AlarmService::AlarmService(Sound& sound, Launcher& launcher, SessionControl& session, SystemInfo& system,
-                           int waveDeviceCount, const ClockSettings& settings, QObject* parent)
+                           int waveDeviceCount, const ClockSettings& settings, FiringPresenter& presenter,
+                           QObject* parent)
     : AlarmService(sound, launcher, session, system, waveDeviceCount,
-                   [s = &settings]() -> const ClockSettings& { return *s; }, parent)
+                   [s = &settings]() -> const ClockSettings& { return *s; }, presenter, parent)
 {
 }
 
@@ -100,7 +85,7 @@ void AlarmService::tick()
         return;
     inTick_ = true;
     if (checker_.tick() == AlarmChecker::TickOutcome::Continued)
-        showComeSnoozes();
+        fireComeSnoozes();
     inTick_ = false;
     refreshNextAlarmWhenDue();
 }
@@ -111,17 +96,6 @@ void AlarmService::runLater(int ms, std::function<void()> then)
         if (!ended_)
             then();
     });
-}
-
-void AlarmService::tieSoundToPopup(const QPointer<AlarmPopup>& popup, SoundId id)
-{
-    if (!popup || id == 0)
-        return;
-    // OK, Snooze, Esc and the close box all close the popup; a popup that goes any other way (the
-    // program's end) takes its sound along too.
-    const auto stop = [sound = &sound_, id] { sound->stop(id); };
-    connect(popup, &QDialog::finished, this, stop);
-    connect(popup, &QObject::destroyed, this, stop);
 }
 
 ExecuteOutcome AlarmService::executeEntry(int n)
@@ -199,48 +173,16 @@ void AlarmService::snooze(int alarm, int minutes)
     snoozes_.snooze(alarm, minutes, system_.currentLocalDateTime());
 }
 
-void AlarmService::showComeSnoozes()
+void AlarmService::fireComeSnoozes()
 {
     if (!snoozes_.any())
         return;
+    const auto isSoundFile = [this](const QString& path) { return sound_.isSoundFile(path); };
     for (const AlarmSnoozes::Come& come : snoozes_.takeCome(system_.currentLocalDateTime())) {
-        if (come.state == SnoozeState::Expired)
-            continue;
-        const int n = come.alarm;
-        const bool onTime = come.state == SnoozeState::OnTime;
-        const auto replays = [this, n] {
-            const AlarmRecord& alarm = table_.Record(n);
-            const auto isSoundFile = [this](const QString& path) { return sound_.isSoundFile(path); };
-            return alarm.ExecuteOn() && SnoozeReplaysEntry(alarm.AlarmFile, isSoundFile);
-        };
-        table_.CurrentAlarm = static_cast<qint16>(n);
-        const QPointer<AlarmPopup> popup = openPopup(n, SnoozedLineText(come.due, !onTime));
-        if (onTime && replays())
-            checker_.ExecuteEntry(n, [this, popup](SoundId id) { tieSoundToPopup(popup, id); });
+        if (const std::optional<AlarmFiring> firing =
+                SnoozeFiring(come.alarm, come.due, come.state, table_.Record(come.alarm), isSoundFile))
+            checker_.fire(*firing);
     }
-}
-
-void AlarmService::showPopup(int n, const QDateTime& missedAt)
-{
-    if (popupFactory_) {
-        popupFactory_(n, missedAt);
-        return;
-    }
-    const QPointer<AlarmPopup> popup = openPopup(n, missedAt.isValid() ? MissedLineText(missedAt) : QString());
-    if (AlarmTable::IsAlarmNumber(n))
-        lastPopup_[n - 1] = popup;
-}
-
-QPointer<AlarmPopup> AlarmService::openPopup(int n, const QString& noteLine)
-{
-    const QString timeFormat = settings_ ? settings_().TimeFormat : QString();
-    QPointer<AlarmPopup> popup = new AlarmPopup(n, &table_.Record(n), timeFormat, &switches_, popupIcon_, nullptr,
-                                                noteLine, snoozes_.minutes());
-    connect(popup, &AlarmPopup::snoozeRequested, this, &AlarmService::snooze);
-    popup->showCentred();
-    if (notifier_)
-        AnnounceAlongside(*popup, *notifier_);
-    return popup;
 }
 
 } // namespace horalume

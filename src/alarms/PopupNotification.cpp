@@ -9,9 +9,9 @@
 
 namespace horalume {
 
-void AnnounceAlongside(AlarmPopup& popup, AlarmNotifier& notifier)
+void AnnounceAlongside(AlarmPopup& popup, const AlarmNotice& notice, AlarmNotifier& notifier)
 {
-    const quint64 handle = notifier.announce(popup.notice());
+    const quint64 handle = notifier.announce(notice);
     QPointer<AlarmPopup> target(&popup);
     QObject::connect(&notifier, &AlarmNotifier::okChosen, &popup, [target, handle](quint64 chosen) {
         if (chosen == handle && target)

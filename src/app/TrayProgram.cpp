@@ -81,10 +81,19 @@ void TrayProgram::start(const QString& commandLine)
     // Qt names the class of every window of this program after the application.
     engine_.setOwnClass(QCoreApplication::applicationName());
     startAddOns();
+    presenter_ = std::make_unique<AlarmPresenter>(
+        services_.sound, services_.notifier, [this] { return settings_.TimeFormat; },
+        [this] { return alarms_ ? alarms_->snoozes().minutes() : DefaultSnoozeMinutes; }, TrayIcon::RunningIcon());
     alarms_ = std::make_unique<AlarmService>(services_.sound, services_.launcher, services_.session, services_.system,
-                                             waveDeviceCount_, settings_);
-    alarms_->setPopupIcon(TrayIcon::RunningIcon());
+                                             waveDeviceCount_, settings_, *presenter_);
+    connect(presenter_.get(), &AlarmPresenter::switchOffRequested, this,
+            [this](int alarm) { alarms_->switches().setOn(alarm, false, true); });
+    connect(presenter_.get(), &AlarmPresenter::snoozeRequested, alarms_.get(), &AlarmService::snooze);
     connect(alarms_.get(), &AlarmService::exitRequested, this, &TrayProgram::quit, Qt::QueuedConnection);
+    connect(alarms_.get(), &AlarmService::exitRefused, this, [this](const QString& message) {
+        if (trayController_)
+            trayController_->reportFailure(message);
+    });
     connect(alarms_.get(), &AlarmService::alarmEdited, this, [this] {
         if (trayController_)
             trayController_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
@@ -93,7 +102,7 @@ void TrayProgram::start(const QString& commandLine)
     tray_.setSecondLine(alarms_->nextAlarmLine());
     connect(alarms_.get(), &AlarmService::nextAlarmChanged, &tray_, &TrayIcon::setSecondLine);
     trayController_ = std::make_unique<TrayController>(*this, services_.launcher, services_.system);
-    trayController_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
+    trayController_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [this] { return presenter_->newest(); });
     trayController_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayController_.get(), &TrayController::refreshAlarmChecks);
     connect(&alarms_->switches(), &AlarmSwitches::writeFailed, this, [this] {
@@ -306,7 +315,8 @@ void TrayProgram::quit()
     // Exit may come from the tray menu itself: the menu goes once its command has returned.
     if (trayController_)
         trayController_.release()->deleteLater();
-    AlarmPopup::CloseAll();
+    if (presenter_)
+        presenter_->closeAll();
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
     emit ended();

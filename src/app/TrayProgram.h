@@ -4,6 +4,7 @@
 #include "tray/TrayKind.h"
 #include "tray/TrayController.h"
 #include "alarms/AlarmDialog.h"
+#include "alarms/AlarmPresenter.h"
 #include "alarms/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
@@ -73,6 +74,8 @@ public:
     TitleEngine& engine() { return engine_; }
     TrayIcon& trayIcon() { return tray_; }
     AlarmService& alarms() { return *alarms_; }
+    // What the alarms show: their popups, notifications and sounds.
+    AlarmPresenter& alarmPresenter() { return *presenter_; }
     TrayController* trayController() { return trayController_.get(); }
     PreferencesDialog* preferences() const { return preferences_; }
     // The alarm dialog while it is open.
@@ -120,6 +123,7 @@ private:
     TitleEngine engine_;
     QTimer titleTimer_{this};
     TrayIcon tray_;
+    std::unique_ptr<AlarmPresenter> presenter_;
     std::unique_ptr<AlarmService> alarms_;
     std::unique_ptr<TrayController> trayController_;
     QPointer<PreferencesDialog> preferences_;

@@ -49,7 +49,6 @@ void TestAlarmRecords::emptyStoreGivesFirstRunAlarms()
         QCOMPARE(r.AlarmPicture, QString());
         QCOMPARE(r.AlarmParameter, QString());
     }
-    QCOMPARE(table.CurrentAlarm, qint16(0));
     QCOMPARE(table.EditedAlarm, qint16(0));
     // Reading writes nothing back.
     QVERIFY(!QFile::exists(SettingsFilePath(ApplicationName)));
