@@ -6,11 +6,11 @@
 // bench_sound_start's figure (the two together: budget 50 ms).
 //
 //   bench_alarmtick --benchmark_min_time=1
-#include "alarms/AlarmChecker.h"
-#include "alarms/AlarmService.h"
-#include "alarms/FiringPresenter.h"
-#include "alarms/AlarmSwitches.h"
-#include "alarms/AlarmTickPace.h"
+#include "alarms/run/AlarmChecker.h"
+#include "alarms/run/AlarmService.h"
+#include "alarms/run/FiringPresenter.h"
+#include "alarms/model/AlarmSwitches.h"
+#include "alarms/model/AlarmTickPace.h"
 #include "core/ClockSettings.h"
 #include "platform/SessionControl.h"
 #include "platform/Launcher.h"

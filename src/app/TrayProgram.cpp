@@ -4,8 +4,8 @@
 
 #include "dialogs/AdditionalStringsDialog.h"
 #include "tray/AlarmCaptions.h"
-#include "alarms/AlarmTickPace.h"
-#include "alarms/SessionExit.h"
+#include "alarms/model/AlarmTickPace.h"
+#include "alarms/run/SessionExit.h"
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"

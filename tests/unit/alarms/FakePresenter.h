@@ -1,7 +1,7 @@
 #pragma once
 // A presenter that shows nothing: it keeps every firing handed to it, in order, and which firing's keeper
 // took which sound.
-#include "alarms/FiringPresenter.h"
+#include "alarms/run/FiringPresenter.h"
 
 #include <QStringList>
 #include <QVector>
@@ -60,3 +60,5 @@ public:
 };
 
 } // namespace horalume
+
+Q_DECLARE_METATYPE(horalume::AlarmFiring)

@@ -1,5 +1,5 @@
-#include "alarms/AlarmChecker.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/run/AlarmChecker.h"
+#include "alarms/model/AlarmSwitches.h"
 #include "core/ClockSettings.h"
 #include "fakes/Fakes.h"
 #include "unit/alarms/FakePresenter.h"

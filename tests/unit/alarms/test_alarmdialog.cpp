@@ -3,8 +3,8 @@
 // the tray opens it.
 #include "unit/app/TrayProgramFixture.h"
 #include "fakes/UnwritableStore.h"
-#include "alarms/AlarmDialog.h"
-#include "alarms/AlarmService.h"
+#include "alarms/ui/AlarmDialog.h"
+#include "alarms/run/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"

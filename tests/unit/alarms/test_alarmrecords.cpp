@@ -1,5 +1,6 @@
-#include "alarms/AlarmRecord.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/model/AlarmRecord.h"
+#include "alarms/store/AlarmStore.h"
+#include "alarms/model/AlarmSwitches.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 

@@ -1,5 +1,5 @@
-#include "alarms/AlarmPresenter.h"
-#include "alarms/AlarmService.h"
+#include "alarms/ui/AlarmPresenter.h"
+#include "alarms/run/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"

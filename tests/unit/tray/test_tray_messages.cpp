@@ -1,5 +1,5 @@
 #include "unit/tray/TrayTestDoubles.h"
-#include "alarms/AlarmPresenter.h"
+#include "alarms/ui/AlarmPresenter.h"
 #include "fakes/Fakes.h"
 #include "dialogs/CalendarWindow.h"
 #include "ui/DialogTwips.h"
