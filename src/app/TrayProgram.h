@@ -104,7 +104,6 @@ private:
     void startSwitchedOnAddOns();
     void preferencesClosed();
     void titleClockTicked();
-    void armTitleClock(const QDateTime& now);
     void setClockRunning(bool running);
     void connectTray();
     void tellWhenStillNoTray();
@@ -121,7 +120,6 @@ private:
     int waveDeviceCount_ = 0;
     WindowSystemTitleWindows titleWindows_;
     TitleEngine engine_;
-    QTimer titleTimer_{this};
     TrayIcon tray_;
     std::unique_ptr<AlarmPresenter> presenter_;
     std::unique_ptr<AlarmService> alarms_;

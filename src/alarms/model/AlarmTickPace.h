@@ -4,9 +4,9 @@
 namespace horalume {
 
 // When the alarm timer ticks: steadily every 500 ms, just after each full and half second of the wall
-// clock. Steady, because a periodic timer started in the same moment as the title clock's one-second timer
-// wakes the program together with it, so that the alarms cost no wake-up of their own on the full second;
-// just after the half second, because an alarm's sound is to start right at the beginning of its second.
+// clock. Steady, because the title clock stamps on the ticks just after each full second, so that one
+// timer wakes the program for both and the alarms cost no wake-up of their own on the full second; just
+// after the half second, because an alarm's sound is to start right at the beginning of its second.
 //
 //   AlarmTickPace pace;
 //   apply(pace.start(wallMs, monotonicMs));            // (re)start, in the caller's moment when in step
@@ -20,7 +20,7 @@ namespace horalume {
 class AlarmTickPace {
 public:
     static constexpr int IntervalMs = 500;
-    // A single shot lands this long after the half second: the title clock's moment, so both land alike.
+    // A single shot lands this long after the half second, inside the steady ticks' window.
     static constexpr int LagMs = 15;
     // Ticks this many milliseconds after a full or half second are in step. Not earlier: a timer that drifts
     // a little would then tick before the second it is meant for, and see it half a second late. Not later:

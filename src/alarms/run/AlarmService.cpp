@@ -78,6 +78,8 @@ void AlarmService::timerTicked()
         || !pace_.stillInStep(system_.currentUtcDateTime().toMSecsSinceEpoch(), system_.monotonicMilliseconds()))
         armTimer();
     tick();
+    if (!ended_)
+        emit ticked();
 }
 
 void AlarmService::tick()

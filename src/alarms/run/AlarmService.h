@@ -99,6 +99,9 @@ signals:
     void exitRequested();
     void exitRefused(const QString& message);
     void nextAlarmChanged(const QString& line);
+    // The alarm timer ticked (after the tick's work): every full and half second of the wall clock, the
+    // pace the title clock keeps too, so that one timer wakes the program for both.
+    void ticked();
 
 private:
     void armTimer();

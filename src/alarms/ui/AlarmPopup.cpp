@@ -6,6 +6,7 @@
 #include "core/EntryArguments.h"
 #include "ui/SuiteWindowRules.h"
 #include "ui/TextButton.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -267,41 +268,21 @@ void AlarmPopup::pressSnooze()
     snoozeButton_->click();
 }
 
-void AlarmPopup::centre(QSize outer)
+QPoint AlarmPopup::placeFor(QSize outer) const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return;
+        return pos();
     if (cascadeFrom_ && cascadeFrom_->isVisible())
-        move(CascadePosition(outer, cascadeFrom_->pos(), screen->availableGeometry()));
-    else
-        move(PopupPosition(outer, screen->geometry(), screen->availableGeometry()));
+        return CascadePosition(outer, cascadeFrom_->pos(), screen->availableGeometry());
+    return PopupPosition(outer, screen->geometry(), screen->availableGeometry());
 }
 
 void AlarmPopup::showCentred(AlarmPopup* cascadeFrom)
 {
     if (cascadeFrom != this)
         cascadeFrom_ = cascadeFrom;
-    centre(size());
-    show();
-    // Once shown, the window manager's frame is known where it already is: centre the outer window.
-    // Usually it is not known yet (the window manager frames a new window after it asked to be mapped),
-    // and the first move that follows the framing centres it (moveEvent).
-    if (frameGeometry().size() != size())
-        centre(frameGeometry().size());
-    else
-        awaitingFrame_ = true;
-    raise();
-    activateWindow();
-}
-
-void AlarmPopup::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (awaitingFrame_ && frameGeometry().size() != size()) {
-        awaitingFrame_ = false;
-        centre(frameGeometry().size());
-    }
+    ShowPlaced(this, [this](QSize outer) { return placeFor(outer); });
 }
 
 void AlarmPopup::keyPressEvent(QKeyEvent* event)

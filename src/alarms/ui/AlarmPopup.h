@@ -76,16 +76,15 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void confirm();
     void snooze();
     // OK's rule for the "Alarm enabled" box: cleared, it switches the popup's alarm off.
     void applyEnabledBox();
-    // Places the window so that a window of outer size `outer` is centred on the primary screen, or
-    // cascaded from the popup that was open last when this one was shown.
-    void centre(QSize outer);
+    // Where the window goes with outer size `outer`: centred on the primary screen, or cascaded from the
+    // popup that was open last when this one was shown.
+    QPoint placeFor(QSize outer) const;
     // Gives the text label the height its whole text needs, within the screen (FitPopupText).
     void fitText();
 
@@ -101,8 +100,6 @@ private:
     QLabel* labelNote_ = nullptr;
     QPushButton* snoozeButton_ = nullptr;
     QComboBox* snoozeCombo_ = nullptr;
-    // Shown before the window manager had framed it: centred by its inner size until the frame is known.
-    bool awaitingFrame_ = false;
     QPointer<AlarmPopup> cascadeFrom_;
 };
 

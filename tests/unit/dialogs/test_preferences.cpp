@@ -7,6 +7,7 @@
 #include "app/TrayProgram.h"
 #include "dialogs/PreferencesDialog.h"
 #include "dialogs/RegionSettings.h"
+#include "ui/HelpPage.h"
 #include "tray/TrayMessages.h"
 #include "tray/TrayController.h"
 
