@@ -1,3 +1,4 @@
+#include "ui/HelpPage.h"
 #include "fakes/Fakes.h"
 #include "unit/app/TrayProgramFixture.h"
 #include "fakes/FullDisk.h"
@@ -7,7 +8,6 @@
 #include "app/TrayProgram.h"
 #include "dialogs/PreferencesDialog.h"
 #include "dialogs/RegionSettings.h"
-#include "ui/HelpPage.h"
 #include "tray/TrayMessages.h"
 #include "tray/TrayController.h"
 

@@ -1,9 +1,9 @@
+#include "ui/HelpPage.h"
 #include "unit/tray/TrayTestDoubles.h"
 #include "alarms/model/AlarmSwitches.h"
 #include "core/SettingsSchema.h"
 #include "fakes/Fakes.h"
 #include "ui/AboutWindows.h"
-#include "ui/HelpPage.h"
 #include "tray/TrayMenu.h"
 #include "tray/TrayController.h"
 

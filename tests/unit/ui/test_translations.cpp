@@ -1,3 +1,4 @@
+#include "ui/HelpPage.h"
 #include "unit/tray/TrayTestDoubles.h"
 #include "fakes/Fakes.h"
 #include "tray/AlarmCaptions.h"
