@@ -6,10 +6,11 @@
 // bench_sound_start's figure (the two together: budget 50 ms).
 //
 //   bench_alarmtick --benchmark_min_time=1
-#include "alarms/AlarmChecker.h"
-#include "alarms/AlarmService.h"
-#include "alarms/AlarmSwitches.h"
-#include "alarms/AlarmTickPace.h"
+#include "alarms/run/AlarmChecker.h"
+#include "alarms/run/AlarmService.h"
+#include "alarms/run/FiringPresenter.h"
+#include "alarms/model/AlarmSwitches.h"
+#include "alarms/model/AlarmTickPace.h"
 #include "core/ClockSettings.h"
 #include "platform/SessionControl.h"
 #include "platform/Launcher.h"
@@ -67,11 +68,42 @@ public:
     QString programFolder() override { return QStringLiteral("/nonexistent"); }
 };
 
+// Counts what would be shown: nothing is due in these scenes.
+class CountingPresenter final : public FiringPresenter {
+public:
+    int presented = 0;
+    SoundKeeper present(const AlarmFiring&, const AlarmRecord&) override
+    {
+        ++presented;
+        return {};
+    }
+};
+
+// The real clock, telling each reading of local time: the first of a tick is the checker's.
+class WatchedClock final : public SystemInfo {
+public:
+    std::function<void()> localRead;
+    QDateTime currentLocalDateTime() override
+    {
+        if (localRead)
+            localRead();
+        return clock_.currentLocalDateTime();
+    }
+    QDateTime currentUtcDateTime() override { return clock_.currentUtcDateTime(); }
+    qint64 monotonicMilliseconds() override { return clock_.monotonicMilliseconds(); }
+    void sleep(int ms) override { clock_.sleep(ms); }
+    QString programFolder() override { return clock_.programFolder(); }
+
+private:
+    DesktopSystemInfo clock_;
+};
+
 struct Scene {
     QuietSound sound;
     QuietLauncher launcher;
     QuietSession session;
     StillClock clock;
+    CountingPresenter presenter;
     ClockSettings settings;
     AlarmTable table;
     AlarmSwitches switches;
@@ -94,31 +126,27 @@ struct Scene {
 void BM_AlarmCheckerTick(benchmark::State& state)
 {
     Scene s;
-    int refreshes = 0;
     AlarmChecker checker(s.table, s.switches, s.sound, s.launcher, s.session, s.clock, 1,
-                         [&]() -> const ClockSettings& { return s.settings; },
-                         AlarmChecker::Hooks{{}, [&] { ++refreshes; }});
+                         [&]() -> const ClockSettings& { return s.settings; }, s.presenter);
     for (auto _ : state)
         benchmark::DoNotOptimize(checker.tick());
-    if (s.sound.plays != 0 || s.clock.sleeps != 0 || refreshes != int(state.iterations()))
+    if (s.sound.plays != 0 || s.clock.sleeps != 0 || s.presenter.presented != 0 || !checker.lastTickTime().isValid())
         state.SkipWithError("something was due");
 }
 BENCHMARK(BM_AlarmCheckerTick);
 
-// The same tick through the service, as the timer calls it (one tray refresh signal per tick).
+// The same tick through the service, as the timer calls it.
 void BM_AlarmServiceTick(benchmark::State& state)
 {
     Scene s;
-    AlarmService service(s.sound, s.launcher, s.session, s.clock, 1, s.settings);
+    AlarmService service(s.sound, s.launcher, s.session, s.clock, 1, s.settings, s.presenter);
     for (int n = 1; n <= 5; ++n) {
         service.record(n) = s.table.Record(n);
         service.switches().setOn(n, true, false);
     }
-    int refreshes = 0;
-    QObject::connect(&service, &AlarmService::trayRefresh, [&] { ++refreshes; });
     for (auto _ : state)
         service.tick();
-    if (s.sound.plays != 0 || s.clock.sleeps != 0 || refreshes != int(state.iterations()))
+    if (s.sound.plays != 0 || s.clock.sleeps != 0 || s.presenter.presented != 0 || !service.lastTickTime().isValid())
         state.SkipWithError("something was due");
 }
 BENCHMARK(BM_AlarmServiceTick);
@@ -129,17 +157,15 @@ void BM_AlarmServiceTickWithSnoozes(benchmark::State& state)
     QTemporaryDir config; // the snoozes are stored: not in the user's settings
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     Scene s;
-    AlarmService service(s.sound, s.launcher, s.session, s.clock, 1, s.settings);
+    AlarmService service(s.sound, s.launcher, s.session, s.clock, 1, s.settings, s.presenter);
     for (int n = 1; n <= 5; ++n) {
         service.record(n) = s.table.Record(n);
         service.switches().setOn(n, true, false);
         service.snooze(n, 60);
     }
-    int refreshes = 0;
-    QObject::connect(&service, &AlarmService::trayRefresh, [&] { ++refreshes; });
     for (auto _ : state)
         service.tick();
-    if (s.sound.plays != 0 || s.clock.sleeps != 0 || refreshes != int(state.iterations())
+    if (s.sound.plays != 0 || s.clock.sleeps != 0 || s.presenter.presented != 0 || !service.lastTickTime().isValid()
         || service.snoozes().dueMoments().size() != 5)
         state.SkipWithError("something was due");
 }
@@ -149,14 +175,16 @@ BENCHMARK(BM_AlarmServiceTickWithSnoozes);
 void BM_TickLandsAfterTheHalfSecond(benchmark::State& state)
 {
     Scene s;
-    DesktopSystemInfo clock;
-    AlarmService service(s.sound, s.launcher, s.session, clock, 1, s.settings);
+    WatchedClock clock;
+    AlarmService service(s.sound, s.launcher, s.session, clock, 1, s.settings, s.presenter);
     QEventLoop loop;
     qint64 landedMs = -1;
-    QObject::connect(&service, &AlarmService::trayRefresh, [&] {
+    clock.localRead = [&] {
+        if (landedMs >= 0 || !loop.isRunning())
+            return;
         landedMs = AlarmTickPace::MsIntoHalfSecond(clock.currentUtcDateTime().toMSecsSinceEpoch());
         loop.quit();
-    });
+    };
     QTimer stuck;
     stuck.setSingleShot(true);
     QObject::connect(&stuck, &QTimer::timeout, &loop, &QEventLoop::quit);

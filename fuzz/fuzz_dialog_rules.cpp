@@ -3,10 +3,11 @@
 // preferences' texts.
 #include "FuzzInput.h"
 
-#include "alarms/AlarmDialogRules.h"
-#include "alarms/AlarmRecord.h"
-#include "alarms/SessionExit.h"
-#include "alarms/SnoozeRules.h"
+#include "alarms/ui/AlarmDialogRules.h"
+#include "alarms/model/AlarmRecord.h"
+#include "alarms/run/SessionExit.h"
+#include "alarms/model/SnoozeRules.h"
+#include "alarms/run/ExecuteEntry.h"
 #include "core/ClockSettings.h"
 #include "core/Startup.h"
 #include "tray/AlarmCaptions.h"

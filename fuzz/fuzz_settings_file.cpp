@@ -11,12 +11,13 @@
 #include "addons/AddOnConfig.h"
 #include "addons/ClockGeometry.h"
 #include "addons/LabelFont.h"
-#include "alarms/AlarmChecker.h"
-#include "alarms/AlarmDialogRules.h"
-#include "alarms/AlarmMoments.h"
-#include "alarms/AlarmRecord.h"
-#include "alarms/AlarmSnoozes.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/run/AlarmChecker.h"
+#include "alarms/ui/AlarmDialogRules.h"
+#include "alarms/model/AlarmMoments.h"
+#include "alarms/model/AlarmRecord.h"
+#include "alarms/store/AlarmStore.h"
+#include "alarms/model/AlarmSnoozes.h"
+#include "alarms/model/AlarmSwitches.h"
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
 #include "core/SettingsSchema.h"
@@ -133,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     snoozes.takeCome(Now);
     for (int n = 1; n <= AlarmCount; ++n) {
         const AlarmRecord& record = table.Record(n);
-        AlarmFiresAt(record, alarmSwitches.isOn(n), CurrentTimeTextOf(Now.time()), Now.date());
+        AlarmFiresAt(record, alarmSwitches.isOn(n), Now.time(), Now.date());
         NextAlarmMoment(record, Now);
         AlarmCaptionOf(record);
         const AlarmDialogValues values = ValuesOfRecord(record);

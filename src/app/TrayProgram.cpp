@@ -4,8 +4,7 @@
 
 #include "dialogs/AdditionalStringsDialog.h"
 #include "tray/AlarmCaptions.h"
-#include "alarms/AlarmTickPace.h"
-#include "alarms/SessionExit.h"
+#include "alarms/run/SessionExit.h"
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
@@ -20,15 +19,6 @@ namespace horalume {
 
 namespace {
 
-// Just after the next whole second, so the stamped time moves on by exactly one second every tick; a
-// late tick (the program was held) is not made up but re-armed to the following second.
-constexpr int TickOffsetMs = 15;
-// Once on the second, the clock ticks every 1000 ms; it is set on the second again when the wall clock
-// has drifted out of this window (the system time was set, the machine slept).
-constexpr int TickWindowEndMs = 250;
-// It goes steady only on a tick the alarm timer, started in the same moment, takes as in step too: else
-// the alarm timer finds its own moment, and the two wake the program apart.
-constexpr int SteadyStartEndMs = AlarmTickPace::InStepUntilMs;
 // Started with the session, the program may come up before the panel that holds the tray: only a tray
 // still missing after this is worth a word to the user.
 constexpr int NoTrayGraceMs = 5000;
@@ -49,16 +39,12 @@ TrayProgram::TrayProgram(PlatformServices services, TrayProgramConfig config, QO
       engine_(titleWindows_, settings_, [this] { return composeClockText(); })
 {
     setObjectName(QStringLiteral("Form1"));
-    titleTimer_.setObjectName(QStringLiteral("Timer1"));
-    titleTimer_.setSingleShot(true);
-    titleTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&titleTimer_, &QTimer::timeout, this, &TrayProgram::titleClockTicked);
     // A running clock acts at once when another window comes to the front; without the display the
     // program ends.
     titleWindows_.reportTo(
         engine_,
         [this] {
-            if (clockRunning_ && titleTimer_.isActive()) {
+            if (clockRunning_) {
                 engine_.tick();
                 noteFrontWindow();
             }
@@ -81,10 +67,22 @@ void TrayProgram::start(const QString& commandLine)
     // Qt names the class of every window of this program after the application.
     engine_.setOwnClass(QCoreApplication::applicationName());
     startAddOns();
+    presenter_ = std::make_unique<AlarmPresenter>(
+        services_.sound, services_.notifier, [this] { return settings_.TimeFormat; },
+        [this] { return alarms_ ? alarms_->snoozes().minutes() : DefaultSnoozeMinutes; }, TrayIcon::RunningIcon());
     alarms_ = std::make_unique<AlarmService>(services_.sound, services_.launcher, services_.session, services_.system,
-                                             waveDeviceCount_, settings_);
-    alarms_->setPopupIcon(TrayIcon::RunningIcon());
+                                             waveDeviceCount_, settings_, *presenter_);
+    connect(presenter_.get(), &AlarmPresenter::switchOffRequested, this,
+            [this](int alarm) { alarms_->switches().setOn(alarm, false, true); });
+    connect(presenter_.get(), &AlarmPresenter::snoozeRequested, alarms_.get(), &AlarmService::snooze);
     connect(alarms_.get(), &AlarmService::exitRequested, this, &TrayProgram::quit, Qt::QueuedConnection);
+    // The title clock keeps the alarm timer's pace: it stamps on the ticks just after each full second, so
+    // one timer wakes the program for both.
+    connect(alarms_.get(), &AlarmService::ticked, this, &TrayProgram::titleClockTicked);
+    connect(alarms_.get(), &AlarmService::exitRefused, this, [this](const QString& message) {
+        if (trayController_)
+            trayController_->reportFailure(message);
+    });
     connect(alarms_.get(), &AlarmService::alarmEdited, this, [this] {
         if (trayController_)
             trayController_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
@@ -93,7 +91,7 @@ void TrayProgram::start(const QString& commandLine)
     tray_.setSecondLine(alarms_->nextAlarmLine());
     connect(alarms_.get(), &AlarmService::nextAlarmChanged, &tray_, &TrayIcon::setSecondLine);
     trayController_ = std::make_unique<TrayController>(*this, services_.launcher, services_.system);
-    trayController_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [] { return AlarmPopup::Newest(); });
+    trayController_->openFlags().setSource(WindowOpenFlags::frmNervOpen, [this] { return presenter_->newest(); });
     trayController_->setAlarmCaptions(UpdateMenuCaptionsOf(alarms_->alarms().records));
     connect(&alarms_->switches(), &AlarmSwitches::changed, trayController_.get(), &TrayController::refreshAlarmChecks);
     connect(&alarms_->switches(), &AlarmSwitches::writeFailed, this, [this] {
@@ -306,7 +304,8 @@ void TrayProgram::quit()
     // Exit may come from the tray menu itself: the menu goes once its command has returned.
     if (trayController_)
         trayController_.release()->deleteLater();
-    AlarmPopup::CloseAll();
+    if (presenter_)
+        presenter_->closeAll();
     for (QWidget* window : QApplication::topLevelWidgets())
         window->close();
     emit ended();
@@ -315,16 +314,6 @@ void TrayProgram::quit()
 void TrayProgram::setClockRunning(bool running)
 {
     clockRunning_ = running;
-    if (running)
-        armTitleClock(services_.system.currentLocalDateTime());
-    else
-        titleTimer_.stop();
-}
-
-void TrayProgram::armTitleClock(const QDateTime& now)
-{
-    titleTimer_.setSingleShot(true);
-    titleTimer_.start(1000 - now.time().msec() + TickOffsetMs);
 }
 
 void TrayProgram::titleClockTicked()
@@ -333,30 +322,15 @@ void TrayProgram::titleClockTicked()
         return;
     const QDateTime utc = services_.system.currentUtcDateTime();
     const QDateTime now = services_.system.currentLocalDateTime();
-    const int msec = now.time().msec();
-    // A timer that fires a little early would compose the previous second twice: wait for the next one.
-    if (msec < 500) {
-        tickLocal_ = now;
-        tickUtc_ = utc;
-        engine_.tick();
-        noteFrontWindow();
-        tickLocal_ = tickUtc_ = QDateTime();
-    }
-    if (!clockRunning_)
-        return; // stopped meanwhile
-    const int windowEndMs = titleTimer_.isSingleShot() ? SteadyStartEndMs : TickWindowEndMs;
-    if (msec < TickOffsetMs / 2 || msec >= windowEndMs) {
-        armTitleClock(now);
+    // The ticks just after the half second are the alarms' alone; so is a tick held past the half second,
+    // which would compose the second that is nearly over.
+    if (now.time().msec() >= 500)
         return;
-    }
-    if (titleTimer_.isSingleShot()) {
-        // On the second now: from here on a steady 1000 ms, and the alarm timer restarted in the same
-        // moment, so both wake the program together instead of one after the other.
-        titleTimer_.setSingleShot(false);
-        titleTimer_.start(1000);
-        if (alarms_)
-            alarms_->start();
-    }
+    tickLocal_ = now;
+    tickUtc_ = utc;
+    engine_.tick();
+    noteFrontWindow();
+    tickLocal_ = tickUtc_ = QDateTime();
 }
 
 QString TrayProgram::composeClockText()

@@ -3,8 +3,9 @@
 #include "tray/TrayIcon.h"
 #include "tray/TrayKind.h"
 #include "tray/TrayController.h"
-#include "alarms/AlarmDialog.h"
-#include "alarms/AlarmService.h"
+#include "alarms/ui/AlarmDialog.h"
+#include "alarms/ui/AlarmPresenter.h"
+#include "alarms/run/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/ClockText.h"
 #include "core/Startup.h"
@@ -73,6 +74,8 @@ public:
     TitleEngine& engine() { return engine_; }
     TrayIcon& trayIcon() { return tray_; }
     AlarmService& alarms() { return *alarms_; }
+    // What the alarms show: their popups, notifications and sounds.
+    AlarmPresenter& alarmPresenter() { return *presenter_; }
     TrayController* trayController() { return trayController_.get(); }
     PreferencesDialog* preferences() const { return preferences_; }
     // The alarm dialog while it is open.
@@ -101,7 +104,6 @@ private:
     void startSwitchedOnAddOns();
     void preferencesClosed();
     void titleClockTicked();
-    void armTitleClock(const QDateTime& now);
     void setClockRunning(bool running);
     void connectTray();
     void tellWhenStillNoTray();
@@ -118,8 +120,8 @@ private:
     int waveDeviceCount_ = 0;
     WindowSystemTitleWindows titleWindows_;
     TitleEngine engine_;
-    QTimer titleTimer_{this};
     TrayIcon tray_;
+    std::unique_ptr<AlarmPresenter> presenter_;
     std::unique_ptr<AlarmService> alarms_;
     std::unique_ptr<TrayController> trayController_;
     QPointer<PreferencesDialog> preferences_;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/AlarmNotifier.h"
 #include "platform/SessionControl.h"
 #include "platform/Launcher.h"
 #include "platform/Sound.h"
@@ -15,6 +16,8 @@ struct PlatformServices {
     Launcher& launcher;
     SessionControl& session;
     SystemInfo& system;
+    // The desktop's notifications, which announce alarm popups.
+    AlarmNotifier& notifier;
 };
 
 } // namespace horalume

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         ReadSetting(Keys::PairviewApplication, Keys::PairviewExePath.section, Keys::PairviewExePath.name, {})));
     config.stringsFilePath = SettingsFolder(ApplicationName) + QStringLiteral("/_strings.txt");
     config.waylandSession = InWaylandSession();
-    TrayProgram program(PlatformServices{*windows, *sound, *launcher, *session, system}, config);
+    TrayProgram program(PlatformServices{*windows, *sound, *launcher, *session, system, notifier}, config);
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &program, &TrayProgram::quit);
@@ -98,7 +98,6 @@ int main(int argc, char** argv)
     });
     program.setTrayKind(DetectTrayKind());
     program.start(commandLine);
-    program.alarms().setNotifier(&notifier);
     // Alarms that a sleep made the program miss are shown on waking.
     LogindSleepWatch sleepWatch;
     QObject::connect(&sleepWatch, &LogindSleepWatch::goingToSleep, &program.alarms(), &AlarmService::preparingForSleep);

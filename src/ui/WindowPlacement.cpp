@@ -33,19 +33,16 @@ QRect ScreenRect(QWidget* window)
 
 namespace {
 
-void CentreBy(QWidget* window, QSize outer)
-{
-    window->move(CentredTopLeft(ScreenRect(window), outer));
-}
 
 // Centres the window once more as soon as its frame is known, then goes. The frame comes with the window
 // manager's answer to the mapping, and the window hears of it by no event of its own, so it is looked for
 // on every move and resize and a few times a second for a while.
 class FrameWatcher : public QObject {
 public:
-    explicit FrameWatcher(QWidget* window)
+    FrameWatcher(QWidget* window, WindowPlace place)
         : QObject(window)
         , window_(window)
+        , place_(std::move(place))
     {
         window->installEventFilter(this);
         timer_.setInterval(50);
@@ -72,7 +69,7 @@ private:
     {
         if (window_->frameGeometry().size() == window_->size())
             return;
-        CentreBy(window_, window_->frameGeometry().size());
+        window_->move(place_(window_->frameGeometry().size()));
         finish();
     }
 
@@ -84,6 +81,7 @@ private:
     }
 
     QWidget* window_;
+    WindowPlace place_;
     QTimer timer_;
     int polls_ = 0;
 };
@@ -92,21 +90,28 @@ private:
 
 void CentreOnScreen(QWidget* window)
 {
-    CentreBy(window, window->frameGeometry().size());
+    window->move(CentredTopLeft(ScreenRect(window), window->frameGeometry().size()));
+}
+
+void ShowPlaced(QWidget* window, const WindowPlace& place)
+{
+    if (!window || !place)
+        return;
+    window->move(place(window->size()));
+    window->show();
+    if (window->frameGeometry().size() != window->size())
+        window->move(place(window->frameGeometry().size()));
+    else
+        new FrameWatcher(window, place);
+    window->raise();
+    window->activateWindow();
 }
 
 void ShowCentred(QWidget* window)
 {
     if (!window)
         return;
-    CentreBy(window, window->size());
-    window->show();
-    if (window->frameGeometry().size() != window->size())
-        CentreBy(window, window->frameGeometry().size());
-    else
-        new FrameWatcher(window);
-    window->raise();
-    window->activateWindow();
+    ShowPlaced(window, [window](QSize outer) { return CentredTopLeft(ScreenRect(window), outer); });
 }
 
 void ShowOffTaskbar(QWidget* window)

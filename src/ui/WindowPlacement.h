@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -26,6 +27,12 @@ void CentreOnScreen(QWidget* window);
 // the front. The window manager frames a new window only after it was asked to map it, so the window is
 // centred by its own size first and once more as soon as its frame is known.
 void ShowCentred(QWidget* window);
+// Where a window of a given outer size goes: its top-left corner.
+using WindowPlace = std::function<QPoint(QSize outer)>;
+// Shows a top-level window where `place` puts it by its outer rectangle, frame included, and brings it to
+// the front; ShowCentred with a place of the window's own. The window is placed by its own size first and
+// once more as soon as its frame is known.
+void ShowPlaced(QWidget* window, const WindowPlace& place);
 // Shows a dialog without a taskbar button of its own; the mark must be on the window before it is mapped.
 void ShowOffTaskbar(QWidget* window);
 // Brings one of our windows to the front and gives it the focus, through the window manager. True when it

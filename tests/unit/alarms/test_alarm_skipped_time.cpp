@@ -1,8 +1,9 @@
-#include "alarms/AlarmChecker.h"
-#include "alarms/AlarmService.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/run/AlarmChecker.h"
+#include "alarms/run/AlarmService.h"
+#include "alarms/model/AlarmSwitches.h"
 #include "core/ClockSettings.h"
 #include "fakes/Fakes.h"
+#include "unit/alarms/FakePresenter.h"
 
 #include <QTimeZone>
 #include <QtTest>
@@ -73,24 +74,33 @@ struct Night {
     ClockSettings settings;
     AlarmTable table;
     AlarmSwitches switches;
+    FakePresenter presenter;
     std::unique_ptr<AlarmChecker> checker;
 
     explicit Night(const QDateTime& start)
     {
         system.local = start;
         system.folder = QStringLiteral("/opt/horalume");
-        AlarmChecker::Hooks hooks;
-        hooks.showPopup = [this](int n, const QDateTime& missedAt) {
-            if (missedAt.isValid()) {
-                events << QStringLiteral("missed %1 %2").arg(n).arg(missedAt.toString(QStringLiteral("hh:mm")));
+        presenter.onPresent = [this](const AlarmFiring& firing) {
+            if (!firing.showsPopup)
+                return;
+            const int n = firing.alarm;
+            if (firing.kind == AlarmFiring::Kind::Missed) {
+                events << QStringLiteral("missed %1 %2").arg(n).arg(firing.due.toString(QStringLiteral("hh:mm")));
                 return;
             }
-            events << QStringLiteral("popup %1 %2").arg(n).arg(checker->CurrentTimeText());
+            events << QStringLiteral("popup %1 %2").arg(n).arg(tickTimeText());
             fired << SecondOf(checker->lastTickTime());
         };
         checker = std::make_unique<AlarmChecker>(table, switches, sound, launcher, session, system, 1,
-                                                 [this]() -> const ClockSettings& { return settings; }, hooks);
-        sound.timeText = [this] { return checker->CurrentTimeText(); };
+                                                 [this]() -> const ClockSettings& { return settings; }, presenter);
+        sound.timeText = [this] { return tickTimeText(); };
+    }
+
+    // The time of day the running tick checks, "03:00:00".
+    QString tickTimeText() const
+    {
+        return checker->lastTickTime().time().toString(QStringLiteral("hh:mm:ss"));
     }
 
     void setAlarm(int n, const QString& hhmm, const QString& entry = {})
@@ -237,7 +247,8 @@ void TestAlarmSkippedTime::skippedHourAsTheTimerSeesIt()
     QCOMPARE(night.events, (QStringList{"chime Hrl_Qua2.wav 01:45:00", "popup 1 03:00:00", "popup 2 03:00:00",
                                         "chime Hrl_Full.wav 03:00:00", "chime Hrl_Qua1.wav 03:15:00"}));
     QCOMPARE(night.launcher.addresses, QStringList{"mailto:me@example.org"});
-    QCOMPARE(night.table.CurrentAlarm, qint16(2));
+    QCOMPARE(night.presenter.firings.size(), 2);
+    QCOMPARE(night.presenter.firings.last().alarm, 2);
 }
 
 void TestAlarmSkippedTime::sleepOverTheSkippedHour_data()
@@ -321,7 +332,8 @@ void TestAlarmSkippedTime::nextAlarmLineNamesTheRealMoment()
     FakeSystemInfo system;
     system.local = now;
     ClockSettings settings;
-    AlarmService service(sound, launcher, session, system, 1, settings);
+    FakePresenter presenter;
+    AlarmService service(sound, launcher, session, system, 1, settings, presenter);
     AlarmRecord& record = service.record(4);
     record.AlarmTimeH = alarm.left(2);
     record.AlarmTimeM = alarm.right(2);
@@ -341,12 +353,13 @@ void TestAlarmSkippedTime::serviceShowsTheAlarmOnTime()
     FakeSystemInfo system;
     system.local = At("Europe/Berlin", Berlin.date.addDays(-1), QTime(23, 0));
     ClockSettings settings;
-    AlarmService service(sound, launcher, session, system, 1, settings);
+    FakePresenter presenter;
+    AlarmService service(sound, launcher, session, system, 1, settings, presenter);
     QStringList popups;
-    service.setPopupFactory([&](int n, const QDateTime& missedAt) {
-        popups << QStringLiteral("%1 %2").arg(n).arg(SecondOf(system.local))
-                + (missedAt.isValid() ? QStringLiteral(" missed") : QString());
-    });
+    presenter.onPresent = [&](const AlarmFiring& firing) {
+        popups << QStringLiteral("%1 %2").arg(firing.alarm).arg(SecondOf(system.local))
+                + (firing.kind == AlarmFiring::Kind::Missed ? QStringLiteral(" missed") : QString());
+    };
     AlarmRecord& record = service.record(1);
     record.AlarmTimeH = QStringLiteral("02");
     record.AlarmTimeM = QStringLiteral("30");

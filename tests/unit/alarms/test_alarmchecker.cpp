@@ -1,7 +1,8 @@
-#include "alarms/AlarmChecker.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/run/AlarmChecker.h"
+#include "alarms/model/AlarmSwitches.h"
 #include "core/ClockSettings.h"
 #include "fakes/Fakes.h"
+#include "unit/alarms/FakePresenter.h"
 
 #include <QtTest>
 #include <memory>
@@ -83,7 +84,9 @@ struct Rig {
     QVector<QTime> popupTimes;
     QStringList missed; // "<alarm> <hh:mm>" of every popup shown as missed
     int exits = 0;
-    int refreshes = 0;
+    // Ticks that ran to their end (no exit command ended them), each logged as "done".
+    int ticksDone = 0;
+    FakePresenter presenter;
     // Continuations asked for by the checker, with the moment they fall due; run by runTimer and settle.
     struct Later {
         QDateTime due;
@@ -101,32 +104,29 @@ struct Rig {
             table.Record(n).AlarmTimeM = QStringLiteral("00");
             table.Record(n).RebuildTimeText();
         }
-        AlarmChecker::Hooks hooks;
-        hooks.showPopup = [this](int n, const QDateTime& missedAt) {
-            QCOMPARE(table.CurrentAlarm, qint16(n)); // set before the popup loads
+        presenter.onPresent = [this](const AlarmFiring& firing) {
+            if (!firing.showsPopup)
+                return;
+            const int n = firing.alarm;
             popups << n;
             popupTimes << system.local.time();
-            if (missedAt.isValid()) {
-                missed << QStringLiteral("%1 %2").arg(n).arg(missedAt.toString(QStringLiteral("hh:mm")));
+            if (firing.kind == AlarmFiring::Kind::Missed) {
+                missed << QStringLiteral("%1 %2").arg(n).arg(firing.due.toString(QStringLiteral("hh:mm")));
                 log.events << QStringLiteral("missed %1").arg(n);
             } else {
                 log.events << QStringLiteral("popup %1").arg(n);
             }
         };
-        hooks.refreshTray = [this] {
-            ++refreshes;
-            log.events << QStringLiteral("refresh");
+        presenter.onKeep = [this](int n, SoundId id) {
+            log.events << QStringLiteral("popup %1 owns sound %2").arg(n).arg(id);
         };
-        hooks.runLater = [this](int ms, std::function<void()> then) {
+        const auto runLater = [this](int ms, std::function<void()> then) {
             log.events << QStringLiteral("later %1").arg(ms);
             later.append({system.local.addMSecs(ms), std::move(then)});
         };
-        hooks.popupSound = [this](int n, SoundId id) {
-            log.events << QStringLiteral("popup %1 owns sound %2").arg(n).arg(id);
-        };
         checker = std::make_unique<AlarmChecker>(table, switches, loggedSound, launcher, session, loggedSystem,
                                                  waveDevices, [this]() -> const ClockSettings& { return settings; },
-                                                 hooks);
+                                                 presenter, runLater);
         QObject::connect(&checker->sessionExit(), &SessionExit::confirmed, [this] {
             ++exits;
             log.events << QStringLiteral("exit");
@@ -149,6 +149,17 @@ struct Rig {
     }
 
     void at(const QDate& date, const QTime& time) { system.local = QDateTime(date, time); }
+
+    // One tick; a tick that ran to its end logs "done".
+    AlarmChecker::TickOutcome tick()
+    {
+        const AlarmChecker::TickOutcome outcome = checker->tick();
+        if (outcome == AlarmChecker::TickOutcome::Continued) {
+            ++ticksDone;
+            log.events << QStringLiteral("done");
+        }
+        return outcome;
+    }
 
     // Runs, in order, the continuations due by `until`, the clock moved to each one's moment.
     void runLaterUntil(const QDateTime& until)
@@ -180,7 +191,7 @@ struct Rig {
             if (system.local < due)
                 system.advance(system.local.msecsTo(due));
             const QDateTime began = system.local;
-            checker->tick();
+            tick();
             due = began.addMSecs(500);
         }
     }
@@ -192,8 +203,8 @@ struct Rig {
 class TestAlarmChecker : public QObject {
     Q_OBJECT
 private slots:
-    void timeText_data();
-    void timeText();
+    void alarmTimeOfDay_data();
+    void alarmTimeOfDay();
     void weekdayNumber_data();
     void weekdayNumber();
     void firesOnlyWhenAllConditionsHold_data();
@@ -227,26 +238,37 @@ private slots:
     void sleepAndWake();
 };
 
-void TestAlarmChecker::timeText_data()
+void TestAlarmChecker::alarmTimeOfDay_data()
 {
-    QTest::addColumn<QTime>("time");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00:00";
-    QTest::newRow("one digit parts") << QTime(7, 5, 9) << "07:05:09";
-    QTest::newRow("milliseconds dropped") << QTime(7, 30, 0, 999) << "07:30:00";
-    QTest::newRow("last second of the day") << QTime(23, 59, 59, 500) << "23:59:59";
-    QTest::newRow("afternoon stays 24 h") << QTime(13, 0, 0) << "13:00:00";
+    QTest::addColumn<QString>("hour");
+    QTest::addColumn<QString>("minute");
+    QTest::addColumn<QTime>("time"); // invalid: the alarm never goes off
+    QTest::newRow("midnight") << "00" << "00" << QTime(0, 0);
+    QTest::newRow("two digits") << "07" << "05" << QTime(7, 5);
+    QTest::newRow("last minute") << "23" << "59" << QTime(23, 59);
+    QTest::newRow("one-digit hour") << "7" << "30" << QTime();
+    QTest::newRow("one-digit minute") << "07" << "5" << QTime();
+    QTest::newRow("hour 24") << "24" << "00" << QTime();
+    QTest::newRow("minute 60") << "07" << "60" << QTime();
+    QTest::newRow("space") << " 7" << "30" << QTime();
+    QTest::newRow("sign") << "+7" << "30" << QTime();
+    QTest::newRow("empty") << "" << "" << QTime();
 }
 
-void TestAlarmChecker::timeText()
+// The checker compares the alarm's time of day, worked out with its time text; the text itself is shown
+// and stored, so it must not change.
+void TestAlarmChecker::alarmTimeOfDay()
 {
+    QFETCH(QString, hour);
+    QFETCH(QString, minute);
     QFETCH(QTime, time);
-    QFETCH(QString, text);
-    // The text must not depend on the user's locale.
-    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
-    QCOMPARE(CurrentTimeTextOf(time), text);
-    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    QCOMPARE(CurrentTimeTextOf(time), text);
+    AlarmRecord record;
+    record.AlarmTimeH = hour;
+    record.AlarmTimeM = minute;
+    record.RebuildTimeText();
+    QCOMPARE(record.AlarmTimeText, hour + QLatin1Char(':') + minute + QStringLiteral(":00"));
+    QCOMPARE(record.TimeOfDay, time);
+    QCOMPARE(AlarmTimeOfDay(record), time);
 }
 
 void TestAlarmChecker::weekdayNumber_data()
@@ -300,11 +322,11 @@ void TestAlarmChecker::firesOnlyWhenAllConditionsHold()
     rig.table.Record(3).DayOn.fill(0);
     rig.table.Record(3).DayOn[1] = qint16(mondayFlag);
     rig.at(Monday, now);
-    rig.checker->tick();
+    rig.tick();
     QCOMPARE(rig.popups, fires ? QVector<int>{3} : QVector<int>{});
     QVERIFY(rig.system.sleeps.isEmpty());
     QVERIFY(rig.later.isEmpty()); // a lone alarm has nothing to wait for
-    QCOMPARE(rig.refreshes, 1);
+    QCOMPARE(rig.ticksDone, 1);
 
     // Only today's flag counts: the same alarm on Sunday, Monday-only, never fires.
     Rig sunday;
@@ -312,7 +334,7 @@ void TestAlarmChecker::firesOnlyWhenAllConditionsHold()
     sunday.table.Record(3).DayOn.fill(0);
     sunday.table.Record(3).DayOn[1] = qint16(mondayFlag);
     sunday.at(Monday.addDays(-1), now);
-    sunday.checker->tick();
+    sunday.tick();
     QVERIFY(sunday.popups.isEmpty());
 }
 
@@ -326,13 +348,13 @@ void TestAlarmChecker::firesOnceInItsSecond()
     rig.runTimer(8);
     QCOMPARE(rig.popups, QVector<int>{1});
     QVERIFY(rig.system.sleeps.isEmpty());
-    QCOMPARE(rig.refreshes, 8);
-    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("07:30:02"));
+    QCOMPARE(rig.ticksDone, 8);
+    QCOMPARE(rig.checker->lastTickTime().time().toString(QStringLiteral("hh:mm:ss")), QStringLiteral("07:30:02"));
 
     // A tick that does fall at 07:30:00.6 (no pause, no merge: the clock set back) still does not fire it
     // again: the moment has gone off.
     rig.at(Monday, QTime(7, 30, 0, 600));
-    rig.checker->tick();
+    rig.tick();
     QCOMPARE(rig.popups, QVector<int>{1});
 }
 
@@ -347,7 +369,7 @@ void TestAlarmChecker::switchedOnAfterItsSecondWaitsForTheNextDay()
     rig.runTimer(4);
     QVERIFY(rig.popups.isEmpty());
     rig.at(Monday.addDays(1), QTime(7, 30, 0, 200));
-    rig.checker->tick();
+    rig.tick();
     QCOMPARE(rig.popups, QVector<int>{1});
 }
 
@@ -357,15 +379,15 @@ void TestAlarmChecker::twoAlarmsInOneSecond()
     rig.setAlarm(4, QStringLiteral("07"), QStringLiteral("30"));
     rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
     rig.at(Monday, QTime(7, 30, 0, 100));
-    rig.checker->tick();
+    rig.tick();
     // The tick ends at once; alarm 4 follows a second later, its popup showing the same alarm time.
-    QCOMPARE(rig.log.events, (QStringList{"popup 2", "later 1000", "refresh"}));
+    QCOMPARE(rig.log.events, (QStringList{"popup 2", "later 1000", "done"}));
     QCOMPARE(rig.system.local.time(), QTime(7, 30, 0, 100));
     rig.settle();
-    QCOMPARE(rig.log.events, (QStringList{"popup 2", "later 1000", "refresh", "popup 4"}));
-    QCOMPARE(rig.table.CurrentAlarm, qint16(4));
+    QCOMPARE(rig.log.events, (QStringList{"popup 2", "later 1000", "done", "popup 4"}));
+    QCOMPARE(rig.presenter.firings.last().alarm, 4);
     QCOMPARE(rig.popupTimes, (QVector<QTime>{QTime(7, 30, 0, 100), QTime(7, 30, 1, 100)}));
-    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("07:30:00"));
+    QCOMPARE(rig.checker->lastTickTime().time().toString(QStringLiteral("hh:mm:ss")), QStringLiteral("07:30:00"));
 }
 
 void TestAlarmChecker::fiveAlarmsFollowOneAnother()
@@ -380,10 +402,10 @@ void TestAlarmChecker::fiveAlarmsFollowOneAnother()
     QCOMPARE(rig.popups, (QVector<int>{1, 2, 3, 4, 5}));
     QCOMPARE(rig.popupTimes, (QVector<QTime>{QTime(12, 0, 0, 200), QTime(12, 0, 1, 200), QTime(12, 0, 2, 200),
                                              QTime(12, 0, 3, 200), QTime(12, 0, 4, 200)}));
-    QCOMPARE(rig.table.CurrentAlarm, qint16(5));
+    QCOMPARE(rig.presenter.firings.last().alarm, 5);
     // Every tick came on time meanwhile, 59.7 to 05.7: nothing held the program.
     QVERIFY(rig.system.sleeps.isEmpty());
-    QCOMPARE(rig.refreshes, 13);
+    QCOMPARE(rig.ticksDone, 13);
     QVERIFY(rig.later.isEmpty());
 }
 
@@ -397,12 +419,13 @@ void TestAlarmChecker::firingAlarmWithoutActionsStillPauses()
     rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
     rig.table.Record(2).AlarmFileOn = QStringLiteral("0");
     rig.at(Monday, QTime(7, 30, 0));
-    rig.checker->tick();
-    QCOMPARE(rig.log.events, (QStringList{"later 1000", "refresh"}));
+    rig.tick();
+    QCOMPARE(rig.log.events, (QStringList{"later 1000", "done"}));
     QVERIFY(rig.launcher.addresses.isEmpty());
-    QCOMPARE(rig.table.CurrentAlarm, qint16(0)); // no popup, so not set
+    // Handed on all the same, as a firing that shows nothing and runs nothing.
+    QCOMPARE(rig.presenter.firings, (QVector<AlarmFiring>{{1, AlarmFiring::Kind::OnTime, {}, false, false}}));
     rig.settle();
-    QCOMPARE(rig.log.events, (QStringList{"later 1000", "refresh", "popup 2"}));
+    QCOMPARE(rig.log.events, (QStringList{"later 1000", "done", "popup 2"}));
 }
 
 void TestAlarmChecker::actionsRunInOrder()
@@ -415,9 +438,9 @@ void TestAlarmChecker::actionsRunInOrder()
     rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
     rig.at(Monday, QTime(7, 30, 0));
     rig.table.Record(2).AlarmFile.clear();
-    rig.checker->tick();
+    rig.tick();
     rig.settle();
-    QCOMPARE(rig.log.events, (QStringList{"popup 1", "later 1000", "refresh", "popup 2"}));
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "later 1000", "done", "popup 2"}));
     QCOMPARE(rig.launcher.addresses, QStringList{"mailto:someone@example.org"});
     QCOMPARE(rig.sound.beeps, 0);
 }
@@ -430,7 +453,7 @@ void TestAlarmChecker::exitCommandEndsTheTick()
     rig.table.Record(1).AlarmFile = QStringLiteral("@ShutDown");
     rig.setAlarm(2, QStringLiteral("12"), QStringLiteral("00"));
     rig.at(Monday, QTime(12, 0, 0));
-    QCOMPARE(rig.checker->tick(), AlarmChecker::TickOutcome::ExitRequested);
+    QCOMPARE(rig.tick(), AlarmChecker::TickOutcome::ExitRequested);
     // The popup was shown first; then no pause, no later alarm, no chime, no tray refresh. The program
     // ends only once the session manager agrees.
     QCOMPARE(rig.log.events, QStringList{"popup 1"});
@@ -451,9 +474,9 @@ void TestAlarmChecker::unavailableExitCommandIsIgnored()
     rig.setAlarm(2, QStringLiteral("07"), QStringLiteral("30"));
     rig.table.Record(2).AlarmFile = QStringLiteral("@LogOff");
     rig.at(Monday, QTime(7, 30, 0));
-    QCOMPARE(rig.checker->tick(), AlarmChecker::TickOutcome::Continued);
+    QCOMPARE(rig.tick(), AlarmChecker::TickOutcome::Continued);
     rig.settle();
-    QCOMPARE(rig.log.events, (QStringList{"popup 1", "later 1000", "refresh", "popup 2"}));
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "later 1000", "done", "popup 2"}));
     QVERIFY(rig.session.calls.isEmpty());
     QCOMPARE(rig.exits, 0);
 }
@@ -484,7 +507,7 @@ void TestAlarmChecker::chimeFile()
     QFETCH(QString, time);
     QFETCH(int, interval);
     QFETCH(QString, file);
-    QCOMPARE(ChimeFileName(time, interval), file);
+    QCOMPARE(ChimeFileName(QTime::fromString(time, QStringLiteral("hh:mm:ss")), interval), file);
 }
 
 void TestAlarmChecker::alarmThenFullHourChime()
@@ -495,9 +518,9 @@ void TestAlarmChecker::alarmThenFullHourChime()
     rig.setAlarm(1, QStringLiteral("12"), QStringLiteral("00"));
     rig.table.Record(1).AlarmFile = QStringLiteral("/nonexistent/alarm.wav");
     rig.at(Monday, QTime(12, 0, 0, 300));
-    rig.checker->tick();
+    rig.tick();
     // Both in the same tick: the chime starts right after the alarm's actions, not after a pause.
-    QCOMPARE(rig.log.events, (QStringList{"popup 1", "beep", "play /opt/horalume/Hrl_Full.wav", "refresh"}));
+    QCOMPARE(rig.log.events, (QStringList{"popup 1", "beep", "play /opt/horalume/Hrl_Full.wav", "done"}));
 }
 
 void TestAlarmChecker::chimePlaysOncePerMoment()
@@ -524,15 +547,15 @@ void TestAlarmChecker::chimeNeedsSwitchAndDevice()
         Rig noDevice(0);
         noDevice.settings.Sound = 1;
         noDevice.at(Monday, QTime(12, 0, 0));
-        noDevice.checker->tick();
+        noDevice.tick();
         QVERIFY(noDevice.sound.played.isEmpty());
-        QCOMPARE(noDevice.refreshes, 1);
+        QCOMPARE(noDevice.ticksDone, 1);
     }
     for (qint16 sound : {qint16(0), qint16(2), qint16(-1)}) {
         Rig off;
         off.settings.Sound = sound;
         off.at(Monday, QTime(12, 0, 0));
-        off.checker->tick();
+        off.tick();
         QVERIFY(off.sound.played.isEmpty());
     }
 }
@@ -543,11 +566,11 @@ void TestAlarmChecker::chimeSettingsAreLive()
     rig.settings.Sound = 1;
     rig.settings.SoundTime = 1;
     rig.at(Monday, QTime(12, 30, 0));
-    rig.checker->tick();
+    rig.tick();
     QVERIFY(rig.sound.played.isEmpty());
     rig.settings.SoundTime = 2; // the preferences' OK between two ticks
     rig.at(Monday, QTime(12, 30, 0, 500));
-    rig.checker->tick();
+    rig.tick();
     QCOMPARE(rig.sound.played, QStringList{"/opt/horalume/Hrl_Half.wav"});
 }
 
@@ -576,7 +599,7 @@ void TestAlarmChecker::chimePlaysWhileAnAlarmSoundPlays()
     QVERIFY(rig.sound.isPlaying(1));
     QCOMPARE(rig.popups, (QVector<int>{2, 3}));
     QCOMPARE(rig.popupTimes, (QVector<QTime>{QTime(12, 0, 0, 100), QTime(12, 0, 1, 100)}));
-    QCOMPARE(rig.checker->CurrentTimeText(), QStringLiteral("12:00:01"));
+    QCOMPARE(rig.checker->lastTickTime().time().toString(QStringLiteral("hh:mm:ss")), QStringLiteral("12:00:01"));
     QVERIFY(rig.system.sleeps.isEmpty());
 }
 
@@ -584,8 +607,8 @@ void TestAlarmChecker::soundBelongsToThePopupShownWithIt_data()
 {
     QTest::addColumn<bool>("popup");
     QTest::addColumn<QStringList>("events");
-    QTest::newRow("with a popup") << true << QStringList{"popup 1", "play @", "popup 1 owns sound 1", "refresh"};
-    QTest::newRow("without a popup") << false << QStringList{"play @", "refresh"};
+    QTest::newRow("with a popup") << true << QStringList{"popup 1", "play @", "popup 1 owns sound 1", "done"};
+    QTest::newRow("without a popup") << false << QStringList{"play @", "done"};
 }
 
 void TestAlarmChecker::soundBelongsToThePopupShownWithIt()
@@ -605,7 +628,7 @@ void TestAlarmChecker::soundBelongsToThePopupShownWithIt()
     rig.table.Record(1).AlarmTextOn = popup ? QStringLiteral("1") : QStringLiteral("0");
     rig.table.Record(1).AlarmFile = flac;
     rig.at(Monday, QTime(7, 30, 0));
-    rig.checker->tick();
+    rig.tick();
     QCOMPARE(rig.log.events, events);
 }
 
@@ -618,7 +641,7 @@ void TestAlarmChecker::nothingDueDoesNothing()
         rig.setAlarm(n, QStringLiteral("07"), QStringLiteral("3%1").arg(n));
     rig.at(Monday, QTime(7, 29, 0));
     rig.runTimer(10);
-    QCOMPARE(rig.log.events, QStringList(10, QStringLiteral("refresh")));
+    QCOMPARE(rig.log.events, QStringList(10, QStringLiteral("done")));
 }
 
 void TestAlarmChecker::repeatedLocalTimeGoesOffOnce_data()
@@ -716,10 +739,10 @@ void TestAlarmChecker::forwardJumpShowsMissedAlarmsAndRunsNothing()
     rig.runTimer(6);
     QCOMPARE(rig.missed, (QStringList{"2 07:30", "4 08:15"}));
     QCOMPARE(rig.popups, (QVector<int>{2, 4}));
-    QCOMPARE(rig.table.CurrentAlarm, qint16(4));
+    QCOMPARE(rig.presenter.firings.last().alarm, 4);
     QVERIFY(rig.nothingRun());
     QVERIFY(rig.system.sleeps.isEmpty()); // no pause holds the program for a late popup
-    QCOMPARE(rig.refreshes, 8);
+    QCOMPARE(rig.ticksDone, 8);
 }
 
 void TestAlarmChecker::howFarBackMissedAlarmsReach_data()
@@ -762,9 +785,9 @@ void TestAlarmChecker::howFarBackMissedAlarmsReach()
     Rig rig;
     rig.setAlarm(1, alarm.left(2), alarm.right(2));
     rig.system.local = last;
-    rig.checker->tick();
+    rig.tick();
     rig.system.local = jump;
-    rig.checker->tick();
+    rig.tick();
     QCOMPARE(rig.missed, missed);
     QCOMPARE(rig.popups.size(), missed.size() + onTime);
 }
@@ -793,7 +816,7 @@ void TestAlarmChecker::sleepAndWake()
     // Asleep for three hours: the wall clock moves on, the monotonic clock stands still.
     rig.system.local = rig.system.local.addSecs(3 * 3600);
     if (tickFirst)
-        rig.checker->tick();
+        rig.tick();
     rig.checker->resumed();
     rig.runTimer(4);
     QCOMPARE(rig.missed, (QStringList{"1 07:30", "3 07:45"}));

@@ -3,12 +3,13 @@
 // the tray opens it.
 #include "unit/app/TrayProgramFixture.h"
 #include "fakes/UnwritableStore.h"
-#include "alarms/AlarmDialog.h"
-#include "alarms/AlarmService.h"
+#include "alarms/ui/AlarmDialog.h"
+#include "alarms/run/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "fakes/Fakes.h"
+#include "unit/alarms/FakePresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,6 +62,7 @@ struct Fixture {
     FakeSessionControl session;
     FakeSystemInfo system;
     ClockSettings settings;
+    FakePresenter presenter;
     std::unique_ptr<AlarmService> service;
     QStringList log;    // "message <text>", "warning <text>", "exit <n>", "help", "choose <kind>"
     QString chosenPath; // what the file dialog gives back
@@ -76,7 +78,7 @@ struct Fixture {
 
     AlarmDialog* open(int alarm)
     {
-        service = std::make_unique<AlarmService>(sound, launcher, session, system, 1, settings);
+        service = std::make_unique<AlarmService>(sound, launcher, session, system, 1, settings, presenter);
         service->load();
         AlarmDialogServices services{
             EntryActions{sound, launcher, service->sessionExit()},
@@ -206,13 +208,11 @@ void TestAlarmDialog::okSavesTheAlarmAndTheCheckerUsesIt()
     QCOMPARE(f.service->record(3).AlarmTimeText, QStringLiteral("06:45:00"));
 
     // The checker's next tick goes by the new values: Friday 06:45 fires, Saturday does not.
-    QVector<int> popups;
-    f.service->setPopupFactory([&popups](int n, const QDateTime&) { popups << n; });
     f.system.local = QDateTime(Friday, QTime(6, 45, 0, 100));
     f.service->tick();
     f.system.local = QDateTime(Friday.addDays(1), QTime(6, 45, 0, 100));
     f.service->tick();
-    QCOMPARE(popups, QVector<int>{3});
+    QCOMPARE(f.presenter.popups(), QVector<int>{3});
 }
 
 void TestAlarmDialog::editsAreDiscarded_data()

@@ -1,7 +1,7 @@
 // The alarm dialog's deciding rules, without the dialog: what the lists show for stored texts, the check
 // box values and enable groups, the exit-command rule of the Execute field, OK's file checks and what Test
 // does.
-#include "alarms/AlarmDialogRules.h"
+#include "alarms/ui/AlarmDialogRules.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "alarms/AlarmMoments.h"
-#include "alarms/AlarmSwitches.h"
-#include "alarms/WallClockWatch.h"
+#include "alarms/model/AlarmMoments.h"
+#include "alarms/model/AlarmSwitches.h"
+#include "alarms/model/WallClockWatch.h"
 
 #include <QtTest>
 

@@ -1,10 +1,13 @@
-#include "alarms/AlarmPopup.h"
-#include "alarms/AlarmRecord.h"
-#include "alarms/AlarmSwitches.h"
-#include "alarms/PopupGeometry.h"
+#include "alarms/ui/AlarmPopup.h"
+#include "alarms/ui/AlarmPresenter.h"
+#include "alarms/model/AlarmRecord.h"
+#include "alarms/model/AlarmSwitches.h"
+#include "alarms/ui/PopupGeometry.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
+#include "fakes/Fakes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSignalSpy>
@@ -46,6 +49,25 @@ T* control(QWidget* popup, const char* name)
 int CheckBoxGrowth(QWidget* popup)
 {
     return std::max(0, popup->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->sizeHint().height() - 195 / 15);
+}
+
+// The popup with its switch-off requests carried out on `switches`, as the presenter's owner does.
+AlarmPopup* switchingOn(AlarmSwitches& switches, AlarmPopup* popup)
+{
+    QObject::connect(popup, &AlarmPopup::switchOffRequested, &switches,
+                     [&switches](int alarm) { switches.setOn(alarm, false, true); });
+    return popup;
+}
+
+// The popups shown and not closed yet.
+int openPopups()
+{
+    int open = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<AlarmPopup*>(window) && window->isVisible())
+            ++open;
+    }
+    return open;
 }
 
 void flushDeletes()
@@ -118,12 +140,15 @@ void TestAlarmPopup::initTestCase()
 void TestAlarmPopup::init()
 {
     QFile::remove(SettingsFilePath(ApplicationName));
-    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    QCOMPARE(openPopups(), 0);
 }
 
 void TestAlarmPopup::cleanup()
 {
-    AlarmPopup::CloseAll();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<AlarmPopup*>(window))
+            window->close();
+    }
     flushDeletes();
 }
 
@@ -203,7 +228,7 @@ void TestAlarmPopup::textsAndLook()
     QFETCH(QString, shown);
     AlarmSwitches switches;
     const AlarmRecord r = recordAt(hour, QStringLiteral("30"), QStringLiteral("Time for <b>tea</b> & cake"));
-    auto* popup = new AlarmPopup(2, &r, timeFormat, &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(2, &r, timeFormat));
     QCOMPARE(popup->objectName(), QStringLiteral("frmNerv"));
     QCOMPARE(popup->windowTitle(), QStringLiteral("Horalume Alarm"));
     auto* time = control<QLabel>(popup, "LabelTime");
@@ -236,7 +261,7 @@ void TestAlarmPopup::windowKind()
 {
     AlarmSwitches switches;
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
-    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     const Qt::WindowFlags flags = popup->windowFlags();
     QCOMPARE(popup->windowType(), Qt::Window); // a normal window: it gets a taskbar button
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
@@ -283,7 +308,7 @@ void TestAlarmPopup::pictureSizesTheWindow()
     QVERIFY(!path.isEmpty());
     AlarmSwitches switches;
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
-    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     auto* image = control<QLabel>(popup, "ImageAlarm");
     QVERIFY(!image->isHidden());
     QCOMPARE(image->size(), pixels + QSize(2, 2));
@@ -326,7 +351,7 @@ void TestAlarmPopup::unusablePictureGivesNarrowWindow()
     }
     AlarmSwitches switches;
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
-    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     QVERIFY(control<QLabel>(popup, "ImageAlarm")->isHidden());
     QCOMPARE(popup->size(), QSize(3570 / 15, (1590 + BelowForSnooze) / 15 + CheckBoxGrowth(popup)));
     QCOMPARE(control<QLabel>(popup, "LabelText")->text(), QStringLiteral("x"));
@@ -356,11 +381,11 @@ void TestAlarmPopup::okWithBoxClearedSwitchesOff()
     switches.setOn(3, true, true);
     switches.setOn(1, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
-    QPointer<AlarmPopup> popup = new AlarmPopup(3, &r, QStringLiteral("hh:mm"), &switches);
+    QPointer<AlarmPopup> popup = switchingOn(switches, new AlarmPopup(3, &r, QStringLiteral("hh:mm")));
     popup->show();
     QVERIFY(QTest::qWaitForWindowExposed(popup));
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
-    QVERIFY(AlarmPopup::frmNervOpen());
+    QCOMPARE(openPopups(), 1);
+    QVERIFY(openPopups() > 0);
     if (clear)
         control<QCheckBox>(popup, "CheckAlarm")->setChecked(false);
     if (how == QLatin1String("click"))
@@ -369,8 +394,8 @@ void TestAlarmPopup::okWithBoxClearedSwitchesOff()
         QTest::keyClick(popup, Qt::Key_Return);
     else
         QTest::keyClick(popup, Qt::Key_Escape);
-    QCOMPARE(AlarmPopup::OpenCount(), 0);
-    QVERIFY(!AlarmPopup::frmNervOpen());
+    QCOMPARE(openPopups(), 0);
+    QCOMPARE(openPopups(), 0);
     flushDeletes();
     QVERIFY(popup.isNull());
     QCOMPARE(switches.isOn(3), staysOn);
@@ -394,7 +419,7 @@ void TestAlarmPopup::snoozeControls()
     QFETCH(QString, shown);
     AlarmSwitches switches;
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
-    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr, QString(), minutes);
+    auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm"), QIcon(), nullptr, QString(), minutes));
     popup->show();
     auto* button = control<QPushButton>(popup, "SnoozeButton");
     auto* combo = control<QComboBox>(popup, "SnoozeCombo");
@@ -437,8 +462,8 @@ void TestAlarmPopup::keysAndSnooze()
     AlarmSwitches switches;
     switches.setOn(3, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
-    QPointer<AlarmPopup> popup = new AlarmPopup(3, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr,
-                                                QString(), 15);
+    QPointer<AlarmPopup> popup = switchingOn(switches, new AlarmPopup(3, &r, QStringLiteral("hh:mm"), QIcon(), nullptr,
+                                                QString(), 15));
     QList<bool> switchWhenAsked; // the box's rule is applied before the snooze is asked for
     connect(popup, &AlarmPopup::snoozeRequested, this, [&](int alarm, int minutes) {
         QCOMPARE(alarm, 3);
@@ -471,7 +496,7 @@ void TestAlarmPopup::keysAndSnooze()
     else
         QTest::mouseClick(button, Qt::LeftButton);
     // A mnemonic clicks its button a moment later, as a visible press.
-    QTRY_COMPARE(AlarmPopup::OpenCount(), 0);
+    QTRY_COMPARE(openPopups(), 0);
     QCOMPARE(switchWhenAsked.size(), snoozedFor ? 1 : 0);
     if (snoozedFor)
         QCOMPARE(switchWhenAsked.first(), !clear);
@@ -483,11 +508,11 @@ void TestAlarmPopup::closeBoxIgnoresTheBox()
     AlarmSwitches switches;
     switches.setOn(2, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
-    auto* popup = new AlarmPopup(2, &r, QStringLiteral("hh:mm"), &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(2, &r, QStringLiteral("hh:mm")));
     popup->show();
     control<QCheckBox>(popup, "CheckAlarm")->setChecked(false);
     QVERIFY(popup->close()); // what the window manager's close box does
-    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    QCOMPARE(openPopups(), 0);
     QVERIFY(switches.isOn(2));
     QCOMPARE(ReadText(AlarmKeys::Key(AlarmKeys::Field::Switch, 2)), QStringLiteral("True"));
 }
@@ -498,8 +523,8 @@ void TestAlarmPopup::snoozeGreyedWhileBoxCleared()
     AlarmSwitches switches;
     switches.setOn(3, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
-    QPointer<AlarmPopup> popup = new AlarmPopup(3, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr,
-                                                QString(), 15);
+    QPointer<AlarmPopup> popup = switchingOn(switches, new AlarmPopup(3, &r, QStringLiteral("hh:mm"), QIcon(), nullptr,
+                                                QString(), 15));
     QSignalSpy asked(popup.data(), &AlarmPopup::snoozeRequested);
     popup->show();
     popup->activateWindow();
@@ -527,12 +552,11 @@ void TestAlarmPopup::eachPopupKeepsItsAlarm()
     const AlarmRecord first = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("first"),
                                        picture(QStringLiteral("one.png"), QSize(20, 20)));
     const AlarmRecord second = recordAt(QStringLiteral("08"), QStringLiteral("15"), QStringLiteral("second"));
-    auto* older = new AlarmPopup(1, &first, QStringLiteral("hh:mm"), &switches);
+    auto* older = switchingOn(switches, new AlarmPopup(1, &first, QStringLiteral("hh:mm")));
     older->show();
-    auto* newer = new AlarmPopup(2, &second, QStringLiteral("hh:mm"), &switches);
+    auto* newer = switchingOn(switches, new AlarmPopup(2, &second, QStringLiteral("hh:mm")));
     newer->show();
-    QCOMPARE(AlarmPopup::OpenCount(), 2);
-    QCOMPARE(AlarmPopup::Newest(), newer);
+    QCOMPARE(openPopups(), 2);
     QCOMPARE(control<QLabel>(older, "LabelTime")->text(), QStringLiteral("07:30"));
     QCOMPARE(control<QLabel>(older, "LabelText")->text(), QStringLiteral("first"));
     QVERIFY(!control<QLabel>(older, "ImageAlarm")->isHidden());
@@ -545,10 +569,8 @@ void TestAlarmPopup::eachPopupKeepsItsAlarm()
     control<QPushButton>(older, "OKButton")->click();
     QVERIFY(!switches.isOn(1));
     QVERIFY(switches.isOn(2));
-    // One popup still open: the flag stays set.
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
-    QVERIFY(AlarmPopup::frmNervOpen());
-    QCOMPARE(AlarmPopup::Newest(), newer);
+    // One popup still open.
+    QCOMPARE(openPopups(), 1);
 }
 
 void TestAlarmPopup::otherAlarmNumberKeepsDesignTexts()
@@ -557,7 +579,7 @@ void TestAlarmPopup::otherAlarmNumberKeepsDesignTexts()
     switches.setOn(1, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"),
                                    picture(QStringLiteral("p.png"), QSize(20, 20)));
-    auto* popup = new AlarmPopup(0, &r, QStringLiteral("hh:mm"), &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(0, &r, QStringLiteral("hh:mm")));
     QCOMPARE(control<QLabel>(popup, "LabelTime")->text(), QStringLiteral("00:00:00 AM"));
     QCOMPARE(control<QLabel>(popup, "LabelText")->text(), QStringLiteral("AlarmText"));
     QVERIFY(control<QLabel>(popup, "ImageAlarm")->isHidden());
@@ -570,7 +592,7 @@ void TestAlarmPopup::centredOnTheScreen()
 {
     AlarmSwitches switches;
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
-    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     popup->showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(popup));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -612,7 +634,7 @@ void TestAlarmPopup::noteLine()
     AlarmSwitches switches;
     const QString path = image.isValid() ? picture(QStringLiteral("note.png"), image / 15 - QSize(2, 2)) : QString();
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
-    auto* noted = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr, note);
+    auto* noted = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm"), QIcon(), nullptr, note));
     noted->show();
     auto* label = control<QLabel>(noted, "LabelNote");
     QVERIFY(label && label->isVisible());
@@ -620,7 +642,7 @@ void TestAlarmPopup::noteLine()
     QCOMPARE(noted->height(), height / 15 + CheckBoxGrowth(noted));
     QVERIFY(noted->rect().contains(label->geometry()));
     QVERIFY(label->geometry().bottom() < control<QPushButton>(noted, "SnoozeButton")->geometry().top());
-    auto* onTime = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* onTime = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     onTime->show();
     QVERIFY(!control<QLabel>(onTime, "LabelNote")->isVisible());
     QCOMPARE(onTime->height(), (height - 375) / 15 + CheckBoxGrowth(onTime));
@@ -704,21 +726,28 @@ void TestAlarmPopup::cascadePosition()
 
 void TestAlarmPopup::popupsOpenedTogetherStandApart()
 {
-    AlarmSwitches switches;
+    FakeSound sound;
+    FakeAlarmNotifier notifier;
+    AlarmPresenter presenter(sound, notifier, [] { return QStringLiteral("hh:mm"); }, [] { return 5; });
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("31"), QStringLiteral("x"), QString());
-    auto* first = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
-    auto* second = new AlarmPopup(2, &r, QStringLiteral("hh:mm"), &switches);
-    first->showCentred();
-    second->showCentred();
+    const auto show = [&](int alarm) {
+        presenter.present({alarm, AlarmFiring::Kind::OnTime, {}, true, false}, r);
+        return presenter.newest();
+    };
+    AlarmPopup* first = show(1);
+    AlarmPopup* second = show(2);
+    QVERIFY(first && second && first != second);
+    QCOMPARE(presenter.openCount(), 2);
     QVERIFY(QTest::qWaitForWindowExposed(second));
     QCOMPARE(second->pos(), first->pos() + QPoint(CascadeStepPixels, CascadeStepPixels));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY(area.contains(second->frameGeometry()));
-    // With the first one closed, the next popup is centred again.
+    // With the first ones closed, the next popup is centred again.
     first->close();
     second->close();
-    auto* third = new AlarmPopup(3, &r, QStringLiteral("hh:mm"), &switches);
-    third->showCentred();
+    QCOMPARE(presenter.openCount(), 0);
+    AlarmPopup* third = show(3);
+    QCOMPARE(presenter.openCount(), 1);
     QCOMPARE(third->pos(), PopupPosition(third->frameGeometry().size(), QGuiApplication::primaryScreen()->geometry(), area));
     third->close();
 }
@@ -729,7 +758,7 @@ void TestAlarmPopup::hugePictureFitsTheScreen()
     QVERIFY(!path.isEmpty());
     AlarmSwitches switches;
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
-    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     popup->showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(popup));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -797,7 +826,7 @@ void TestAlarmPopup::everyLineOfTheTextIsShown()
         text << QStringLiteral("Line %1 of the alarm text").arg(i);
     AlarmSwitches switches;
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), text.join(QLatin1Char('\n')));
-    auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches);
+    auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     popup->showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(popup));
     auto* label = control<QLabel>(popup, "LabelText");

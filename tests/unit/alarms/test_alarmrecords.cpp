@@ -1,5 +1,6 @@
-#include "alarms/AlarmRecord.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/model/AlarmRecord.h"
+#include "alarms/store/AlarmStore.h"
+#include "alarms/model/AlarmSwitches.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 
@@ -49,7 +50,6 @@ void TestAlarmRecords::emptyStoreGivesFirstRunAlarms()
         QCOMPARE(r.AlarmPicture, QString());
         QCOMPARE(r.AlarmParameter, QString());
     }
-    QCOMPARE(table.CurrentAlarm, qint16(0));
     QCOMPARE(table.EditedAlarm, qint16(0));
     // Reading writes nothing back.
     QVERIFY(!QFile::exists(SettingsFilePath(ApplicationName)));

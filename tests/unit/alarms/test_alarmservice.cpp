@@ -1,9 +1,11 @@
-#include "alarms/AlarmService.h"
+#include "alarms/ui/AlarmPresenter.h"
+#include "alarms/run/AlarmService.h"
 #include "core/ClockSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "fakes/Fakes.h"
 #include "fakes/OpenWindows.h"
+#include "unit/alarms/FakePresenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,15 +45,24 @@ QString labelOf(AlarmPopup* popup, const char* name)
 }
 
 // Snooze in the newest popup, with the drop-down at `minutes`, as the user presses it.
-bool snoozeNewest(int minutes)
+bool snoozeNewest(AlarmPresenter& presenter, int minutes)
 {
-    AlarmPopup* popup = AlarmPopup::Newest();
+    AlarmPopup* popup = presenter.newest();
     if (!popup)
         return false;
     auto* combo = popup->findChild<QComboBox*>(QStringLiteral("SnoozeCombo"));
     combo->setCurrentIndex(combo->findData(minutes));
     popup->findChild<QPushButton*>(QStringLiteral("SnoozeButton"))->click();
-    return AlarmPopup::OpenCount() == 0;
+    return presenter.openCount() == 0;
+}
+
+// The environment's time scale (HORALUME_E2E_TIME_SCALE, 1 when unset): a sanitized build runs slower, so
+// the limits on how long a tick takes and how exactly a timer is armed grow with it.
+int TimeScale()
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("HORALUME_E2E_TIME_SCALE", &ok);
+    return ok && scale > 0 ? scale : 1;
 }
 // A file the fake sound takes for a wave file.
 QString writeWaveStub(const QTemporaryDir& dir, const QString& name)
@@ -84,11 +95,11 @@ private slots:
     void init();
     void cleanup();
     void loadsFromTheStore();
-    void tickShowsPopupsAndRefreshesTheTray();
+    void tickShowsPopupsOneAfterAnother();
     void realPopupsShowTheirAlarm();
     void exitCommandEndsTheService();
-    void refusedExitCommandIsShownAndTheProgramRunsOn_data();
-    void refusedExitCommandIsShownAndTheProgramRunsOn();
+    void refusedExitCommandIsToldAndTheProgramRunsOn_data();
+    void refusedExitCommandIsToldAndTheProgramRunsOn();
     void wakeShowsMissedAlarmsOnce();
     void nextAlarmLineFollowsTheAlarms();
     void testButtonExitCommand();
@@ -113,12 +124,26 @@ private slots:
     void closedPopupWithdrawsItsNotification();
 
 private:
+    // Hands the presenter's requests to the service, as the tray program does.
+    void wire(AlarmService& service);
+
     FakeSound sound_;
     FakeLauncher launcher_;
     FakeSessionControl session_;
     FakeSystemInfo system_;
     ClockSettings settings_;
+    std::unique_ptr<FakeAlarmNotifier> notifier_;
+    std::unique_ptr<AlarmPresenter> presenter_;
+    const AlarmSnoozes* snoozes_ = nullptr;
 };
+
+void TestAlarmService::wire(AlarmService& service)
+{
+    snoozes_ = &service.snoozes();
+    connect(presenter_.get(), &AlarmPresenter::switchOffRequested, &service,
+            [&service](int alarm) { service.switches().setOn(alarm, false, true); });
+    connect(presenter_.get(), &AlarmPresenter::snoozeRequested, &service, &AlarmService::snooze);
+}
 
 void TestAlarmService::init()
 {
@@ -128,12 +153,18 @@ void TestAlarmService::init()
     session_ = FakeSessionControl();
     system_ = FakeSystemInfo();
     settings_ = ClockSettings();
+    snoozes_ = nullptr;
+    notifier_ = std::make_unique<FakeAlarmNotifier>();
+    presenter_ = std::make_unique<AlarmPresenter>(
+        sound_, *notifier_, [this] { return settings_.TimeFormat; },
+        [this] { return snoozes_ ? snoozes_->minutes() : DefaultSnoozeMinutes; });
     QLocale::setDefault(QLocale(QStringLiteral("en_US")));
 }
 
 void TestAlarmService::cleanup()
 {
-    AlarmPopup::CloseAll();
+    // Its popups go with it.
+    presenter_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -142,7 +173,8 @@ void TestAlarmService::loadsFromTheStore()
     storeAlarm(2, "07", "30");
     storeAlarm(5, "7", "30");
     WriteText(AlarmKeys::Key(Field::Text, 2), QStringLiteral("Wake up"));
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     QSignalSpy changed(&service.switches(), &AlarmSwitches::changed);
     service.load();
     QCOMPARE(changed.count(), 2);
@@ -154,40 +186,31 @@ void TestAlarmService::loadsFromTheStore()
     QVERIFY(!service.isRunning());
     service.setEditedAlarm(4);
     QCOMPARE(service.editedAlarm(), qint16(4));
-    QCOMPARE(service.currentAlarm(), qint16(0));
 }
 
-void TestAlarmService::tickShowsPopupsAndRefreshesTheTray()
+void TestAlarmService::tickShowsPopupsOneAfterAnother()
 {
     storeAlarm(1, "07", "30");
     storeAlarm(3, "07", "30");
     storeAlarm(4, "7", "30"); // never fires
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    FakePresenter presenter;
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, presenter);
     service.load();
-    QVector<int> popups;
-    service.setPopupFactory([&](int n, const QDateTime& missedAt) {
-        QCOMPARE(service.currentAlarm(), qint16(n));
-        QVERIFY(!missedAt.isValid());
-        popups << n;
-    });
-    QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     system_.local = QDateTime(Monday, QTime(7, 30, 0, 400));
     QElapsedTimer held;
     held.start();
     service.tick();
     // The tick is over at once; alarm 3 follows a second later without holding anything.
-    QVERIFY(held.elapsed() < 500);
-    QCOMPARE(popups, QVector<int>{1});
+    QVERIFY(held.elapsed() < 500 * TimeScale());
+    QCOMPARE(presenter.firings, (QVector<AlarmFiring>{{1, AlarmFiring::Kind::OnTime, {}, true, false}}));
     QVERIFY(system_.sleeps.isEmpty());
-    QCOMPARE(refreshed.count(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(popups, (QVector<int>{1, 3}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(presenter.popups(), (QVector<int>{1, 3}), 5000 * TimeScale());
     QVERIFY(held.elapsed() >= PauseBetweenAlarmsMs - 50);
-    QCOMPARE(service.currentAlarm(), qint16(3));
-    QCOMPARE(service.currentTimeText(), QStringLiteral("07:30:00"));
+    QCOMPARE(service.lastTickTime(), system_.local);
     system_.advance(500);
     service.tick();
-    QCOMPARE(popups.size(), 2);
-    QCOMPARE(refreshed.count(), 2);
+    QCOMPARE(presenter.firings.size(), 2);
+    QCOMPARE(service.lastTickTime(), system_.local);
 }
 
 void TestAlarmService::realPopupsShowTheirAlarm()
@@ -197,12 +220,13 @@ void TestAlarmService::realPopupsShowTheirAlarm()
     WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("first"));
     WriteText(AlarmKeys::Key(Field::Text, 2), QStringLiteral("second"));
     settings_.TimeFormat = QStringLiteral("h:mm AMPM");
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30, 0));
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
-    AlarmPopup* first = AlarmPopup::Newest();
+    QCOMPARE(presenter_->openCount(), 1);
+    AlarmPopup* first = presenter_->newest();
     QVERIFY(first && first->isVisible());
     QCOMPARE(first->alarm(), 1);
     QCOMPARE(first->findChild<QLabel*>(QStringLiteral("LabelTime"))->text(), QStringLiteral("7:30 AM"));
@@ -210,8 +234,8 @@ void TestAlarmService::realPopupsShowTheirAlarm()
     settings_.TimeFormat = QStringLiteral("hh:mm"); // the preferences changed it meanwhile
     system_.local = QDateTime(Monday, QTime(19, 45, 0));
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 2);
-    AlarmPopup* second = AlarmPopup::Newest();
+    QCOMPARE(presenter_->openCount(), 2);
+    AlarmPopup* second = presenter_->newest();
     QVERIFY(second != first);
     QCOMPARE(second->findChild<QLabel*>(QStringLiteral("LabelTime"))->text(), QStringLiteral("19:45"));
     QCOMPARE(second->findChild<QLabel*>(QStringLiteral("LabelText"))->text(), QStringLiteral("second"));
@@ -222,17 +246,18 @@ void TestAlarmService::exitCommandEndsTheService()
 {
     storeAlarm(1, "07", "30", QStringLiteral("@ReBoot"));
     storeAlarm(2, "07", "30");
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    FakePresenter presenter;
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, presenter);
     service.load();
-    service.setPopupFactory([](int, const QDateTime&) {});
     service.start();
     QVERIFY(service.isRunning());
     QSignalSpy exits(&service, &AlarmService::exitRequested);
-    QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     system_.local = QDateTime(Monday, QTime(7, 30, 0));
     service.tick();
     QCOMPARE(session_.calls, QStringList{"reboot"});
-    QCOMPARE(refreshed.count(), 0);
+    // The tick ended with the exit command: alarm 2 is not on its way.
+    QTest::qWait(PauseBetweenAlarmsMs + 200);
+    QCOMPARE(presenter.firings, (QVector<AlarmFiring>{{1, AlarmFiring::Kind::OnTime, {}, true, true}}));
     QVERIFY(system_.sleeps.isEmpty());
     // Asking does not end the program: the session manager's yes does.
     QCOMPARE(exits.count(), 0);
@@ -241,15 +266,17 @@ void TestAlarmService::exitCommandEndsTheService()
     QCOMPARE(exits.count(), 1);
     QVERIFY(!service.isRunning());
     // Nothing runs any more, even when asked.
+    const QDateTime lastTick = service.lastTickTime();
+    system_.advance(500);
     service.tick();
     service.start();
     QVERIFY(!service.isRunning());
     QVERIFY(!service.startExitCommand(ExitCommand::ShutDown));
     QCOMPARE(exits.count(), 1);
-    QCOMPARE(refreshed.count(), 0);
+    QCOMPARE(service.lastTickTime(), lastTick);
 }
 
-void TestAlarmService::refusedExitCommandIsShownAndTheProgramRunsOn_data()
+void TestAlarmService::refusedExitCommandIsToldAndTheProgramRunsOn_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("message");
@@ -260,16 +287,16 @@ void TestAlarmService::refusedExitCommandIsShownAndTheProgramRunsOn_data()
                                   "(systemd-logind) cannot be reached.";
 }
 
-void TestAlarmService::refusedExitCommandIsShownAndTheProgramRunsOn()
+void TestAlarmService::refusedExitCommandIsToldAndTheProgramRunsOn()
 {
     QFETCH(QString, reason);
     QFETCH(QString, message);
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     service.start();
     QSignalSpy exits(&service, &AlarmService::exitRequested);
     QSignalSpy refused(&service, &AlarmService::exitRefused);
-    QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     QVERIFY(service.startExitCommand(ExitCommand::ShutDown));
     // One password prompt at a time: a second command while the first waits is not asked.
     QVERIFY(!service.startExitCommand(ExitCommand::ReBoot));
@@ -277,15 +304,13 @@ void TestAlarmService::refusedExitCommandIsShownAndTheProgramRunsOn()
     QVERIFY(session_.answer(false, reason));
     QCOMPARE(refused.count(), 1);
     QCOMPARE(refused.at(0).at(0).toString(), message);
-    QMessageBox* box = VisibleWindowOf<QMessageBox>();
-    QVERIFY(box);
-    QCOMPARE(box->windowTitle(), QStringLiteral("Horalume"));
-    QCOMPARE(box->text(), message);
-    box->close();
+    // The service only tells; the tray program shows the text.
+    QCOMPARE(VisibleWindowOf<QMessageBox>(), nullptr);
     QCOMPARE(exits.count(), 0);
     QVERIFY(service.isRunning());
+    system_.advance(500);
     service.tick();
-    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(service.lastTickTime(), system_.local);
     // Asking again is possible once the answer came.
     QVERIFY(service.startExitCommand(ExitCommand::ReBoot));
     QCOMPARE(session_.calls, (QStringList{"powerOff", "reboot"}));
@@ -296,15 +321,16 @@ void TestAlarmService::wakeShowsMissedAlarmsOnce()
     storeAlarm(2, "07", "30", QStringLiteral("http://example.org/"));
     WriteText(AlarmKeys::Key(Field::Text, 2), QStringLiteral("Stand-up"));
     settings_.TimeFormat = QStringLiteral("hh:mm");
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 29, 50));
     service.tick();
     service.preparingForSleep();
     system_.local = system_.local.addSecs(2 * 3600); // asleep: the monotonic clock stands still
     service.resumedFromSleep();
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
-    AlarmPopup* popup = AlarmPopup::Newest();
+    QCOMPARE(presenter_->openCount(), 1);
+    AlarmPopup* popup = presenter_->newest();
     auto* missed = popup->findChild<QLabel*>(QStringLiteral("LabelNote"));
     QVERIFY(missed && missed->isVisible());
     QCOMPARE(missed->text(), QStringLiteral("Missed at 07:30"));
@@ -312,7 +338,7 @@ void TestAlarmService::wakeShowsMissedAlarmsOnce()
     QVERIFY(launcher_.addresses.isEmpty());
     service.tick(); // the tick sees the jump as well
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(presenter_->openCount(), 1);
     QVERIFY(launcher_.addresses.isEmpty());
     QVERIFY(system_.sleeps.isEmpty());
 }
@@ -323,8 +349,8 @@ void TestAlarmService::nextAlarmLineFollowsTheAlarms()
     storeAlarm(3, "18", "05");
     WriteText(AlarmKeys::DayOn(3, 2), QStringLiteral("0")); // alarm 3 not on Mondays
     system_.local = QDateTime(Monday, QTime(6, 0));
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
-    service.setPopupFactory([](int, const QDateTime&) {});
+    FakePresenter presenter;
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, presenter);
     QSignalSpy changed(&service, &AlarmService::nextAlarmChanged);
     service.load();
     QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 07:30"));
@@ -353,7 +379,8 @@ void TestAlarmService::nextAlarmLineFollowsTheAlarms()
 void TestAlarmService::testButtonExitCommand()
 {
     storeAlarm(3, "07", "30", QStringLiteral("@LogOff"));
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     QSignalSpy exits(&service, &AlarmService::exitRequested);
     QCOMPARE(service.executeEntry(3), ExecuteOutcome::ExitCommandStarted);
@@ -363,7 +390,8 @@ void TestAlarmService::testButtonExitCommand()
     QCOMPARE(exits.count(), 1);
 
     session_.available = false;
-    AlarmService other(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService other(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(other);
     other.load();
     QSignalSpy otherExits(&other, &AlarmService::exitRequested);
     QCOMPARE(other.executeEntry(3), ExecuteOutcome::Done);
@@ -374,29 +402,32 @@ void TestAlarmService::testButtonExitCommand()
 void TestAlarmService::nestedTickIsDropped()
 {
     storeAlarm(1, "07", "30");
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    FakePresenter presenter;
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, presenter);
     service.load();
-    QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
-    int popups = 0;
-    // As if the timer fired while the popup was being brought on screen.
-    service.setPopupFactory([&](int, const QDateTime&) {
-        ++popups;
+    // As if the timer fired half a second later, while the popup was being brought on screen.
+    presenter.onPresent = [&](const AlarmFiring&) {
+        system_.advance(500);
         service.tick();
-    });
-    system_.local = QDateTime(Monday, QTime(7, 30, 0));
+    };
+    const QDateTime due(Monday, QTime(7, 30, 0));
+    system_.local = due;
     service.tick();
-    QCOMPARE(popups, 1);
-    QCOMPARE(refreshed.count(), 1);
+    QCOMPARE(presenter.firings.size(), 1);
+    QCOMPARE(service.lastTickTime(), due);
 }
 
 void TestAlarmService::timerTicks()
 {
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
-    QSignalSpy refreshed(&service, &AlarmService::trayRefresh);
     service.start();
     QVERIFY(service.isRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(service.lastTickTime(), system_.local, 3000 * TimeScale());
+    // And again, for the next reading of the clock.
+    system_.advance(500);
+    QTRY_COMPARE_WITH_TIMEOUT(service.lastTickTime(), system_.local, 3000 * TimeScale());
 }
 
 void TestAlarmService::timerStartsInStepWithTheWallClock_data()
@@ -419,7 +450,8 @@ void TestAlarmService::timerStartsInStepWithTheWallClock()
     QFETCH(bool, steady);
     QFETCH(int, firstMs);
     system_.local = QDateTime(Monday, QTime(6, 0, 0, msec));
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     service.start();
     const auto* timer = service.findChild<QTimer*>(QStringLiteral("AlarmTimer"));
@@ -427,7 +459,7 @@ void TestAlarmService::timerStartsInStepWithTheWallClock()
     QVERIFY(timer->isActive());
     QCOMPARE(timer->isSingleShot(), !steady);
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-    QVERIFY2(qAbs(timer->remainingTime() - firstMs) <= 5, qPrintable(QString::number(timer->remainingTime())));
+    QVERIFY2(qAbs(timer->remainingTime() - firstMs) <= 5 * TimeScale(), qPrintable(QString::number(timer->remainingTime())));
 }
 
 void TestAlarmService::snoozedAlarmComesBackOnce_data()
@@ -459,18 +491,19 @@ void TestAlarmService::snoozedAlarmComesBackOnce()
     storeAlarm(1, "07", "30", entry);
     WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("Wake up"));
     settings_.TimeFormat = QStringLiteral("hh:mm");
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     const auto ran = [this] {
         return int(sound_.played.size() + launcher_.programs.size() + launcher_.documents.size() + launcher_.addresses.size());
     };
     system_.local = QDateTime(Monday, QTime(7, 30, 0, 200));
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(presenter_->openCount(), 1);
     QCOMPARE(ran(), 1);
     QCOMPARE(sound_.stopped.size(), 0);
     system_.advance(1000); // the user answers a second later
-    QVERIFY(snoozeNewest(10)); // at 07:30:01.2
+    QVERIFY(snoozeNewest(*presenter_, 10)); // at 07:30:01.2
     // Snooze takes the alarm's sound along.
     QCOMPARE(sound_.stopped, runs == 2 ? QVector<SoundId>{1} : QVector<SoundId>{});
     QCOMPARE(storedSnooze(1), QStringLiteral("2024-01-08 07:40:02"));
@@ -481,13 +514,12 @@ void TestAlarmService::snoozedAlarmComesBackOnce()
     service.tick();
     system_.advance(QTime(7, 0).msecsTo(QTime(7, 40, 1, 900)));
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    QCOMPARE(presenter_->openCount(), 0);
     system_.advance(200);
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
-    AlarmPopup* popup = AlarmPopup::Newest();
+    QCOMPARE(presenter_->openCount(), 1);
+    AlarmPopup* popup = presenter_->newest();
     QCOMPARE(popup->alarm(), 1);
-    QCOMPARE(service.currentAlarm(), qint16(1));
     QCOMPARE(labelOf(popup, "LabelNote"), QStringLiteral("Snoozed"));
     QCOMPARE(labelOf(popup, "LabelTime"), QStringLiteral("07:30")); // the alarm's own time
     QCOMPARE(labelOf(popup, "LabelText"), QStringLiteral("Wake up"));
@@ -499,7 +531,7 @@ void TestAlarmService::snoozedAlarmComesBackOnce()
         system_.advance(500);
         service.tick();
     }
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(presenter_->openCount(), 1);
     QCOMPARE(ran(), runs);
 }
 
@@ -526,26 +558,27 @@ void TestAlarmService::closingThePopupStopsItsSound()
     WriteText(AlarmKeys::Key(Field::TextOn, 1), popup ? QStringLiteral("1") : QStringLiteral("0"));
     // Another alarm's popup, open before: closing it leaves the sound alone.
     storeAlarm(2, "07", "29");
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 29));
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
-    AlarmPopup* other = AlarmPopup::Newest();
+    QCOMPARE(presenter_->openCount(), 1);
+    AlarmPopup* other = presenter_->newest();
     system_.local = QDateTime(Monday, QTime(7, 30));
     service.tick();
     QCOMPARE(sound_.played, QStringList{wave});
     QVERIFY(sound_.isPlaying(1));
-    QCOMPARE(AlarmPopup::OpenCount(), popup ? 2 : 1);
-    AlarmPopup* own = AlarmPopup::Newest();
+    QCOMPARE(presenter_->openCount(), popup ? 2 : 1);
+    AlarmPopup* own = presenter_->newest();
     QVERIFY(own);
     if (popup) {
         QVERIFY(own != other);
         closePopupAs(own, how);
-        QCOMPARE(AlarmPopup::OpenCount(), 1);
+        QCOMPARE(presenter_->openCount(), 1);
     }
     other->close();
-    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    QCOMPARE(presenter_->openCount(), 0);
     QCOMPARE(sound_.isPlaying(1), !stops);
     QCOMPARE(sound_.stopped, stops ? QVector<SoundId>{1} : QVector<SoundId>{});
 }
@@ -566,11 +599,12 @@ void TestAlarmService::snoozeComingDuringASleep()
     const QString wave = writeWaveStub(dir, QStringLiteral("ring.wav"));
     QVERIFY(QFile::exists(wave));
     storeAlarm(1, "07", "30", wave);
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30));
     service.tick();
-    QVERIFY(snoozeNewest(10)); // comes at 07:40:01
+    QVERIFY(snoozeNewest(*presenter_, 10)); // comes at 07:40:01
     system_.advance(60000);
     service.tick();
     service.preparingForSleep();
@@ -578,8 +612,8 @@ void TestAlarmService::snoozeComingDuringASleep()
     service.resumedFromSleep();
     service.tick();
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), note == QLatin1String("<none>") ? 0 : 1);
-    QCOMPARE(labelOf(AlarmPopup::Newest(), "LabelNote"), note);
+    QCOMPARE(presenter_->openCount(), note == QLatin1String("<none>") ? 0 : 1);
+    QCOMPARE(labelOf(presenter_->newest(), "LabelNote"), note);
     QCOMPARE(sound_.played.size(), 1); // late: silent
     QCOMPARE(storedSnooze(1), QString());
     QVERIFY(!service.snoozes().any());
@@ -612,15 +646,16 @@ void TestAlarmService::snoozeOutlivesARestart()
     WriteBoolean(AlarmKeys::Key(Field::Switch, 1), on);
     WriteText(AlarmKeys::Key(Field::Snooze, 1), stored);
     system_.local = QDateTime(Monday, start);
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     service.tick();
-    QCOMPARE(labelOf(AlarmPopup::Newest(), "LabelNote"), atStart);
+    QCOMPARE(labelOf(presenter_->newest(), "LabelNote"), atStart);
     system_.advance(std::max<qint64>(0, start.msecsTo(QTime(7, 40, 0, 500))));
     service.tick();
     service.tick();
-    QCOMPARE(labelOf(AlarmPopup::Newest(), "LabelNote"), atDue);
-    QCOMPARE(AlarmPopup::OpenCount(), atDue == QLatin1String("<none>") ? 0 : 1);
+    QCOMPARE(labelOf(presenter_->newest(), "LabelNote"), atDue);
+    QCOMPARE(presenter_->openCount(), atDue == QLatin1String("<none>") ? 0 : 1);
     QVERIFY(!service.snoozes().any());
 }
 
@@ -637,20 +672,21 @@ void TestAlarmService::switchingOffOrEditingDropsTheSnooze()
     QFETCH(QString, how);
     storeAlarm(1, "07", "30");
     system_.local = QDateTime(Monday, QTime(7, 29));
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30));
     service.tick();
     if (how == QLatin1String("box")) {
-        AlarmPopup* popup = AlarmPopup::Newest();
+        AlarmPopup* popup = presenter_->newest();
         popup->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->setChecked(false);
         // Snooze is greyed while the box is cleared: no snooze is taken that the switch would drop.
-        QVERIFY(!snoozeNewest(5));
+        QVERIFY(!snoozeNewest(*presenter_, 5));
         popup->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
-        QCOMPARE(AlarmPopup::OpenCount(), 0);
+        QCOMPARE(presenter_->openCount(), 0);
         QVERIFY(!service.switches().isOn(1));
     } else {
-        QVERIFY(snoozeNewest(5));
+        QVERIFY(snoozeNewest(*presenter_, 5));
         QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 07:35"));
         if (how == QLatin1String("tray"))
             service.switches().toggle(1);
@@ -664,7 +700,7 @@ void TestAlarmService::switchingOffOrEditingDropsTheSnooze()
     service.switches().setOn(1, true, true);
     system_.advance(6 * 60000);
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 0);
+    QCOMPARE(presenter_->openCount(), 0);
 }
 
 void TestAlarmService::nextAlarmLineCountsASnooze()
@@ -672,22 +708,23 @@ void TestAlarmService::nextAlarmLineCountsASnooze()
     storeAlarm(1, "07", "30");
     storeAlarm(2, "08", "00");
     system_.local = QDateTime(Monday, QTime(7, 0));
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     QSignalSpy changed(&service, &AlarmService::nextAlarmChanged);
     system_.advance(QTime(7, 0).msecsTo(QTime(7, 30)));
     service.tick();
     QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 08:00"));
-    QVERIFY(snoozeNewest(5));
+    QVERIFY(snoozeNewest(*presenter_, 5));
     QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 07:35"));
     QCOMPARE(changed.last().at(0).toString(), QStringLiteral("Next alarm: Mon 07:35"));
     // Once it has come, the next alarm again.
     system_.advance(5 * 60000);
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(presenter_->openCount(), 1);
     QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 08:00"));
     // A snooze later than the next alarm does not hide it.
-    QVERIFY(snoozeNewest(60));
+    QVERIFY(snoozeNewest(*presenter_, 60));
     QCOMPARE(service.nextAlarmLine(), QStringLiteral("Next alarm: Mon 08:00"));
 }
 
@@ -721,26 +758,26 @@ void TestAlarmService::notificationActsAsThePopupsButtons()
     QVERIFY(QFile::exists(wave));
     storeAlarm(1, "07", "30", wave);
     WriteText(AlarmKeys::Key(Field::Text, 1), QStringLiteral("Wake up"));
-    FakeAlarmNotifier notifier;
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
-    service.setNotifier(&notifier);
+    FakeAlarmNotifier& notifier = *notifier_;
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30, 0, 200));
     service.tick();
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(presenter_->openCount(), 1);
     QCOMPARE(notifier.announced.size(), 1);
     QCOMPARE(notifier.announced.first(), (AlarmNotice{QStringLiteral("Horalume Alarm"), QStringLiteral("Wake up"),
                                                       QStringLiteral("OK"), QStringLiteral("Snooze")}));
     QVERIFY(sound_.isPlaying(1));
     if (boxCleared)
-        AlarmPopup::Newest()->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->setChecked(false);
+        presenter_->newest()->findChild<QCheckBox*>(QStringLiteral("CheckAlarm"))->setChecked(false);
 
     const quint64 handle = ownHandle ? 1 : 2;
     if (choice == QLatin1String("ok"))
         notifier.chooseOk(handle);
     else
         notifier.chooseSnooze(handle);
-    QCOMPARE(AlarmPopup::OpenCount(), closes ? 0 : 1);
+    QCOMPARE(presenter_->openCount(), closes ? 0 : 1);
     QCOMPARE(sound_.isPlaying(1), !closes);
     QCOMPARE(!storedSnooze(1).isEmpty(), snoozed);
     QCOMPARE(service.switches().isOn(1), staysOn);
@@ -761,22 +798,22 @@ void TestAlarmService::closedPopupWithdrawsItsNotification()
     QFETCH(QString, how);
     storeAlarm(1, "07", "30");
     storeAlarm(2, "07", "30");
-    FakeAlarmNotifier notifier;
-    AlarmService service(sound_, launcher_, session_, system_, 1, settings_);
-    service.setNotifier(&notifier);
+    FakeAlarmNotifier& notifier = *notifier_;
+    AlarmService service(sound_, launcher_, session_, system_, 1, settings_, *presenter_);
+    wire(service);
     service.load();
     system_.local = QDateTime(Monday, QTime(7, 30));
     service.tick();
     // The second alarm's popup comes a second later.
-    QTRY_COMPARE_WITH_TIMEOUT(AlarmPopup::OpenCount(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(presenter_->openCount(), 2, 10000);
     QCOMPARE(notifier.announced.size(), 2);
-    AlarmPopup* first = AlarmPopup::Newest();
+    AlarmPopup* first = presenter_->newest();
     QCOMPARE(first->alarm(), 2);
     closePopupAs(first, how);
-    QCOMPARE(AlarmPopup::OpenCount(), 1);
+    QCOMPARE(presenter_->openCount(), 1);
     // Only the closed popup's notification goes, once.
     QCOMPARE(notifier.withdrawn, QVector<quint64>{2});
-    AlarmPopup::CloseAll();
+    presenter_->closeAll();
     QCOMPARE(notifier.withdrawn, (QVector<quint64>{2, 1}));
 }
 

@@ -1,4 +1,4 @@
-#include "alarms/AlarmTickPace.h"
+#include "alarms/model/AlarmTickPace.h"
 
 #include <QtTest>
 

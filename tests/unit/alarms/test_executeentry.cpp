@@ -1,5 +1,5 @@
-#include "alarms/ExecuteEntry.h"
-#include "alarms/SessionExit.h"
+#include "alarms/run/ExecuteEntry.h"
+#include "alarms/run/SessionExit.h"
 #include "fakes/Fakes.h"
 
 #include <QDir>

@@ -15,6 +15,7 @@ struct TrayProgramFixture {
     FakeLauncher launcher;
     FakeSessionControl session;
     FakeSystemInfo system;
+    FakeAlarmNotifier notifier;
     QTemporaryDir programFolder;
     TrayProgramConfig config;
     std::unique_ptr<TrayProgram> program;
@@ -32,7 +33,7 @@ struct TrayProgramFixture {
     void remake()
     {
         program.reset();
-        program = std::make_unique<TrayProgram>(PlatformServices{windows, sound, launcher, session, system}, config);
+        program = std::make_unique<TrayProgram>(PlatformServices{windows, sound, launcher, session, system, notifier}, config);
     }
 };
 

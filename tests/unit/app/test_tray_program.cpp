@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace horalume;
@@ -38,8 +39,8 @@ private slots:
     void noActiveWindowInTheTip_data();
     void noActiveWindowInTheTip();
     void waylandNoticeOnlyOnce();
-    void clockGoesSteadyInStepWithTheAlarms_data();
-    void clockGoesSteadyInStepWithTheAlarms();
+    void clockKeepsTheAlarmTimersPace_data();
+    void clockKeepsTheAlarmTimersPace();
 };
 
 void TestTrayProgram::startsRunningWithIcon()
@@ -246,7 +247,7 @@ void TestTrayProgram::focusChangeIsStampedAtOnceWhileRunning()
     f.windows.windows[8] = {QStringLiteral("XTerm"), QStringLiteral("editor"), false};
     f.program->start(QString());
     f.program->engine().tick();
-    f.windows.moveFocus(8); // no tick of Timer1 in between
+    f.windows.moveFocus(8); // no tick of the clock in between
     QVERIFY(f.windows.windows[8].title.startsWith(QStringLiteral("editor   ")));
     QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
     f.program->toggleClock();
@@ -286,37 +287,38 @@ void TestTrayProgram::noActiveWindowInTheTip()
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
 }
 
-void TestTrayProgram::clockGoesSteadyInStepWithTheAlarms_data()
+void TestTrayProgram::clockKeepsTheAlarmTimersPace_data()
 {
-    QTest::addColumn<int>("msec");    // of the wall clock at the clock's first tick
-    QTest::addColumn<bool>("steady"); // from there every 1000 ms; else once more, to the next second
+    QTest::addColumn<int>("msec");   // of the wall clock at the alarm timer's tick
+    QTest::addColumn<bool>("stamps"); // the title clock ticks with it
     QTest::newRow("just after the second") << 20 << true;
-    QTest::newRow("last moment the alarm timer takes as in step") << 39 << true;
-    QTest::newRow("late, where the alarm timer would find its own moment") << 100 << false;
-    QTest::newRow("later still") << 300 << false;
-    QTest::newRow("early, before the second") << 2 << false;
+    QTest::newRow("held to just before the half second") << 499 << true;
+    QTest::newRow("just after the half second") << 520 << false;
+    QTest::newRow("held to just before the second") << 990 << false;
 }
 
-// The title clock goes steady only where the alarm timer, started in the same moment, goes steady too, so
-// both wake the program together.
-void TestTrayProgram::clockGoesSteadyInStepWithTheAlarms()
+// The title clock has no timer of its own: it stamps on the alarm timer's ticks that come just after a
+// full second, so one timer wakes the program for both and neither restarts the other.
+void TestTrayProgram::clockKeepsTheAlarmTimersPace()
 {
     QFETCH(int, msec);
-    QFETCH(bool, steady);
+    QFETCH(bool, stamps);
     Fixture f;
     f.system.local = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 30, 990));
     f.program->start(QString());
-    const auto* clock = f.program->findChild<QTimer*>(QStringLiteral("Timer1"));
     const auto* alarms = f.program->alarms().findChild<QTimer*>(QStringLiteral("AlarmTimer"));
-    QVERIFY(clock && alarms);
-    QVERIFY(clock->isSingleShot() && clock->remainingTime() <= 25);
+    QVERIFY(alarms && alarms->isActive());
+    QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
     f.system.local = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 31, msec));
-    // The first tick has come when the timer is set a good part of a second ahead.
-    QTRY_VERIFY(clock->remainingTime() > 500);
-    QCOMPARE(clock->isSingleShot(), !steady);
-    QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
-    if (steady)
-        QVERIFY(!alarms->isSingleShot());
+    QSignalSpy ticked(&f.program->alarms(), &AlarmService::ticked);
+    QVERIFY(ticked.wait(2000));
+    QCOMPARE(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")), stamps);
+    // A stopped clock lets the ticks pass.
+    f.program->toggleClock();
+    QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
+    f.system.local = QDateTime(QDate(2024, 3, 4), QTime(9, 15, 32, 20));
+    QVERIFY(ticked.wait(2000));
+    QCOMPARE(f.windows.windows[7].title, QStringLiteral("shell"));
 }
 
 void TestTrayProgram::waylandNoticeOnlyOnce()

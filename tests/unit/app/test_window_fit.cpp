@@ -9,12 +9,13 @@
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockMenu.h"
 #include "addons/ClockWindow.h"
-#include "alarms/AlarmDialog.h"
-#include "alarms/AlarmMoments.h"
-#include "alarms/AlarmPopup.h"
-#include "alarms/AlarmRecord.h"
-#include "alarms/AlarmService.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/ui/AlarmDialog.h"
+#include "alarms/model/AlarmMoments.h"
+#include "alarms/ui/AlarmPopup.h"
+#include "unit/alarms/FakePresenter.h"
+#include "alarms/model/AlarmRecord.h"
+#include "alarms/run/AlarmService.h"
+#include "alarms/model/AlarmSwitches.h"
 #include "core/ClockSettings.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
@@ -133,9 +134,9 @@ struct Suite {
     FakeSound sound;
     FakeSessionControl session;
     WindowOpenFlags flags;
-    AlarmSwitches switches;
     NoDialogs addOnDialogs;
     QTemporaryDir folder;
+    FakePresenter presenter;
     std::unique_ptr<AlarmService> alarms;
     std::unique_ptr<ClockWindow> clock;
     QList<QPointer<QWidget>> made;
@@ -184,7 +185,7 @@ struct Suite {
         if (name == QLatin1String("alarm dialog")) {
             alarms = std::make_unique<AlarmService>(sound, launcher, session, system, 1, [this]() -> const ClockSettings& {
                 return settings;
-            });
+            }, presenter);
             alarms->load();
             AlarmDialogServices services{EntryActions{sound, launcher, alarms->sessionExit()}, {}, {},
                                          [](QMessageBox::Icon, const QString&) {}, {}};
@@ -202,7 +203,7 @@ struct Suite {
         if (name == QLatin1String("alarm popup") || name == QLatin1String("alarm popup, missed")) {
             const bool missed = name.endsWith(QLatin1String("missed"));
             const AlarmRecord r = record(QStringLiteral("Tea, biscuits and cake"));
-            auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), &switches, QIcon(), nullptr,
+            auto* popup = new AlarmPopup(1, &r, QStringLiteral("hh:mm"), QIcon(), nullptr,
                                          missed ? MissedLineText(QDateTime(QDate(2024, 3, 5), QTime(7, 30))) : QString());
             popup->show();
             return keep(popup);

@@ -1,4 +1,4 @@
-#include "alarms/AlarmRecord.h"
+#include "alarms/model/AlarmRecord.h"
 #include "tray/AlarmCaptions.h"
 #include "tray/TrayMenu.h"
 

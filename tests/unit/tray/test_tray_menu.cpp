@@ -1,6 +1,6 @@
 #include "ui/HelpPage.h"
 #include "unit/tray/TrayTestDoubles.h"
-#include "alarms/AlarmSwitches.h"
+#include "alarms/model/AlarmSwitches.h"
 #include "core/SettingsSchema.h"
 #include "fakes/Fakes.h"
 #include "ui/AboutWindows.h"

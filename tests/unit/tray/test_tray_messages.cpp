@@ -1,5 +1,5 @@
 #include "unit/tray/TrayTestDoubles.h"
-#include "alarms/AlarmPopup.h"
+#include "alarms/ui/AlarmPresenter.h"
 #include "fakes/Fakes.h"
 #include "dialogs/CalendarWindow.h"
 #include "ui/DialogTwips.h"
@@ -275,14 +275,19 @@ void TestTrayMessages::alarmPopupsCountThroughTheirOwnRecord()
     FakeSystemInfo system;
     RecordingTrayScreen screen;
     TrayController tray(host, launcher, system, &screen);
-    tray.openFlags().setSource(F::frmNervOpen, [] { return AlarmPopup::Newest(); });
+    FakeSound sound;
+    FakeAlarmNotifier notifier;
+    AlarmPresenter presenter(sound, notifier, [] { return QStringLiteral("hh:mm:ss"); }, [] { return 5; });
+    tray.openFlags().setSource(F::frmNervOpen, [&presenter] { return presenter.newest(); });
     QVERIFY(!tray.openFlags().anyOpen());
 
-    auto* first = new AlarmPopup(1, nullptr, QStringLiteral("hh:mm:ss"), nullptr);
-    first->showCentred();
-    auto* second = new AlarmPopup(2, nullptr, QStringLiteral("hh:mm:ss"), nullptr);
-    second->move(first->pos() + QPoint(40, 30));
-    second->show();
+    const AlarmRecord record;
+    presenter.present({1, AlarmFiring::Kind::OnTime, {}, true, false}, record);
+    AlarmPopup* first = presenter.newest();
+    QVERIFY(first);
+    presenter.present({2, AlarmFiring::Kind::Missed, QDateTime(QDate(2024, 1, 8), QTime(7, 30)), true, false}, record);
+    AlarmPopup* second = presenter.newest();
+    QVERIFY(second && second != first);
     QVERIFY(tray.openFlags().isOpen(F::frmNervOpen));
     // Even with About open too, only the cursor moves, to the newest popup.
     tray.showAbout();
@@ -291,8 +296,9 @@ void TestTrayMessages::alarmPopupsCountThroughTheirOwnRecord()
     QCOMPARE(screen.log.size(), 1);
     QCOMPARE(screen.cursor, WindowCentre(second->frameGeometry()));
 
-    AlarmPopup::CloseAll();
+    presenter.closeAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(presenter.openCount(), 0);
     QVERIFY(!tray.openFlags().isOpen(F::frmNervOpen));
     screen.log.clear();
     tray.trayActivated(QSystemTrayIcon::Trigger);
