@@ -13,5 +13,8 @@ if command -v ccache >/dev/null; then
   # Qt's moc writes the absolute path of a header into what it generates: sloppiness lets a header that is
   # only named, not read differently, still hit.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-include_file_mtime,include_file_ctime,time_macros}"
+  # Qt's test library names each test's build and source folders in a define, read only by QFINDTESTDATA,
+  # which the tests do not use: left out of the hash, so the tests of another clone hit as well.
+  export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
