@@ -320,14 +320,13 @@ void TrayProgram::titleClockTicked()
 {
     if (!clockRunning_)
         return;
-    const QDateTime utc = services_.system.currentUtcDateTime();
     const QDateTime now = services_.system.currentLocalDateTime();
     // The ticks just after the half second are the alarms' alone; so is a tick held past the half second,
-    // which would compose the second that is nearly over.
+    // which would compose the second that is nearly over. They read nothing more.
     if (now.time().msec() >= 500)
         return;
     tickLocal_ = now;
-    tickUtc_ = utc;
+    tickUtc_ = services_.system.currentUtcDateTime();
     engine_.tick();
     noteFrontWindow();
     tickLocal_ = tickUtc_ = QDateTime();
