@@ -17,6 +17,7 @@
 #include "platform/Sound.h"
 #include "platform/SystemInfo.h"
 #include "platform/posix/DesktopSystemInfo.h"
+#include "alarms/store/AlarmStateSettings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -106,7 +107,8 @@ struct Scene {
     CountingPresenter presenter;
     ClockSettings settings;
     AlarmTable table;
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches{alarmStore};
 
     Scene()
     {

@@ -27,6 +27,7 @@
 #include "tray/AlarmCaptions.h"
 
 #include "core/IniText.h"
+#include "alarms/store/AlarmStateSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,10 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The alarms.
     AlarmTable table;
-    AlarmSwitches alarmSwitches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches alarmSwitches(alarmStore);
     ReadAlarmSettings(table, alarmSwitches);
-    AlarmSnoozes snoozes;
-    snoozes.load(alarmSwitches);
+    AlarmSnoozes snoozes(alarmStore);
+    snoozes.restore(ReadSnoozeSettings(), alarmSwitches);
     snoozes.takeCome(Now);
     for (int n = 1; n <= AlarmCount; ++n) {
         const AlarmRecord& record = table.Record(n);

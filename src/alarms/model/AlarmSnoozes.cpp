@@ -1,30 +1,24 @@
 #include "alarms/model/AlarmSnoozes.h"
 
 #include "alarms/model/AlarmRecord.h"
+#include "alarms/model/AlarmStateWriter.h"
 #include "alarms/model/AlarmSwitches.h"
-#include "core/SettingsSchema.h"
 
 #include <algorithm>
 
 namespace horalume {
 
-namespace {
-SettingKey SnoozeKey(int alarm)
-{
-    return AlarmKeys::Key(AlarmKeys::Field::Snooze, alarm);
-}
-} // namespace
-
-AlarmSnoozes::AlarmSnoozes(QObject* parent)
+AlarmSnoozes::AlarmSnoozes(AlarmStateWriter& store, QObject* parent)
     : QObject(parent)
+    , store_(store)
 {
 }
 
-void AlarmSnoozes::load(const AlarmSwitches& switches)
+void AlarmSnoozes::restore(const Stored& stored, const AlarmSwitches& switches)
 {
-    minutes_ = SnoozeMinutesFromText(ReadText(AlarmKeys::SnoozeMinutes));
+    minutes_ = stored.minutes;
     for (int n = 1; n <= AlarmCount; ++n)
-        due_[std::size_t(n - 1)] = switches.isOn(n) ? SnoozeDueFromText(ReadText(SnoozeKey(n))) : std::nullopt;
+        due_[std::size_t(n - 1)] = switches.isOn(n) ? stored.due[std::size_t(n - 1)] : std::nullopt;
     emit changed();
 }
 
@@ -36,7 +30,7 @@ void AlarmSnoozes::snooze(int alarm, int minutes, const QDateTime& now)
     const QDateTime due = SnoozeDueAfter(now, minutes_);
     due_[std::size_t(alarm - 1)] = due;
     // Kept for this run even when the file refuses it; the user hears of that.
-    if (!WriteTextsTogether({{SnoozeKey(alarm), SnoozeDueText(due)}, {AlarmKeys::SnoozeMinutes, QString::number(minutes_)}}))
+    if (!store_.writeSnooze(alarm, due, minutes_))
         emit writeFailed();
     emit changed();
 }
@@ -46,7 +40,7 @@ void AlarmSnoozes::drop(int alarm)
     if (!dueOf(alarm))
         return;
     due_[std::size_t(alarm - 1)].reset();
-    store(alarm, QString());
+    forget(alarm);
     emit changed();
 }
 
@@ -82,16 +76,16 @@ std::vector<AlarmSnoozes::Come> AlarmSnoozes::takeCome(const QDateTime& now)
             continue;
         come.push_back({n, *due, state});
         due.reset();
-        store(n, QString());
+        forget(n);
     }
     if (!come.empty())
         emit changed();
     return come;
 }
 
-void AlarmSnoozes::store(int alarm, const QString& text)
+void AlarmSnoozes::forget(int alarm)
 {
-    if (!WriteText(SnoozeKey(alarm), text))
+    if (!store_.writeSnooze(alarm, std::nullopt, std::nullopt))
         emit writeFailed();
 }
 

@@ -10,22 +10,28 @@
 
 namespace horalume {
 
+class AlarmStateWriter;
 class AlarmSwitches;
 
 // The snoozed alarms: for each alarm 1..5 at most one moment its popup is to come back, and the snooze
-// length chosen last. Both outlive the program in section "Alarms": "Snooze<n>" holds the moment
-// (SnoozeDueText; empty when there is none) and "SnoozeMinutes" the length. Every change is written at
-// once, so a program ended any way leaves the truth behind. Alarm numbers outside 1..5 are ignored.
+// length chosen last. Both outlive the program through the store it was given; every change is handed
+// to it at once, so a program ended any way leaves the truth behind. Alarm numbers outside 1..5 are ignored.
 //
 // Whoever switches an alarm off or edits it drops its snooze; an alarm that is off has none.
 class AlarmSnoozes : public QObject {
     Q_OBJECT
 public:
-    explicit AlarmSnoozes(QObject* parent = nullptr);
+    explicit AlarmSnoozes(AlarmStateWriter& store, QObject* parent = nullptr);
 
-    // Start-up, after the switches were read: takes the stored moment of every switched-on alarm that
-    // reads as one. A broken text, or one of an alarm that is off, is ignored and left as it is.
-    void load(const AlarmSwitches& switches);
+    // What the store held at start-up: the length last chosen and each alarm's moment, none where there
+    // was none or its text did not read as one (AlarmStore's ReadSnoozeSettings).
+    struct Stored {
+        int minutes = DefaultSnoozeMinutes;
+        std::array<std::optional<QDateTime>, 5> due;
+    };
+    // Start-up, after the switches were read: takes the stored moment of every switched-on alarm. One of
+    // an alarm that is off is ignored and left in the store as it is.
+    void restore(const Stored& stored, const AlarmSwitches& switches);
 
     // Snoozes alarm n for `minutes` from `now` (SnoozeDueAfter), replacing its earlier snooze, and keeps
     // the length as the one to offer next.
@@ -55,8 +61,9 @@ signals:
     void writeFailed();
 
 private:
-    void store(int alarm, const QString& text);
+    void forget(int alarm);
 
+    AlarmStateWriter& store_;
     std::array<std::optional<QDateTime>, 5> due_;
     int minutes_ = DefaultSnoozeMinutes;
 };

@@ -1,11 +1,12 @@
 #include "alarms/model/AlarmSwitches.h"
 
-#include "core/SettingsSchema.h"
+#include "alarms/model/AlarmStateWriter.h"
 
 namespace horalume {
 
-AlarmSwitches::AlarmSwitches(QObject* parent)
+AlarmSwitches::AlarmSwitches(AlarmStateWriter& store, QObject* parent)
     : QObject(parent)
+    , store_(store)
 {
 }
 
@@ -15,7 +16,7 @@ bool AlarmSwitches::setOn(int alarm, bool on, bool save)
         return false;
     // A switch that could not be stored stays as stored, so what the menu shows, what the checker does
     // and what the next start finds agree.
-    if (save && !WriteBoolean(AlarmKeys::Key(AlarmKeys::Field::Switch, alarm), on)) {
+    if (save && !store_.writeSwitch(alarm, on)) {
         emit writeFailed();
         return false;
     }

@@ -4,14 +4,16 @@
 
 namespace horalume {
 
+class AlarmStateWriter;
+
 // The on/off switches of alarms 1..5, held in one place. The tray menu shows them as the check marks of its
 // "Alarm (&n) On/Off" items (bind to changed()); the checker reads them every tick; the alarm dialog's OK
-// and the popup's OK set them. Saving writes "Alarm<n>On" in section "Alarms" as "True" or "False".
+// and the popup's OK set them. Saving hands the switch to the store it was given.
 // Alarm numbers outside 1..5 read as off and are ignored by the setters.
 class AlarmSwitches : public QObject {
     Q_OBJECT
 public:
-    explicit AlarmSwitches(QObject* parent = nullptr);
+    explicit AlarmSwitches(AlarmStateWriter& store, QObject* parent = nullptr);
 
     bool isOn(int alarm) const
     {
@@ -30,6 +32,7 @@ signals:
     void writeFailed();
 
 private:
+    AlarmStateWriter& store_;
     std::array<bool, 5> on_{};
 };
 

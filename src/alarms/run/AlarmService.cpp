@@ -18,6 +18,8 @@ AlarmService::AlarmService(Sound& sound, Launcher& launcher, SessionControl& ses
     , settings_(std::move(settings))
     , system_(system)
     , sound_(sound)
+    , switches_(stateStore_)
+    , snoozes_(stateStore_)
     , checker_(table_, switches_, sound, launcher, session, system, waveDeviceCount, settings_, presenter,
                [this](int ms, std::function<void()> then) { runLater(ms, std::move(then)); })
 {
@@ -49,7 +51,7 @@ AlarmService::AlarmService(Sound& sound, Launcher& launcher, SessionControl& ses
 void AlarmService::load()
 {
     ReadAlarmSettings(table_, switches_);
-    snoozes_.load(switches_);
+    snoozes_.restore(ReadSnoozeSettings(), switches_);
     refreshNextAlarm();
 }
 

@@ -4,6 +4,7 @@
 #include "alarms/model/AlarmSnoozes.h"
 #include "alarms/model/AlarmSwitches.h"
 #include "alarms/model/AlarmTickPace.h"
+#include "alarms/store/AlarmStateSettings.h"
 
 #include <QObject>
 #include <QTimer>
@@ -115,6 +116,7 @@ private:
     SystemInfo& system_;
     Sound& sound_;
     AlarmTable table_;
+    AlarmStateSettings stateStore_;
     AlarmSwitches switches_;
     AlarmSnoozes snoozes_;
     AlarmChecker checker_;

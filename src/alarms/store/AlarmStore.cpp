@@ -43,6 +43,15 @@ void ReadAlarmSettings(AlarmTable& table, AlarmSwitches& switches)
         switches.setOn(n, ReadBoolean(AlarmKeys::Key(AlarmKeys::Field::Switch, n)), false);
 }
 
+AlarmSnoozes::Stored ReadSnoozeSettings()
+{
+    AlarmSnoozes::Stored stored;
+    stored.minutes = SnoozeMinutesFromText(ReadText(AlarmKeys::SnoozeMinutes));
+    for (int n = 1; n <= AlarmCount; ++n)
+        stored.due[std::size_t(n - 1)] = SnoozeDueFromText(ReadText(AlarmKeys::Key(AlarmKeys::Field::Snooze, n)));
+    return stored;
+}
+
 bool SaveAlarmRecord(int n, const AlarmRecord& record)
 {
     if (!AlarmTable::IsAlarmNumber(n))

@@ -1,5 +1,6 @@
 #pragma once
 #include "alarms/model/AlarmRecord.h"
+#include "alarms/model/AlarmSnoozes.h"
 
 namespace horalume {
 
@@ -17,6 +18,11 @@ AlarmRecord ReadAlarmRecord(int n);
 // off) without writing anything back. Called once; afterwards the records are the truth and the store is
 // only written.
 void ReadAlarmSettings(AlarmTable& table, AlarmSwitches& switches);
+
+// Start-up: what "SnoozeMinutes" and "Snooze1".."Snooze5" hold. A length that is not one of the choices
+// reads as the default; a moment that does not read as one (hand-edited, cut short, a time local time
+// skips) as no snooze, and is left in the file as it is.
+AlarmSnoozes::Stored ReadSnoozeSettings();
 
 // Stores alarm n as the alarm dialog's OK does, with its switch on ("Alarm<n>On" = "True"): the time, the
 // weekday flags as decimal text, the popup text, its switch and picture, the Execute entry, its switch and

@@ -4,6 +4,7 @@
 #include "core/ClockSettings.h"
 #include "fakes/Fakes.h"
 #include "unit/alarms/FakePresenter.h"
+#include "fakes/FakeAlarmStateWriter.h"
 
 #include <QTimeZone>
 #include <QtTest>
@@ -73,7 +74,8 @@ struct Night {
     FakeSystemInfo system;
     ClockSettings settings;
     AlarmTable table;
-    AlarmSwitches switches;
+    FakeAlarmStateWriter alarmStore;
+    AlarmSwitches switches{alarmStore};
     FakePresenter presenter;
     std::unique_ptr<AlarmChecker> checker;
 

@@ -3,6 +3,7 @@
 #include "core/ClockSettings.h"
 #include "fakes/Fakes.h"
 #include "unit/alarms/FakePresenter.h"
+#include "fakes/FakeAlarmStateWriter.h"
 
 #include <QtTest>
 #include <memory>
@@ -79,7 +80,8 @@ struct Rig {
     LoggedSystem loggedSystem{system, log};
     ClockSettings settings;
     AlarmTable table;
-    AlarmSwitches switches;
+    FakeAlarmStateWriter alarmStore;
+    AlarmSwitches switches{alarmStore};
     QVector<int> popups;
     QVector<QTime> popupTimes;
     QStringList missed; // "<alarm> <hh:mm>" of every popup shown as missed

@@ -1,6 +1,7 @@
 #include "alarms/model/AlarmMoments.h"
 #include "alarms/model/AlarmSwitches.h"
 #include "alarms/model/WallClockWatch.h"
+#include "fakes/FakeAlarmStateWriter.h"
 
 #include <QtTest>
 
@@ -66,7 +67,8 @@ void TestAlarmMoments::nextAlarmMoment()
 void TestAlarmMoments::dueMomentsOfSwitchedOnAlarms()
 {
     AlarmTable table;
-    AlarmSwitches switches;
+    FakeAlarmStateWriter alarmStore;
+    AlarmSwitches switches(alarmStore);
     const char* times[5][2] = {{"09", "00"}, {"07", "15"}, {"7", "00"}, {"23", "45"}, {"05", "00"}};
     for (int n = 1; n <= 5; ++n) {
         table.Record(n).AlarmTimeH = QString::fromLatin1(times[n - 1][0]);

@@ -6,6 +6,7 @@
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
 #include "fakes/Fakes.h"
+#include "alarms/store/AlarmStateSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,7 +227,8 @@ void TestAlarmPopup::textsAndLook()
     QFETCH(QString, hour);
     QFETCH(QString, timeFormat);
     QFETCH(QString, shown);
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     const AlarmRecord r = recordAt(hour, QStringLiteral("30"), QStringLiteral("Time for <b>tea</b> & cake"));
     auto* popup = switchingOn(switches, new AlarmPopup(2, &r, timeFormat));
     QCOMPARE(popup->objectName(), QStringLiteral("frmNerv"));
@@ -259,7 +261,8 @@ void TestAlarmPopup::textsAndLook()
 
 void TestAlarmPopup::windowKind()
 {
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
     auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     const Qt::WindowFlags flags = popup->windowFlags();
@@ -306,7 +309,8 @@ void TestAlarmPopup::pictureSizesTheWindow()
         path = picture(file, pixels);
     }
     QVERIFY(!path.isEmpty());
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
     auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     auto* image = control<QLabel>(popup, "ImageAlarm");
@@ -349,7 +353,8 @@ void TestAlarmPopup::unusablePictureGivesNarrowWindow()
         QVERIFY(cut.open(QIODevice::WriteOnly));
         cut.write(whole.read(40));
     }
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
     auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     QVERIFY(control<QLabel>(popup, "ImageAlarm")->isHidden());
@@ -377,7 +382,8 @@ void TestAlarmPopup::okWithBoxClearedSwitchesOff()
     QFETCH(bool, clear);
     QFETCH(bool, staysOn);
     const SettingKey key = AlarmKeys::Key(AlarmKeys::Field::Switch, 3);
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     switches.setOn(3, true, true);
     switches.setOn(1, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
@@ -417,7 +423,8 @@ void TestAlarmPopup::snoozeControls()
 {
     QFETCH(int, minutes);
     QFETCH(QString, shown);
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
     auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm"), QIcon(), nullptr, QString(), minutes));
     popup->show();
@@ -459,7 +466,8 @@ void TestAlarmPopup::keysAndSnooze()
     QFETCH(QString, how);
     QFETCH(bool, clear);
     QFETCH(int, snoozedFor);
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     switches.setOn(3, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
     QPointer<AlarmPopup> popup = switchingOn(switches, new AlarmPopup(3, &r, QStringLiteral("hh:mm"), QIcon(), nullptr,
@@ -505,7 +513,8 @@ void TestAlarmPopup::keysAndSnooze()
 
 void TestAlarmPopup::closeBoxIgnoresTheBox()
 {
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     switches.setOn(2, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
     auto* popup = switchingOn(switches, new AlarmPopup(2, &r, QStringLiteral("hh:mm")));
@@ -520,7 +529,8 @@ void TestAlarmPopup::closeBoxIgnoresTheBox()
 // Snoozing an alarm being switched off would drop the snooze with the switch, without a word.
 void TestAlarmPopup::snoozeGreyedWhileBoxCleared()
 {
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     switches.setOn(3, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
     QPointer<AlarmPopup> popup = switchingOn(switches, new AlarmPopup(3, &r, QStringLiteral("hh:mm"), QIcon(), nullptr,
@@ -546,7 +556,8 @@ void TestAlarmPopup::snoozeGreyedWhileBoxCleared()
 
 void TestAlarmPopup::eachPopupKeepsItsAlarm()
 {
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     switches.setOn(1, true, false);
     switches.setOn(2, true, false);
     const AlarmRecord first = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("first"),
@@ -575,7 +586,8 @@ void TestAlarmPopup::eachPopupKeepsItsAlarm()
 
 void TestAlarmPopup::otherAlarmNumberKeepsDesignTexts()
 {
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     switches.setOn(1, true, true);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"),
                                    picture(QStringLiteral("p.png"), QSize(20, 20)));
@@ -590,7 +602,8 @@ void TestAlarmPopup::otherAlarmNumberKeepsDesignTexts()
 
 void TestAlarmPopup::centredOnTheScreen()
 {
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"));
     auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     popup->showCentred();
@@ -631,7 +644,9 @@ void TestAlarmPopup::noteLine()
     QCOMPARE(l.windowHeight - without.windowHeight, 375);
     QVERIFY(without.labelNote.isEmpty());
 
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+
+    AlarmSwitches switches(alarmStore);
     const QString path = image.isValid() ? picture(QStringLiteral("note.png"), image / 15 - QSize(2, 2)) : QString();
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
     auto* noted = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm"), QIcon(), nullptr, note));
@@ -756,7 +771,8 @@ void TestAlarmPopup::hugePictureFitsTheScreen()
 {
     const QString path = picture(QStringLiteral("huge.png"), QSize(6000, 4000));
     QVERIFY(!path.isEmpty());
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), QStringLiteral("x"), path);
     auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     popup->showCentred();
@@ -824,7 +840,8 @@ void TestAlarmPopup::everyLineOfTheTextIsShown()
     QStringList text;
     for (int i = 1; i <= lines; ++i)
         text << QStringLiteral("Line %1 of the alarm text").arg(i);
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     const AlarmRecord r = recordAt(QStringLiteral("07"), QStringLiteral("30"), text.join(QLatin1Char('\n')));
     auto* popup = switchingOn(switches, new AlarmPopup(1, &r, QStringLiteral("hh:mm")));
     popup->showCentred();

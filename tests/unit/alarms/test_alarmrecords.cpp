@@ -3,6 +3,7 @@
 #include "alarms/model/AlarmSwitches.h"
 #include "core/SettingsSchema.h"
 #include "core/SettingsStore.h"
+#include "alarms/store/AlarmStateSettings.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -35,7 +36,8 @@ void TestAlarmRecords::init()
 void TestAlarmRecords::emptyStoreGivesFirstRunAlarms()
 {
     AlarmTable table;
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     ReadAlarmSettings(table, switches);
     for (int n = 1; n <= 5; ++n) {
         const AlarmRecord& r = table.Record(n);
@@ -75,7 +77,8 @@ void TestAlarmRecords::storedValuesAreTakenAsStored()
         WriteText(AlarmKeys::DayOn(4, d), QStringLiteral("0"));
 
     AlarmTable table;
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     QSignalSpy changed(&switches, &AlarmSwitches::changed);
     ReadAlarmSettings(table, switches);
 
@@ -151,7 +154,8 @@ void TestAlarmRecords::switchTexts()
     QFETCH(bool, on);
     WriteText(AlarmKeys::Key(Field::Switch, 3), stored);
     AlarmTable table;
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     ReadAlarmSettings(table, switches);
     QCOMPARE(switches.isOn(3), on);
 }
@@ -181,7 +185,8 @@ void TestAlarmRecords::flagTexts()
 void TestAlarmRecords::switchesSaveAndSignal()
 {
     const SettingKey key = AlarmKeys::Key(Field::Switch, 3);
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     QSignalSpy changed(&switches, &AlarmSwitches::changed);
 
     switches.setOn(3, true, false); // as the start-up read does: nothing written
@@ -210,7 +215,8 @@ void TestAlarmRecords::switchesSaveAndSignal()
 
 void TestAlarmRecords::switchesIgnoreOtherNumbers()
 {
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     QSignalSpy changed(&switches, &AlarmSwitches::changed);
     for (int n : {0, 6, -1}) {
         switches.setOn(n, true, true);

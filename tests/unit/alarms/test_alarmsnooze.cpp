@@ -6,6 +6,8 @@
 #include "core/SettingsStore.h"
 #include "unit/FileBytes.h"
 #include "fakes/UnwritableStore.h"
+#include "alarms/store/AlarmStateSettings.h"
+#include "alarms/store/AlarmStore.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -194,11 +196,12 @@ void TestAlarmSnooze::restoredFromTheStore()
     store(3, "2024-01-08 07:40:00");      // its alarm is off
     store(4, "");                         // dropped earlier
     WriteText(AlarmKeys::SnoozeMinutes, QStringLiteral("15"));
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     for (int n : {1, 2, 4, 5})
         switches.setOn(n, true, false);
-    AlarmSnoozes snoozes;
-    snoozes.load(switches);
+    AlarmSnoozes snoozes(alarmStore);
+    snoozes.restore(ReadSnoozeSettings(), switches);
     QCOMPARE(snoozes.dueOf(1), std::optional<QDateTime>(at(Monday, 7, 35, 4)));
     for (int n : {2, 3, 4, 5})
         QVERIFY2(!snoozes.dueOf(n), qPrintable(QString::number(n)));
@@ -209,14 +212,15 @@ void TestAlarmSnooze::restoredFromTheStore()
     QCOMPARE(stored(3), QStringLiteral("2024-01-08 07:40:00"));
 
     WriteText(AlarmKeys::SnoozeMinutes, QStringLiteral("45"));
-    AlarmSnoozes other;
-    other.load(switches);
+    AlarmSnoozes other(alarmStore);
+    other.restore(ReadSnoozeSettings(), switches);
     QCOMPARE(other.minutes(), DefaultSnoozeMinutes);
 }
 
 void TestAlarmSnooze::snoozeIsStoredAndComesOnce()
 {
-    AlarmSnoozes snoozes;
+    AlarmStateSettings alarmStore;
+    AlarmSnoozes snoozes(alarmStore);
     QSignalSpy changed(&snoozes, &AlarmSnoozes::changed);
     snoozes.snooze(2, 10, at(Monday, 7, 30, 1, 300));
     snoozes.snooze(4, 5, at(Monday, 7, 31));
@@ -245,7 +249,8 @@ void TestAlarmSnooze::snoozeIsStoredAndComesOnce()
 
 void TestAlarmSnooze::dropEmptiesTheKey()
 {
-    AlarmSnoozes snoozes;
+    AlarmStateSettings alarmStore;
+    AlarmSnoozes snoozes(alarmStore);
     snoozes.snooze(3, 30, at(Monday, 7, 30));
     QSignalSpy changed(&snoozes, &AlarmSnoozes::changed);
     snoozes.drop(3);
@@ -278,9 +283,10 @@ void TestAlarmSnooze::refusedWritesAreReported_data()
 void TestAlarmSnooze::refusedWritesAreReported()
 {
     QFETCH(int, way);
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     QVERIFY(switches.setOn(2, false, true));
-    AlarmSnoozes snoozes;
+    AlarmSnoozes snoozes(alarmStore);
     QSignalSpy switchChanged(&switches, &AlarmSwitches::changed);
     QSignalSpy switchFailed(&switches, &AlarmSwitches::writeFailed);
     QSignalSpy snoozeFailed(&snoozes, &AlarmSnoozes::writeFailed);

@@ -6,6 +6,7 @@
 #include "ui/AboutWindows.h"
 #include "tray/TrayMenu.h"
 #include "tray/TrayController.h"
+#include "alarms/store/AlarmStateSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -250,7 +251,8 @@ private:
 
 void TestTrayMenu::alarmSwitchWithRealSwitchesWritesTheStore()
 {
-    AlarmSwitches switches;
+    AlarmStateSettings alarmStore;
+    AlarmSwitches switches(alarmStore);
     SwitchBackedHost host(switches);
     FakeLauncher launcher;
     FakeSystemInfo system;
