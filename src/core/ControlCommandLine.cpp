@@ -8,10 +8,6 @@ namespace horalume {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ControlCommandLine", text);
-}
 
 struct PlainOption {
     const char* name;
@@ -60,7 +56,7 @@ ControlRequest ParseControlArguments(const QStringList& arguments)
         request.command = command;
         return true;
     };
-    const QString oneAtATime = tr("Give one command at a time.");
+    const QString oneAtATime = QCoreApplication::translate("ControlCommandLine", "Give one command at a time.");
 
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -89,7 +85,7 @@ ControlRequest ParseControlArguments(const QStringList& arguments)
         if (argument.startsWith(QLatin1String("--format="))) {
             const QString format = argument.mid(9);
             if (format != QLatin1String("json") && format != QLatin1String("text"))
-                return Refused(tr("Unknown format \"%1\": use --format=text or --format=json.").arg(format));
+                return Refused(QCoreApplication::translate("ControlCommandLine", "Unknown format \"%1\": use --format=text or --format=json.").arg(format));
             formatGiven = true;
             request.json = format == QLatin1String("json");
             continue;
@@ -99,31 +95,31 @@ ControlRequest ParseControlArguments(const QStringList& arguments)
             if (!setCommand(edit ? ControlCommand::EditAlarm : ControlCommand::SetAlarm))
                 return Refused(oneAtATime);
             if (i + 1 >= arguments.size())
-                return Refused(tr("%1 needs an alarm number from 1 to 5.").arg(argument));
+                return Refused(QCoreApplication::translate("ControlCommandLine", "%1 needs an alarm number from 1 to 5.").arg(argument));
             request.alarm = AlarmNumberOf(arguments[++i]);
             if (request.alarm == 0)
-                return Refused(tr("\"%1\" is no alarm number: alarms are numbered 1 to 5.").arg(arguments[i]));
+                return Refused(QCoreApplication::translate("ControlCommandLine", "\"%1\" is no alarm number: alarms are numbered 1 to 5.").arg(arguments[i]));
             if (edit)
                 continue;
             if (i + 1 >= arguments.size())
-                return Refused(tr("--alarm %1 needs \"on\" or \"off\".").arg(request.alarm));
+                return Refused(QCoreApplication::translate("ControlCommandLine", "--alarm %1 needs \"on\" or \"off\".").arg(request.alarm));
             const QString state = arguments[++i];
             if (state != QLatin1String("on") && state != QLatin1String("off"))
-                return Refused(tr("--alarm %1 needs \"on\" or \"off\", not \"%2\".").arg(request.alarm).arg(state));
+                return Refused(QCoreApplication::translate("ControlCommandLine", "--alarm %1 needs \"on\" or \"off\", not \"%2\".").arg(request.alarm).arg(state));
             request.on = state == QLatin1String("on");
             continue;
         }
-        return Refused(tr("Unknown option \"%1\". Try --help.").arg(argument));
+        return Refused(QCoreApplication::translate("ControlCommandLine", "Unknown option \"%1\". Try --help.").arg(argument));
     }
 
     if (!anyOption)
         return request; // the old switches alone: the program starts
     if (!others.isEmpty())
-        return Refused(tr("Unexpected argument \"%1\". Try --help.").arg(others.first()));
+        return Refused(QCoreApplication::translate("ControlCommandLine", "Unexpected argument \"%1\". Try --help.").arg(others.first()));
     if (formatGiven && request.command != ControlCommand::NextAlarm)
-        return Refused(tr("--format goes with --next-alarm only."));
+        return Refused(QCoreApplication::translate("ControlCommandLine", "--format goes with --next-alarm only."));
     if (request.command == ControlCommand::None)
-        return Refused(tr("--format goes with --next-alarm only."));
+        return Refused(QCoreApplication::translate("ControlCommandLine", "--format goes with --next-alarm only."));
     return request;
 }
 
@@ -134,7 +130,7 @@ bool AnswersWithoutRunningCopy(ControlCommand command)
 
 QString ControlHelpText(const QString& programName)
 {
-    return tr("Usage: %1 [/h] [/s] [/p]\n"
+    return QCoreApplication::translate("ControlCommandLine", "Usage: %1 [/h] [/s] [/p]\n"
               "       %1 COMMAND\n"
               "\n"
               "Without a command Horlum starts: the title-bar clock in the tray, with alarms and chimes.\n"

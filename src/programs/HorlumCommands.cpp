@@ -13,10 +13,6 @@ namespace horalume {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ControlCommandLine", text);
-}
 
 void Print(std::FILE* stream, const QString& text)
 {
@@ -31,15 +27,27 @@ int Failed(const QString& message)
     return FailedStatus;
 }
 
+// The running copy's refusal in the user's language when it is one of its own, else as it came.
+QString RefusalText(const ControlAnswer& answer)
+{
+    if (answer.errorName == QLatin1String("org.horalume.Horlum.Error.Suspended"))
+        return QCoreApplication::translate("ControlCommandLine", "The clock is suspended while the preferences are open.");
+    if (answer.errorName == QLatin1String("org.horalume.Horlum.Error.NotReady"))
+        return QCoreApplication::translate("ControlCommandLine", "Horalume is starting or ending; try again in a moment.");
+    if (answer.errorName == QLatin1String("org.horalume.Horlum.Error.WriteFailed"))
+        return QCoreApplication::translate("ControlCommandLine", "The settings file refused the change; the alarm stays as it was.");
+    return answer.errorMessage.isEmpty() ? answer.errorName : answer.errorMessage;
+}
+
 // The running copy's answer, or the status to end with when there is none.
 int Ask(const QString& method, const QVariantList& arguments, QVariantList* values = nullptr)
 {
     const ControlAnswer answer = CallRunningCopy(method, arguments);
     switch (answer.status) {
     case ControlAnswer::Status::NotRunning:
-        return Failed(tr("Horalume is not running."));
+        return Failed(QCoreApplication::translate("ControlCommandLine", "Horalume is not running."));
     case ControlAnswer::Status::Refused:
-        return Failed(answer.errorMessage.isEmpty() ? answer.errorName : answer.errorMessage);
+        return Failed(RefusalText(answer));
     case ControlAnswer::Status::Done:
         break;
     }
@@ -56,7 +64,7 @@ int AskForWindow(const QString& method, const QVariantList& arguments)
         return status;
     if (values.value(0).toString() == QLatin1String("opened"))
         return DoneStatus;
-    return Failed(tr("A window of Horalume is open (%1); it was brought to the front instead.")
+    return Failed(QCoreApplication::translate("ControlCommandLine", "A window of Horalume is open (%1); it was brought to the front instead.")
                       .arg(values.value(1).toString()));
 }
 
