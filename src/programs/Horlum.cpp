@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const ControlRequest request = ParseControlArguments(arguments);
     if (request.command != ControlCommand::None || !request.error.isEmpty())
-        return RunControlCommand(argc, argv, request);
+        return RunControlCommand(argc, argv, arguments);
 
     // Through XWayland in a Wayland session: an X11 window can be activated there (the pull-back, an alarm
     // popup), a native one cannot without a token from the user's last input; and the program's own windows

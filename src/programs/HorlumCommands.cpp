@@ -84,11 +84,13 @@ int PrintNextAlarm(bool json)
 
 } // namespace
 
-int RunControlCommand(int& argc, char** argv, const ControlRequest& request)
+int RunControlCommand(int& argc, char** argv, const QStringList& arguments)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Horalume"));
     InstallTranslations(app);
+    // Read again now that the translations are in: a mistake is told in the user's language.
+    const ControlRequest request = ParseControlArguments(arguments);
     if (!request.error.isEmpty()) {
         Print(stderr, QStringLiteral("Horlum: %1\n").arg(request.error));
         return UsageStatus;

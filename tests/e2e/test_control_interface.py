@@ -249,6 +249,9 @@ def without_running_copy(d, env):
           f"--version too ({said(r)})")
     r = horlum(d, bare, "--frobnicate")
     check(r.returncode == 2 and "--frobnicate" in r.stderr, f"an unknown option ends with status 2 ({said(r)})")
+    german = dict(bare, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8", LANGUAGE="de")
+    r = horlum(d, german, "--alarm", "6", "on")
+    check(r.returncode == 2 and "keine Weckernummer" in r.stderr, f"the mistake is told in German ({said(r)})")
     r = horlum(d, bare, "--stop-alarms")
     check(r.returncode == 1 and "not running" in r.stderr, f"with no bus at all the command fails ({said(r)})")
 
