@@ -8,7 +8,6 @@ namespace horalume {
 
 namespace {
 
-
 struct PlainOption {
     const char* name;
     ControlCommand command;
@@ -85,7 +84,9 @@ ControlRequest ParseControlArguments(const QStringList& arguments)
         if (argument.startsWith(QLatin1String("--format="))) {
             const QString format = argument.mid(9);
             if (format != QLatin1String("json") && format != QLatin1String("text"))
-                return Refused(QCoreApplication::translate("ControlCommandLine", "Unknown format \"%1\": use --format=text or --format=json.").arg(format));
+                return Refused(QCoreApplication::translate(
+                                   "ControlCommandLine", "Unknown format \"%1\": use --format=text or --format=json.")
+                                   .arg(format));
             formatGiven = true;
             request.json = format == QLatin1String("json");
             continue;
@@ -95,30 +96,38 @@ ControlRequest ParseControlArguments(const QStringList& arguments)
             if (!setCommand(edit ? ControlCommand::EditAlarm : ControlCommand::SetAlarm))
                 return Refused(oneAtATime);
             if (i + 1 >= arguments.size())
-                return Refused(QCoreApplication::translate("ControlCommandLine", "%1 needs an alarm number from 1 to 5.").arg(argument));
+                return Refused(QCoreApplication::translate("ControlCommandLine", "%1 needs an alarm number from 1 to 5.")
+                                   .arg(argument));
             request.alarm = AlarmNumberOf(arguments[++i]);
             if (request.alarm == 0)
-                return Refused(QCoreApplication::translate("ControlCommandLine", "\"%1\" is no alarm number: alarms are numbered 1 to 5.").arg(arguments[i]));
+                return Refused(QCoreApplication::translate("ControlCommandLine",
+                                                          "\"%1\" is no alarm number: alarms are numbered 1 to 5.")
+                                   .arg(arguments[i]));
             if (edit)
                 continue;
             if (i + 1 >= arguments.size())
-                return Refused(QCoreApplication::translate("ControlCommandLine", "--alarm %1 needs \"on\" or \"off\".").arg(request.alarm));
+                return Refused(QCoreApplication::translate("ControlCommandLine", "--alarm %1 needs \"on\" or \"off\".")
+                                   .arg(request.alarm));
             const QString state = arguments[++i];
             if (state != QLatin1String("on") && state != QLatin1String("off"))
-                return Refused(QCoreApplication::translate("ControlCommandLine", "--alarm %1 needs \"on\" or \"off\", not \"%2\".").arg(request.alarm).arg(state));
+                return Refused(QCoreApplication::translate("ControlCommandLine",
+                                                          "--alarm %1 needs \"on\" or \"off\", not \"%2\".")
+                                   .arg(request.alarm)
+                                   .arg(state));
             request.on = state == QLatin1String("on");
             continue;
         }
-        return Refused(QCoreApplication::translate("ControlCommandLine", "Unknown option \"%1\". Try --help.").arg(argument));
+        return Refused(
+            QCoreApplication::translate("ControlCommandLine", "Unknown option \"%1\". Try --help.").arg(argument));
     }
 
     if (!anyOption)
         return request; // the old switches alone: the program starts
     if (!others.isEmpty())
-        return Refused(QCoreApplication::translate("ControlCommandLine", "Unexpected argument \"%1\". Try --help.").arg(others.first()));
+        return Refused(QCoreApplication::translate("ControlCommandLine", "Unexpected argument \"%1\". Try --help.")
+                           .arg(others.first()));
+    // Every option but --format names a command: without one, --format came alone.
     if (formatGiven && request.command != ControlCommand::NextAlarm)
-        return Refused(QCoreApplication::translate("ControlCommandLine", "--format goes with --next-alarm only."));
-    if (request.command == ControlCommand::None)
         return Refused(QCoreApplication::translate("ControlCommandLine", "--format goes with --next-alarm only."));
     return request;
 }

@@ -31,11 +31,14 @@ int Failed(const QString& message)
 QString RefusalText(const ControlAnswer& answer)
 {
     if (answer.errorName == QLatin1String("org.horalume.Horlum.Error.Suspended"))
-        return QCoreApplication::translate("ControlCommandLine", "The clock is suspended while the preferences are open.");
+        return QCoreApplication::translate("ControlCommandLine",
+                                           "The clock is suspended while the preferences are open.");
     if (answer.errorName == QLatin1String("org.horalume.Horlum.Error.NotReady"))
-        return QCoreApplication::translate("ControlCommandLine", "Horalume is starting or ending; try again in a moment.");
+        return QCoreApplication::translate("ControlCommandLine",
+                                           "Horalume is starting or ending; try again in a moment.");
     if (answer.errorName == QLatin1String("org.horalume.Horlum.Error.WriteFailed"))
-        return QCoreApplication::translate("ControlCommandLine", "The settings file refused the change; the alarm stays as it was.");
+        return QCoreApplication::translate("ControlCommandLine",
+                                           "The settings file refused the change; the alarm stays as it was.");
     return answer.errorMessage.isEmpty() ? answer.errorName : answer.errorMessage;
 }
 
@@ -64,7 +67,8 @@ int AskForWindow(const QString& method, const QVariantList& arguments)
         return status;
     if (values.value(0).toString() == QLatin1String("opened"))
         return DoneStatus;
-    return Failed(QCoreApplication::translate("ControlCommandLine", "A window of Horalume is open (%1); it was brought to the front instead.")
+    return Failed(QCoreApplication::translate("ControlCommandLine",
+                                              "A window of Horalume is open (%1); it was brought to the front instead.")
                       .arg(values.value(1).toString()));
 }
 

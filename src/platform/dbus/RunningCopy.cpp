@@ -140,7 +140,8 @@ void RunningCopyService::SetAlarmEnabled(int alarm, bool on)
         return;
     ProgramControl* control = ready();
     if (control && !control->setAlarmOn(alarm, on))
-        sendErrorReply(WriteFailedError, QStringLiteral("The settings file refused the switch; alarm %1 stays as it was.").arg(alarm));
+        sendErrorReply(WriteFailedError,
+                       QStringLiteral("The settings file refused the switch; alarm %1 stays as it was.").arg(alarm));
 }
 
 bool RunningCopyService::AlarmEnabled(int alarm)
