@@ -21,6 +21,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from alarm_rig import FAKE_DATE, LEAD_SECONDS, MovableClock, Watcher, alarm_keys, clock_of, fresh_settings, \
     seconds_of  # noqa: E402
 from harness import Checks, Desktop  # noqa: E402
+from preferences_ui import PREFERENCES, close_preferences  # noqa: E402
 from program_ui import STAMPED  # noqa: E402
 from tray_host import StatusNotifierHost  # noqa: E402
 
@@ -189,12 +190,24 @@ def windows_held(d, env):
           f"--preferences while the calendar is open says the calendar was brought to the front ({said(r)})")
     r = gdbus(d, env, "OpenAlarm", "2")
     check(r.stdout.strip() == "('raised', 'frmCalendar')", f"so does OpenAlarm over the bus ({said(r)})")
-    check(not d.find_windows(name="^Horalume - Preferences$") and not d.find_windows(name="^Horalume - Set Alarm$"),
+    check(not d.find_windows(name=PREFERENCES) and not d.find_windows(name="^Horalume - Set Alarm$"),
           "neither the preferences nor the alarm dialog opened")
     for window in d.find_windows(name="^Horalume$"):
-        d.run(["xdotool", "windowclose", str(window)], check=False)
+        d.key(window, "Escape")
     check(d.reached(lambda: not d.find_windows(name="^Horalume$"), 10, what="the calendar closed"),
           "the calendar closes")
+
+    # The preferences suspend the clock: it can be neither started nor stopped from outside meanwhile.
+    r = horlum(d, env, "--preferences")
+    check(r.returncode == 0 and d.reached(lambda: d.find_windows(name=PREFERENCES), 10,
+                                          what="the preferences"), f"--preferences opens them ({said(r)})")
+    for command in ("--toggle", "--start"):
+        r = horlum(d, env, command)
+        check(r.returncode == 1 and "suspended" in r.stderr, f"{command} is refused while they are open ({said(r)})")
+    check(gdbus(d, env, "ClockRunning").stdout.strip() == "(false,)", "the clock is suspended")
+    close_preferences(d, d.find_windows(name=PREFERENCES)[0], "CancelButton")
+    check(d.reached(lambda: gdbus(d, env, "ClockRunning").stdout.strip() == "(true,)", 10, what="the clock running"),
+          "closing the preferences runs the clock again")
 
 
 def popups(d, watcher):
