@@ -4,7 +4,8 @@ program on a private session bus (with a stand-in StatusNotifierItem host, whose
 panel does). --toggle, --stop, --start and the bus's ToggleClock and SetClockRunning show in the stamped
 title and in ClockRunningChanged; --next-alarm (plain and JSON) says what the tray tip says; two ringing
 popups are stopped with --stop-alarms and two more snoozed with --snooze-alarms; a window asked for while
-a popup or the calendar is open is not opened and the reply says which window is in front; alarm numbers
+a popup or the calendar is open is not opened and the reply says which window is in front; while the
+preferences are open the clock can be neither started nor stopped, and runs again when they close; alarm numbers
 outside 1 to 5 and arguments of a wrong type get D-Bus errors and leave the program running; with no
 running copy a command fails with status 1, --help and --version answer without a display or a bus, and
 an unknown option ends with status 2. The introspection file in the repository matches what the program
