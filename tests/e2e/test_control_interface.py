@@ -130,6 +130,9 @@ def clock_switches(d, env, term, host):
     seen = re.findall(r"ClockRunningChanged \((true|false),\)", d.program_output(monitor))
     check(changes and seen == ["false", "true", "false", "true", "false", "true"],
           f"ClockRunningChanged tells each change, and only changes ({seen})")
+    announced = re.findall(r"PropertiesChanged \('org\.horalume\.Horlum', \{'ClockRunning': <(true|false)>\}",
+                           d.program_output(monitor))
+    check(announced == seen, f"PropertiesChanged announces the same changes ({announced})")
     d.stop_program(monitor)
 
 
