@@ -319,6 +319,121 @@ Soll diese Datei wirklich geändert werden?</translation>
     </message>
 </context>
 <context>
+    <name>ControlCommandLine</name>
+    <message>
+        <source>Give one command at a time.</source>
+        <translation>Geben Sie nur einen Befehl auf einmal.</translation>
+    </message>
+    <message>
+        <source>Unknown format &quot;%1&quot;: use --format=text or --format=json.</source>
+        <translation>Unbekanntes Format „%1“: nehmen Sie --format=text oder --format=json.</translation>
+    </message>
+    <message>
+        <source>%1 needs an alarm number from 1 to 5.</source>
+        <translation>%1 braucht eine Weckernummer von 1 bis 5.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no alarm number: alarms are numbered 1 to 5.</source>
+        <translation>„%1“ ist keine Weckernummer: die Wecker sind von 1 bis 5 nummeriert.</translation>
+    </message>
+    <message>
+        <source>--alarm %1 needs &quot;on&quot; or &quot;off&quot;.</source>
+        <translation>--alarm %1 braucht „on“ oder „off“.</translation>
+    </message>
+    <message>
+        <source>--alarm %1 needs &quot;on&quot; or &quot;off&quot;, not &quot;%2&quot;.</source>
+        <translation>--alarm %1 braucht „on“ oder „off“, nicht „%2“.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;. Try --help.</source>
+        <translation>Unbekannte Option „%1“. Siehe --help.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &quot;%1&quot;. Try --help.</source>
+        <translation>Unerwartetes Argument „%1“. Siehe --help.</translation>
+    </message>
+    <message>
+        <source>--format goes with --next-alarm only.</source>
+        <translation>--format gehört nur zu --next-alarm.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [/h] [/s] [/p]
+       %1 COMMAND
+
+Without a command Horlum starts: the title-bar clock in the tray, with alarms and chimes.
+  /h                 no tray icon
+  /s                 start with the clock stopped when it was stopped last
+  /p                 open the preferences (in the running Horlum when there is one)
+
+Commands for the running Horlum:
+  --toggle           stop the title clock when it runs, start it when it is stopped
+  --stop, --start    stop or start the title clock
+  --next-alarm       print the next alarm as the tray tip shows it (empty when none)
+  --format=json      with --next-alarm: one JSON line for a status bar
+  --stop-alarms      press OK on every open alarm popup
+  --snooze-alarms    press Snooze on every open alarm popup
+  --alarm N on|off   switch alarm N (1 to 5) on or off
+  --edit-alarm N     open the settings of alarm N
+  --preferences      open the preferences
+  --calendar         open the calendar
+  --help, -h         show this help and end
+  --version          show the version and end
+
+While a window of Horlum is open, a command that would open another one brings the open
+window to the front instead, as the tray icon does, and says so.
+
+Exit status: 0 done, 1 not done (no running Horlum, or refused), 2 wrong command line.
+</source>
+        <translation>Aufruf: %1 [/h] [/s] [/p]
+       %1 BEFEHL
+
+Ohne Befehl startet Horlum: die Uhr in der Titelleiste, im Infobereich, mit Weckern und Stundenschlägen.
+  /h                 kein Symbol im Infobereich
+  /s                 mit angehaltener Uhr starten, wenn sie zuletzt angehalten war
+  /p                 die Einstellungen öffnen (im laufenden Horlum, wenn eines läuft)
+
+Befehle für das laufende Horlum:
+  --toggle           die Uhr anhalten, wenn sie läuft, und starten, wenn sie steht
+  --stop, --start    die Uhr anhalten oder starten
+  --next-alarm       den nächsten Wecker ausgeben, wie ihn der Tooltip zeigt (leer, wenn keiner)
+  --format=json      mit --next-alarm: eine JSON-Zeile für eine Statusleiste
+  --stop-alarms      in jedem offenen Weckerfenster OK drücken
+  --snooze-alarms    in jedem offenen Weckerfenster Schlummern drücken
+  --alarm N on|off   Wecker N (1 bis 5) ein- oder ausschalten
+  --edit-alarm N     die Einstellungen von Wecker N öffnen
+  --preferences      die Einstellungen öffnen
+  --calendar         den Kalender öffnen
+  --help, -h         diese Hilfe zeigen und enden
+  --version          die Version zeigen und enden
+
+Solange ein Fenster von Horlum offen ist, holt ein Befehl, der ein weiteres öffnen würde, stattdessen
+das offene Fenster nach vorn, wie das Symbol im Infobereich, und sagt es.
+
+Rückgabewert: 0 ausgeführt, 1 nicht ausgeführt (kein Horlum läuft, oder abgelehnt), 2 falsche Befehlszeile.
+</translation>
+    </message>
+    <message>
+        <source>The clock is suspended while the preferences are open.</source>
+        <translation>Die Uhr ruht, solange die Einstellungen offen sind.</translation>
+    </message>
+    <message>
+        <source>Horalume is starting or ending; try again in a moment.</source>
+        <translation>Horalume startet oder endet gerade; versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>The settings file refused the change; the alarm stays as it was.</source>
+        <translation>Die Einstellungsdatei hat die Änderung abgelehnt; der Wecker bleibt, wie er war.</translation>
+    </message>
+    <message>
+        <source>Horalume is not running.</source>
+        <translation>Horalume läuft nicht.</translation>
+    </message>
+    <message>
+        <source>A window of Horalume is open (%1); it was brought to the front instead.</source>
+        <translation>Ein Fenster von Horalume ist offen (%1); es wurde stattdessen nach vorn geholt.</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>The help page %1 is missing.</source>

@@ -319,6 +319,121 @@ Voulez-vous vraiment modifier ce fichier ?</translation>
     </message>
 </context>
 <context>
+    <name>ControlCommandLine</name>
+    <message>
+        <source>Give one command at a time.</source>
+        <translation>Donnez une seule commande à la fois.</translation>
+    </message>
+    <message>
+        <source>Unknown format &quot;%1&quot;: use --format=text or --format=json.</source>
+        <translation>Format « %1 » inconnu : utilisez --format=text ou --format=json.</translation>
+    </message>
+    <message>
+        <source>%1 needs an alarm number from 1 to 5.</source>
+        <translation>%1 demande un numéro d&apos;alarme de 1 à 5.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no alarm number: alarms are numbered 1 to 5.</source>
+        <translation>« %1 » n&apos;est pas un numéro d&apos;alarme : les alarmes sont numérotées de 1 à 5.</translation>
+    </message>
+    <message>
+        <source>--alarm %1 needs &quot;on&quot; or &quot;off&quot;.</source>
+        <translation>--alarm %1 demande « on » ou « off ».</translation>
+    </message>
+    <message>
+        <source>--alarm %1 needs &quot;on&quot; or &quot;off&quot;, not &quot;%2&quot;.</source>
+        <translation>--alarm %1 demande « on » ou « off », pas « %2 ».</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;. Try --help.</source>
+        <translation>Option « %1 » inconnue. Voir --help.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &quot;%1&quot;. Try --help.</source>
+        <translation>Argument « %1 » inattendu. Voir --help.</translation>
+    </message>
+    <message>
+        <source>--format goes with --next-alarm only.</source>
+        <translation>--format ne va qu&apos;avec --next-alarm.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [/h] [/s] [/p]
+       %1 COMMAND
+
+Without a command Horlum starts: the title-bar clock in the tray, with alarms and chimes.
+  /h                 no tray icon
+  /s                 start with the clock stopped when it was stopped last
+  /p                 open the preferences (in the running Horlum when there is one)
+
+Commands for the running Horlum:
+  --toggle           stop the title clock when it runs, start it when it is stopped
+  --stop, --start    stop or start the title clock
+  --next-alarm       print the next alarm as the tray tip shows it (empty when none)
+  --format=json      with --next-alarm: one JSON line for a status bar
+  --stop-alarms      press OK on every open alarm popup
+  --snooze-alarms    press Snooze on every open alarm popup
+  --alarm N on|off   switch alarm N (1 to 5) on or off
+  --edit-alarm N     open the settings of alarm N
+  --preferences      open the preferences
+  --calendar         open the calendar
+  --help, -h         show this help and end
+  --version          show the version and end
+
+While a window of Horlum is open, a command that would open another one brings the open
+window to the front instead, as the tray icon does, and says so.
+
+Exit status: 0 done, 1 not done (no running Horlum, or refused), 2 wrong command line.
+</source>
+        <translation>Usage : %1 [/h] [/s] [/p]
+        %1 COMMANDE
+
+Sans commande, Horlum démarre : l&apos;horloge de barre de titre, dans la zone de notification, avec alarmes et carillons.
+  /h                 pas d&apos;icône dans la zone de notification
+  /s                 démarrer avec l&apos;horloge arrêtée si elle l&apos;était la dernière fois
+  /p                 ouvrir les préférences (dans le Horlum en cours s&apos;il y en a un)
+
+Commandes pour le Horlum en cours :
+  --toggle           arrêter l&apos;horloge si elle tourne, la lancer si elle est arrêtée
+  --stop, --start    arrêter ou lancer l&apos;horloge
+  --next-alarm       afficher la prochaine alarme comme l&apos;info-bulle (vide s&apos;il n&apos;y en a pas)
+  --format=json      avec --next-alarm : une ligne JSON pour une barre d&apos;état
+  --stop-alarms      appuyer sur OK dans chaque fenêtre d&apos;alarme ouverte
+  --snooze-alarms    appuyer sur Répéter dans chaque fenêtre d&apos;alarme ouverte
+  --alarm N on|off   activer ou désactiver l&apos;alarme N (1 à 5)
+  --edit-alarm N     ouvrir les réglages de l&apos;alarme N
+  --preferences      ouvrir les préférences
+  --calendar         ouvrir le calendrier
+  --help, -h         afficher cette aide et terminer
+  --version          afficher la version et terminer
+
+Tant qu&apos;une fenêtre de Horlum est ouverte, une commande qui en ouvrirait une autre fait passer la fenêtre
+ouverte au premier plan, comme l&apos;icône de la zone de notification, et le dit.
+
+Statut de sortie : 0 exécutée, 1 non exécutée (aucun Horlum ne tourne, ou refus), 2 ligne de commande fausse.
+</translation>
+    </message>
+    <message>
+        <source>The clock is suspended while the preferences are open.</source>
+        <translation>L&apos;horloge est suspendue tant que les préférences sont ouvertes.</translation>
+    </message>
+    <message>
+        <source>Horalume is starting or ending; try again in a moment.</source>
+        <translation>Horalume démarre ou se termine ; réessayez dans un instant.</translation>
+    </message>
+    <message>
+        <source>The settings file refused the change; the alarm stays as it was.</source>
+        <translation>Le fichier de réglages a refusé la modification ; l&apos;alarme reste telle quelle.</translation>
+    </message>
+    <message>
+        <source>Horalume is not running.</source>
+        <translation>Horalume n&apos;est pas lancé.</translation>
+    </message>
+    <message>
+        <source>A window of Horalume is open (%1); it was brought to the front instead.</source>
+        <translation>Une fenêtre de Horalume est ouverte (%1) ; elle a été mise au premier plan à la place.</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>The help page %1 is missing.</source>

@@ -313,7 +313,10 @@ void TrayProgram::quit()
 
 void TrayProgram::setClockRunning(bool running)
 {
+    if (clockRunning_ == running)
+        return;
     clockRunning_ = running;
+    emit clockRunningChanged(running);
 }
 
 void TrayProgram::titleClockTicked()

@@ -70,6 +70,8 @@ public:
     bool openAdditionalStrings(QWidget* parent);
 
     bool isClockRunning() const { return clockRunning_; }
+    // The preferences are open: the clock is suspended until they close.
+    bool isClockSuspended() const { return preferences_ && preferences_->isVisible(); }
     bool hasEnded() const { return ended_; }
     TitleEngine& engine() { return engine_; }
     TrayIcon& trayIcon() { return tray_; }
@@ -93,6 +95,8 @@ public:
 
 signals:
     void ended();
+    // The title clock started or stopped (also suspended by the preferences, and run again after them).
+    void clockRunningChanged(bool running);
 
 private:
     // Stores "Status"; a refused write is reported.

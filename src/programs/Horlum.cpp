@@ -19,6 +19,9 @@
 #include "tray/TrayIcon.h"
 #include "tray/TrayKind.h"
 #include "app/TrayProgram.h"
+#include "app/TrayProgramControl.h"
+#include "core/ControlCommandLine.h"
+#include "programs/HorlumCommands.h"
 #include "ui/Translations.h"
 
 #include <QApplication>
@@ -32,6 +35,14 @@ using namespace horalume;
 
 int main(int argc, char** argv)
 {
+    // A command for the running copy, --help and --version are answered without a display or a tray.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ControlRequest request = ParseControlArguments(arguments);
+    if (request.command != ControlCommand::None || !request.error.isEmpty())
+        return RunControlCommand(argc, argv, arguments);
+
     // Through XWayland in a Wayland session: an X11 window can be activated there (the pull-back, an alarm
     // popup), a native one cannot without a token from the user's last input; and the program's own windows
     // in front are then known as its own. The title clock has its X connection either way.
@@ -92,10 +103,12 @@ int main(int argc, char** argv)
     QObject::connect(&program, &TrayProgram::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     QObject::connect(&app, &QApplication::aboutToQuit, &program, &TrayProgram::quit);
 
-    QObject::connect(&runningCopy, &RunningCopyService::preferencesRequested, &program, [&program] {
-        if (!program.hasEnded())
-            program.openPreferences();
-    });
+    // The session bus reaches the program from here on ("/p" of a second start among it), until it ends.
+    TrayProgramControl control(program);
+    runningCopy.setControl(&control);
+    QObject::connect(&program, &TrayProgram::ended, &runningCopy, [&runningCopy] { runningCopy.setControl(nullptr); });
+    QObject::connect(&program, &TrayProgram::clockRunningChanged, &runningCopy,
+                     &RunningCopyService::clockRunningChanged);
     program.setTrayKind(DetectTrayKind());
     program.start(commandLine);
     // Alarms that a sleep made the program miss are shown on waking.

@@ -140,6 +140,11 @@ void AlarmService::refreshNextAlarm()
     emit nextAlarmChanged(line);
 }
 
+std::optional<NextAlarmDue> AlarmService::nextAlarm() const
+{
+    return NextAlarmOf(table_, switches_, snoozes_, system_.currentLocalDateTime());
+}
+
 void AlarmService::refreshNextAlarmWhenDue()
 {
     // Twice a second: two comparisons, unless the next alarm's moment has come or the clock went back.

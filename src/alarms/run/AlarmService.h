@@ -1,5 +1,6 @@
 #pragma once
 #include "alarms/run/AlarmChecker.h"
+#include "alarms/run/NextAlarm.h"
 #include "alarms/model/AlarmRecord.h"
 #include "alarms/model/AlarmSnoozes.h"
 #include "alarms/model/AlarmSwitches.h"
@@ -67,6 +68,8 @@ public:
 
     // The tray tip's second line ("Next alarm: Mon 07:30"), counting snoozes; empty when no alarm is on.
     QString nextAlarmLine() const { return nextAlarmLine_; }
+    // The alarm the line announces and its moment, as of now; none when the line is empty.
+    std::optional<NextAlarmDue> nextAlarm() const;
 
     // The alarm dialog's OK, and the one way an edited alarm comes in: stores alarm n with the edited
     // fields and its switch on, all or nothing. When the store took it, the record takes the new values

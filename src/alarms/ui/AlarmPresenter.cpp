@@ -91,6 +91,41 @@ void AlarmPresenter::closeAll()
     }
 }
 
+QList<int> AlarmPresenter::openAlarms() const
+{
+    QList<int> alarms;
+    for (const QPointer<AlarmPopup>& popup : open_) {
+        if (popup)
+            alarms.append(popup->alarm());
+    }
+    return alarms;
+}
+
+int AlarmPresenter::pressOkOnAll()
+{
+    return pressOnAll(&AlarmPopup::pressOk);
+}
+
+int AlarmPresenter::pressSnoozeOnAll()
+{
+    return pressOnAll(&AlarmPopup::pressSnooze);
+}
+
+int AlarmPresenter::pressOnAll(void (AlarmPopup::*press)())
+{
+    // Pressing closes the popup, which leaves the list: go through the popups open now.
+    const QList<QPointer<AlarmPopup>> popups = open_;
+    int closed = 0;
+    for (const QPointer<AlarmPopup>& popup : popups) {
+        if (!popup)
+            continue;
+        (popup.data()->*press)();
+        if (!popup || !open_.contains(popup))
+            ++closed;
+    }
+    return closed;
+}
+
 } // namespace horalume
 
 #include "moc_AlarmPresenter.cpp"

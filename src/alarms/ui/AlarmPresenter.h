@@ -38,6 +38,12 @@ public:
     AlarmPopup* newest() const { return open_.isEmpty() ? nullptr : open_.constLast().data(); }
     // Closes every open popup (the program's end).
     void closeAll();
+    // The alarms whose popups are open, oldest first.
+    QList<int> openAlarms() const;
+    // OK, or Snooze, pressed on every open popup, oldest first, as the user would press them: the popup's
+    // "Alarm enabled" box counts. A greyed Snooze leaves its popup open. How many popups closed.
+    int pressOkOnAll();
+    int pressSnoozeOnAll();
 
 signals:
     void switchOffRequested(int alarm);
@@ -45,6 +51,7 @@ signals:
 
 private:
     void forget(AlarmPopup* popup);
+    int pressOnAll(void (AlarmPopup::*press)());
     // The sound stops when the popup closes; a popup already gone leaves it to play out.
     void keepSoundWith(const QPointer<AlarmPopup>& popup, SoundId id);
 
