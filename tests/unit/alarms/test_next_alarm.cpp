@@ -1,6 +1,7 @@
 #include "alarms/run/NextAlarm.h"
 #include "alarms/model/AlarmSnoozes.h"
 #include "alarms/model/AlarmSwitches.h"
+#include "fakes/FakeAlarmStateWriter.h"
 
 #include <QtTest>
 
@@ -69,8 +70,9 @@ void TestNextAlarm::nextAlarm()
     QFETCH(int, alarm);
     QFETCH(QDateTime, moment);
     AlarmTable table;
-    AlarmSwitches switches;
-    AlarmSnoozes snoozes;
+    FakeAlarmStateWriter alarmStore;
+    AlarmSwitches switches(alarmStore);
+    AlarmSnoozes snoozes(alarmStore);
     for (const Setup& setup : alarms) {
         table.Record(setup.alarm) = At(setup.hour, setup.minute);
         switches.setOn(setup.alarm, setup.on, false);
