@@ -18,24 +18,17 @@
 
 namespace horalume {
 
-namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ZoneDialog", text);
-}
-} // namespace
-
 QString ZoneFallbackNote(ZoneDialogKind kind, const QString& zone)
 {
     const bool second = kind == ZoneDialogKind::SecondClock;
     if (zone.trimmed().isEmpty())
-        return second ? tr("No time zone is chosen: the second clock shows the local time plus the offset.")
-                      : tr("No time zone is chosen: the clock shows the local time.");
+        return second ? QCoreApplication::translate("ZoneDialog", "No time zone is chosen: the second clock shows the local time plus the offset.")
+                      : QCoreApplication::translate("ZoneDialog", "No time zone is chosen: the clock shows the local time.");
     if (ZoneNamed(zone))
         return {};
-    return (second ? tr("The time zone \"%1\" is not in this system's zone database: the second clock shows the "
+    return (second ? QCoreApplication::translate("ZoneDialog", "The time zone \"%1\" is not in this system's zone database: the second clock shows the "
                         "local time plus the offset.")
-                   : tr("The time zone \"%1\" is not in this system's zone database: the clock shows the local time."))
+                   : QCoreApplication::translate("ZoneDialog", "The time zone \"%1\" is not in this system's zone database: the clock shows the local time."))
         .arg(zone);
 }
 
@@ -43,16 +36,16 @@ ZoneDialog::ZoneDialog(ZoneDialogKind kind, const ZoneChoice& initial, const QDa
     : QDialog(parent, FixedDialogFlags)
     , kind_(kind)
     , initial_(initial)
-    , off_(new QRadioButton(kind == ZoneDialogKind::SecondClock ? tr("The local time plus the &offset")
-                                                               : tr("The &local time"),
+    , off_(new QRadioButton(kind == ZoneDialogKind::SecondClock ? QCoreApplication::translate("ZoneDialog", "The local time plus the &offset")
+                                                               : QCoreApplication::translate("ZoneDialog", "The &local time"),
                             this))
-    , on_(new QRadioButton(tr("The time of the time &zone:"), this))
+    , on_(new QRadioButton(QCoreApplication::translate("ZoneDialog", "The time of the time &zone:"), this))
     , chooser_(new ZoneChooser(utcNow, this))
     , shortName_(new QLineEdit(this))
     , note_(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmZone"));
-    setWindowTitle(tr("Horalume - Time zone"));
+    setWindowTitle(QCoreApplication::translate("ZoneDialog", "Horalume - Time zone"));
     off_->setObjectName(QStringLiteral("ZoneOff"));
     on_->setObjectName(QStringLiteral("ZoneOn"));
     auto* options = new QButtonGroup(this);
@@ -71,14 +64,14 @@ ZoneDialog::ZoneDialog(ZoneDialogKind kind, const ZoneChoice& initial, const QDa
 
     auto* nameRow = new QHBoxLayout;
     if (kind == ZoneDialogKind::SecondClock) {
-        auto* caption = new QLabel(tr("After the time:"), this);
+        auto* caption = new QLabel(QCoreApplication::translate("ZoneDialog", "After the time:"), this);
         layout->addWidget(caption);
         labels_ = new QButtonGroup(this);
         const char* captions[] = {QT_TRANSLATE_NOOP("ZoneDialog", "nothing"),
                                   QT_TRANSLATE_NOOP("ZoneDialog", "the zone's &abbreviation (EST, CEST)"),
                                   QT_TRANSLATE_NOOP("ZoneDialog", "my &short name:")};
         for (int i = 0; i < 3; ++i) {
-            auto* option = new QRadioButton(tr(captions[i]), this);
+            auto* option = new QRadioButton(QCoreApplication::translate("ZoneDialog", captions[i]), this);
             option->setObjectName(QStringLiteral("ZoneLabel%1").arg(i));
             labels_->addButton(option, i);
             if (i < 2)
@@ -90,7 +83,7 @@ ZoneDialog::ZoneDialog(ZoneDialogKind kind, const ZoneChoice& initial, const QDa
         labels_->button(label)->setChecked(true);
         connect(labels_, &QButtonGroup::idToggled, this, [this] { updateState(); });
     } else {
-        auto* caption = new QLabel(tr("&Short name beside the time:"), this);
+        auto* caption = new QLabel(QCoreApplication::translate("ZoneDialog", "&Short name beside the time:"), this);
         caption->setBuddy(shortName_);
         nameRow->addWidget(caption);
     }
