@@ -38,7 +38,7 @@ struct ClockTextState {
 struct ClockInstant {
     QDateTime local; // local date and time
     QTime utc;       // UTC time of day
-    QDateTime moment; // the instant itself (for another zone's time); when invalid, taken from local
+    QDateTime moment = {}; // the instant itself (for another zone's time); when invalid, taken from local
 };
 
 // Composes the clock text of one tick into state.ClockText (three blanks, date and/or time, then the

@@ -2,10 +2,31 @@
 
 namespace horalume {
 
+bool LooksLikeZoneName(const QString& name)
+{
+    // The database's names are made of these characters only. The name becomes a file name below the
+    // database's folder, so "." and ".." and empty parts, which would lead elsewhere, are refused.
+    if (name.isEmpty() || name.size() > 128)
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+        for (const QChar c : part) {
+            const bool allowed = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-')
+                || c == QLatin1Char('+') || c == QLatin1Char('.');
+            if (!allowed)
+                return false;
+        }
+    }
+    return true;
+}
+
 std::optional<QTimeZone> ZoneNamed(const QString& name)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    if (!LooksLikeZoneName(trimmed))
         return std::nullopt;
     QTimeZone zone(trimmed.toUtf8());
     if (!zone.isValid())

@@ -36,7 +36,12 @@ private:
     QString abbreviation_;
 };
 
-// The zone the database knows by this name, or none. Links ("US/Eastern") count; an empty name does not.
+// Whether a text is shaped like a name of the zone database ("America/New_York", "Etc/GMT+5"): letters,
+// digits, "_", "-", "+" and ".", in parts joined by "/", none of them empty, "." or "..".
+bool LooksLikeZoneName(const QString& name);
+
+// The zone the database knows by this name, or none. Links ("US/Eastern") count; an empty name, or one not
+// shaped like a database name (which could reach a file outside the database), does not.
 std::optional<QTimeZone> ZoneNamed(const QString& name);
 
 // "UTC+05:45", "UTC-03:30", "UTC+00:00": an offset from UTC as the zone list shows it.

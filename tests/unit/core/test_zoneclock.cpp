@@ -128,6 +128,8 @@ private slots:
     void unknownZoneFallsBackToTheOffset_data();
     void unknownZoneFallsBackToTheOffset();
     void anotherNameIsLookedUpAnew();
+    void zoneNameShapes_data();
+    void zoneNameShapes();
     void offsetTexts_data();
     void offsetTexts();
     void zoneListShowsTheZonesWithTheirOffsets();
@@ -245,6 +247,10 @@ void TestZoneClock::unknownZoneFallsBackToTheOffset_data()
     QTest::newRow("removed from the database") << "US/Pacific-New";
     QTest::newRow("mistyped") << "America/New_Yrok";
     QTest::newRow("not a zone at all") << "../../etc/passwd";
+    // Each would lead the zone file's path to a real zone file by a way around: not a name of the database.
+    QTest::newRow("a way around through ..") << "America/../Asia/Kathmandu";
+    QTest::newRow("an empty part") << "Asia//Kathmandu";
+    QTest::newRow("a leading slash") << "/Asia/Kathmandu";
 }
 
 // The second clock then is the local time plus the offset, exactly as without a zone.
@@ -280,6 +286,32 @@ void TestZoneClock::anotherNameIsLookedUpAnew()
              qPrintable(state.ClockText));
     ComposeClockText(TimeWithZone("", 1), {}, BerlinSessionAt(utc), QLocale("en_US"), state);
     QVERIFY2(!state.ClockText.contains(chatham.abbreviation), qPrintable(state.ClockText));
+}
+
+void TestZoneClock::zoneNameShapes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shaped");
+    QTest::newRow("a region and a city") << "America/New_York" << true;
+    QTest::newRow("three parts") << "America/Argentina/Buenos_Aires" << true;
+    QTest::newRow("a sign and a digit") << "Etc/GMT+5" << true;
+    QTest::newRow("a hyphen") << "America/Port-au-Prince" << true;
+    QTest::newRow("one part") << "UTC" << true;
+    QTest::newRow("a dot inside a part") << "Foo/a.b" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("up") << "../zoneinfo/UTC" << false;
+    QTest::newRow("here") << "./UTC" << false;
+    QTest::newRow("a blank") << "America/New York" << false;
+    QTest::newRow("a colon") << "UTC+05:45" << false;
+    QTest::newRow("a backslash") << "Asia\\Kathmandu" << false;
+    QTest::newRow("a trailing slash") << "Asia/" << false;
+}
+
+void TestZoneClock::zoneNameShapes()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, shaped);
+    QCOMPARE(LooksLikeZoneName(name), shaped);
 }
 
 void TestZoneClock::offsetTexts_data()
