@@ -517,8 +517,8 @@ Die Datei oder ihr Ordner ist vielleicht schreibgeschützt, oder der Datenträge
         <translation>Zei&amp;tzone...</translation>
     </message>
     <message>
-        <source>no time zone: the offset</source>
-        <translation>keine Zeitzone: die Verschiebung</translation>
+        <source>the offset</source>
+        <translation>die Verschiebung</translation>
     </message>
     <message>
         <source>unknown zone %1: the offset</source>

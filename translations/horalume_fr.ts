@@ -517,8 +517,8 @@ Le fichier ou son dossier est peut-être en lecture seule, ou le disque est plei
         <translation>Fuseau &amp;horaire...</translation>
     </message>
     <message>
-        <source>no time zone: the offset</source>
-        <translation>aucun fuseau : le décalage</translation>
+        <source>the offset</source>
+        <translation>le décalage</translation>
     </message>
     <message>
         <source>unknown zone %1: the offset</source>

@@ -83,7 +83,7 @@ QString SecondClockZoneSummary(const ClockSettings& s)
 {
     const QString zone = s.SecClockZone.trimmed();
     if (zone.isEmpty())
-        return QCoreApplication::translate("Preferences", "no time zone: the offset");
+        return QCoreApplication::translate("Preferences", "the offset");
     if (ZoneNamed(zone))
         return zone;
     return QCoreApplication::translate("Preferences", "unknown zone %1: the offset").arg(zone);

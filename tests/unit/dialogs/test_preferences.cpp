@@ -405,7 +405,7 @@ void TestPreferences::secondClockZoneChosenAndStored()
     f.settings.AddSecClock = 1;
     f.open();
     auto* state = f.control<QLineEdit>("SecClockZoneState");
-    QCOMPARE(state->text(), QStringLiteral("no time zone: the offset"));
+    QCOMPARE(state->text(), QStringLiteral("the offset"));
     QVERIFY(f.control("SecClockZoneButton")->isEnabled());
     InZoneDialog([](ZoneDialog& dialog) {
         ChooseFiltered(dialog, QStringLiteral("kathm"));
@@ -438,9 +438,9 @@ void TestPreferences::secondClockZoneDialog_data()
                                              << true << "US/Pacific-New";
     QTest::newRow("unknown zone, replaced") << "US/Pacific-New" << "choose berlin" << "Europe/Berlin" << true
                                             << "Europe/Berlin";
-    QTest::newRow("back to the offset") << "America/New_York" << "offset" << "no time zone: the offset" << false << "";
+    QTest::newRow("back to the offset") << "America/New_York" << "offset" << "the offset" << false << "";
     QTest::newRow("cancelled") << "America/New_York" << "cancel" << "America/New_York" << false << "America/New_York";
-    QTest::newRow("zone option, nothing chosen") << "" << "zone option" << "no time zone: the offset" << true << "";
+    QTest::newRow("zone option, nothing chosen") << "" << "zone option" << "the offset" << true << "";
 }
 
 void TestPreferences::secondClockZoneDialog()
