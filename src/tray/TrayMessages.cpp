@@ -106,7 +106,8 @@ void HandleTrayMessage(int message, const WindowOpenFlags& flags, bool calendarA
 
 QString SecondClockZoneTip(const ClockSettings& s)
 {
-    if (s.AddSecClock != 1 || !SecondClockFollowsZone(s))
+    // Only a clock text that shows the time has a second clock ("DateTime" 2 to 4).
+    if (s.AddSecClock != 1 || s.DateTime < 2 || s.DateTime > 4 || !SecondClockFollowsZone(s))
         return {};
     const QString zone = s.SecClockZone.trimmed();
     const QString shortName = s.SecClockZoneText.trimmed();

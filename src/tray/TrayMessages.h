@@ -69,8 +69,8 @@ public:
 void HandleTrayMessage(int message, const WindowOpenFlags& flags, bool calendarAvailable, TrayActions& actions);
 
 // The tray tip's line about the second clock while it follows a time zone ("Second clock: America/New_York",
-// with the user's short name when it shows one); empty while it is off or shows the local time plus an
-// offset.
+// with the user's short name when it shows one); empty while it is off, not shown (the clock shows the date
+// alone) or shows the local time plus an offset.
 QString SecondClockZoneTip(const ClockSettings& settings);
 
 } // namespace horalume
