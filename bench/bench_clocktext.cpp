@@ -12,9 +12,12 @@ using namespace horalume;
 
 namespace {
 
-void ComposeEverything(benchmark::State& bench, const char* localeName)
+void ComposeEverything(benchmark::State& bench, const char* localeName, const QString& zone = {})
 {
-    const ClockSettings settings = EverythingOn();
+    ClockSettings settings = EverythingOn();
+    // The second clock following a zone, with its abbreviation, instead of the offset.
+    settings.SecClockZone = zone;
+    settings.SecClockZoneLabel = 1;
     const PersonalStrings strings = LoadedStrings();
     const QLocale locale(localeName);
     ClockTextState state;
@@ -24,7 +27,7 @@ void ComposeEverything(benchmark::State& bench, const char* localeName)
     std::vector<ClockInstant> instants;
     for (int second = 0; second < 7200; ++second) {
         const QDateTime moment = start.addSecs(second);
-        instants.push_back({QDateTime(moment.date(), moment.time()), moment.time()});
+        instants.push_back({QDateTime(moment.date(), moment.time()), moment.time(), moment});
     }
     std::size_t next = 0;
     for (auto _ : bench) {
@@ -46,9 +49,15 @@ void BM_ComposeClockText_de_DE(benchmark::State& bench)
     ComposeEverything(bench, "de_DE");
 }
 
+void BM_ComposeClockText_en_US_NewYork(benchmark::State& bench)
+{
+    ComposeEverything(bench, "en_US", QStringLiteral("America/New_York"));
+}
+
 } // namespace
 
 BENCHMARK(BM_ComposeClockText_en_US)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeClockText_en_US_NewYork)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ComposeClockText_de_DE)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

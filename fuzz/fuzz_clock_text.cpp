@@ -76,15 +76,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (QString& text : strings.PersStrings)
         text = input.text();
 
+    // The second clock on a zone: a few real ones (with odd offsets and 30-minute changes) or any text.
+    ClockSettings zoned = settings;
+    static const char* const zones[] = {"", "America/New_York", "Asia/Kathmandu", "Australia/Lord_Howe",
+                                        "Pacific/Chatham", "US/Pacific-New"};
+    const int zone = input.pick(int(std::size(zones)) + 1);
+    zoned.SecClockZone = zone < int(std::size(zones)) ? QString::fromLatin1(zones[zone]) : input.text();
+    zoned.SecClockZoneLabel = input.setting();
+    zoned.SecClockZoneText = input.text();
+    now.moment = moment;
+
     // Several ticks one after the other: each keeps pieces of the one before.
     ClockTextState state;
     state.PersIndex = input.int16();
     for (int tick = 0; tick < 3; ++tick) {
-        ComposeClockText(settings, strings, now, locale, state);
+        ComposeClockText(zoned, strings, now, locale, state);
         if (settings.DateTime >= 1 && settings.DateTime <= 4)
             Require(state.ClockText.startsWith(QLatin1String("   ")));
         now.local = now.local.addSecs(1);
         now.utc = now.utc.addSecs(1);
+        now.moment = now.moment.addSecs(1);
     }
 
     // The pieces on their own, with what the settings leave unchecked.

@@ -11,14 +11,15 @@ build_packages=(
   fonts-dejavu-core xdg-utils
   qt6-l10n-tools qt6-translations-l10n
 )
-# The private desktop that run.sh starts when there is no display, and the servers the tests start.
-run_packages=(xvfb xauth icewm imagemagick x11-utils xterm)
+# The private desktop that run.sh starts when there is no display, and the servers the tests start; the
+# zone database the second clock and the desktop clocks read a named time zone from.
+run_packages=(xvfb xauth icewm imagemagick x11-utils xterm tzdata)
 test_packages=(
   xterm xdotool xclip
   pulseaudio pulseaudio-utils sox
   dbus python3 python3-dbusmock python3-dbus python3-gi python3-xlib
   at-spi2-core
-  faketime libfaketime tzdata
+  faketime libfaketime
   fonts-wqy-microhei
   x11-xserver-utils
   sway xwayland

@@ -317,6 +317,10 @@ Soll diese Datei wirklich geändert werden?</translation>
         <source>&amp;Exit</source>
         <translation>&amp;Beenden</translation>
     </message>
+    <message>
+        <source>Time &amp;zone...</source>
+        <translation>&amp;Zeitzone...</translation>
+    </message>
 </context>
 <context>
     <name>ControlCommandLine</name>
@@ -623,6 +627,18 @@ Die Datei oder ihr Ordner ist vielleicht schreibgeschützt, oder der Datenträge
         <source>The region settings tool %1 could not be started.</source>
         <translation>Das Programm für die Regionaleinstellungen %1 konnte nicht gestartet werden.</translation>
     </message>
+    <message>
+        <source>Time &amp;zone...</source>
+        <translation>Zei&amp;tzone...</translation>
+    </message>
+    <message>
+        <source>the offset</source>
+        <translation>die Verschiebung</translation>
+    </message>
+    <message>
+        <source>unknown zone %1: the offset</source>
+        <translation>unbekannte Zone %1: die Verschiebung</translation>
+    </message>
 </context>
 <context>
     <name>RegionSettings</name>
@@ -720,6 +736,10 @@ Für andere Formate setzen Sie LC_TIME auf eine andere installierte Locale, zum 
     <message>
         <source>Horalume - Temporary disabled</source>
         <translation>Horalume - Vorübergehend ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Second clock: %1</source>
+        <translation>Zweite Uhr: %1</translation>
     </message>
 </context>
 <context>
@@ -843,6 +863,76 @@ Um die Einstellungen zu ändern, wählen Sie „Einstellungen“ von Horalume im
         <source>S</source>
         <comment>Saturday</comment>
         <translation>S</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneChooser</name>
+    <message>
+        <source>Type to filter: city, region or +05:45</source>
+        <translation>Zum Filtern tippen: Stadt, Region oder +05:45</translation>
+    </message>
+    <message>
+        <source>Filter the time zones</source>
+        <translation>Zeitzonen filtern</translation>
+    </message>
+    <message>
+        <source>Time zones</source>
+        <translation>Zeitzonen</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneDialog</name>
+    <message>
+        <source>No time zone is chosen: the second clock shows the local time plus the offset.</source>
+        <translation>Keine Zeitzone gewählt: Die zweite Uhr zeigt die Ortszeit plus die Verschiebung.</translation>
+    </message>
+    <message>
+        <source>No time zone is chosen: the clock shows the local time.</source>
+        <translation>Keine Zeitzone gewählt: Die Uhr zeigt die Ortszeit.</translation>
+    </message>
+    <message>
+        <source>The time zone &quot;%1&quot; is not in this system&apos;s zone database: the second clock shows the local time plus the offset.</source>
+        <translation>Die Zeitzone „%1“ fehlt in der Zeitzonendatenbank dieses Systems: Die zweite Uhr zeigt die Ortszeit plus die Verschiebung.</translation>
+    </message>
+    <message>
+        <source>The time zone &quot;%1&quot; is not in this system&apos;s zone database: the clock shows the local time.</source>
+        <translation>Die Zeitzone „%1“ fehlt in der Zeitzonendatenbank dieses Systems: Die Uhr zeigt die Ortszeit.</translation>
+    </message>
+    <message>
+        <source>The local time plus the &amp;offset</source>
+        <translation>Die Ortszeit plus die &amp;Verschiebung</translation>
+    </message>
+    <message>
+        <source>The &amp;local time</source>
+        <translation>Die &amp;Ortszeit</translation>
+    </message>
+    <message>
+        <source>The time of the time &amp;zone:</source>
+        <translation>Die Zeit der &amp;Zeitzone:</translation>
+    </message>
+    <message>
+        <source>Horalume - Time zone</source>
+        <translation>Horalume - Zeitzone</translation>
+    </message>
+    <message>
+        <source>After the time:</source>
+        <translation>Nach der Uhrzeit:</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>nichts</translation>
+    </message>
+    <message>
+        <source>the zone&apos;s &amp;abbreviation (EST, CEST)</source>
+        <translation>die &amp;Abkürzung der Zone (EST, CEST)</translation>
+    </message>
+    <message>
+        <source>my &amp;short name:</source>
+        <translation>mein &amp;Kurzname:</translation>
+    </message>
+    <message>
+        <source>&amp;Short name beside the time:</source>
+        <translation>&amp;Kurzname neben der Uhrzeit:</translation>
     </message>
 </context>
 <context>

@@ -317,6 +317,10 @@ Voulez-vous vraiment modifier ce fichier ?</translation>
         <source>&amp;Exit</source>
         <translation>&amp;Quitter</translation>
     </message>
+    <message>
+        <source>Time &amp;zone...</source>
+        <translation>&amp;Fuseau horaire...</translation>
+    </message>
 </context>
 <context>
     <name>ControlCommandLine</name>
@@ -623,6 +627,18 @@ Le fichier ou son dossier est peut-être en lecture seule, ou le disque est plei
         <source>The region settings tool %1 could not be started.</source>
         <translation>L&apos;outil des paramètres régionaux %1 n&apos;a pas pu être lancé.</translation>
     </message>
+    <message>
+        <source>Time &amp;zone...</source>
+        <translation>Fuseau &amp;horaire...</translation>
+    </message>
+    <message>
+        <source>the offset</source>
+        <translation>le décalage</translation>
+    </message>
+    <message>
+        <source>unknown zone %1: the offset</source>
+        <translation>fuseau inconnu %1 : le décalage</translation>
+    </message>
 </context>
 <context>
     <name>RegionSettings</name>
@@ -720,6 +736,10 @@ Pour utiliser d&apos;autres formats, donnez à LC_TIME une autre locale install�
     <message>
         <source>Horalume - Temporary disabled</source>
         <translation>Horalume - Désactivé temporairement</translation>
+    </message>
+    <message>
+        <source>Second clock: %1</source>
+        <translation>Deuxième horloge : %1</translation>
     </message>
 </context>
 <context>
@@ -843,6 +863,76 @@ Pour modifier les réglages, choisissez « Préférences » de Horalume dans le 
         <source>S</source>
         <comment>Saturday</comment>
         <translation>S</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneChooser</name>
+    <message>
+        <source>Type to filter: city, region or +05:45</source>
+        <translation>Tapez pour filtrer : ville, région ou +05:45</translation>
+    </message>
+    <message>
+        <source>Filter the time zones</source>
+        <translation>Filtrer les fuseaux horaires</translation>
+    </message>
+    <message>
+        <source>Time zones</source>
+        <translation>Fuseaux horaires</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneDialog</name>
+    <message>
+        <source>No time zone is chosen: the second clock shows the local time plus the offset.</source>
+        <translation>Aucun fuseau horaire choisi : la deuxième horloge affiche l&apos;heure locale plus le décalage.</translation>
+    </message>
+    <message>
+        <source>No time zone is chosen: the clock shows the local time.</source>
+        <translation>Aucun fuseau horaire choisi : l&apos;horloge affiche l&apos;heure locale.</translation>
+    </message>
+    <message>
+        <source>The time zone &quot;%1&quot; is not in this system&apos;s zone database: the second clock shows the local time plus the offset.</source>
+        <translation>Le fuseau horaire « %1 » ne figure pas dans la base des fuseaux horaires de ce système : la deuxième horloge affiche l&apos;heure locale plus le décalage.</translation>
+    </message>
+    <message>
+        <source>The time zone &quot;%1&quot; is not in this system&apos;s zone database: the clock shows the local time.</source>
+        <translation>Le fuseau horaire « %1 » ne figure pas dans la base des fuseaux horaires de ce système : l&apos;horloge affiche l&apos;heure locale.</translation>
+    </message>
+    <message>
+        <source>The local time plus the &amp;offset</source>
+        <translation>L&apos;heure locale plus le &amp;décalage</translation>
+    </message>
+    <message>
+        <source>The &amp;local time</source>
+        <translation>L&apos;heure &amp;locale</translation>
+    </message>
+    <message>
+        <source>The time of the time &amp;zone:</source>
+        <translation>L&apos;heure du &amp;fuseau horaire :</translation>
+    </message>
+    <message>
+        <source>Horalume - Time zone</source>
+        <translation>Horalume - Fuseau horaire</translation>
+    </message>
+    <message>
+        <source>After the time:</source>
+        <translation>Après l&apos;heure :</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>rien</translation>
+    </message>
+    <message>
+        <source>the zone&apos;s &amp;abbreviation (EST, CEST)</source>
+        <translation>l&apos;&amp;abréviation du fuseau (EST, CEST)</translation>
+    </message>
+    <message>
+        <source>my &amp;short name:</source>
+        <translation>mon &amp;nom court :</translation>
+    </message>
+    <message>
+        <source>&amp;Short name beside the time:</source>
+        <translation>&amp;Nom court à côté de l&apos;heure :</translation>
     </message>
 </context>
 <context>

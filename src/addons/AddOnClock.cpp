@@ -54,6 +54,12 @@ std::optional<QString> AddOnClockText(const AddOnConfig& config, const ClockForm
     return compose(config, formats, now.date(), now.time(), locale);
 }
 
+QString WithShortName(const QString& text, const QString& shortName)
+{
+    const QString name = shortName.trimmed();
+    return name.isEmpty() ? text : text + QLatin1Char(' ') + name;
+}
+
 std::optional<QString> SizingSample(const AddOnConfig& config, const ClockFormats& formats, const QDate& today,
                                     const QLocale& locale)
 {

@@ -23,6 +23,10 @@ ClockFormats ReadClockFormats(const AddOnConfig& config);
 std::optional<QString> AddOnClockText(const AddOnConfig& config, const ClockFormats& formats, const QDateTime& now,
                                       const QLocale& locale);
 
+// A clock text with the user's short name for the clock's zone after it, one blank between; the text alone
+// when there is no short name.
+QString WithShortName(const QString& text, const QString& shortName);
+
 // The text the window is sized for: today's date as the clock shows it, and 22:59:00 in the time format,
 // one of the widest times of day.
 std::optional<QString> SizingSample(const AddOnConfig& config, const ClockFormats& formats, const QDate& today,

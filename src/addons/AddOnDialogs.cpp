@@ -44,4 +44,9 @@ std::optional<QColor> QtAddOnDialogs::chooseColour(const QColor& initial)
     return chosen;
 }
 
+std::optional<ZoneChoice> QtAddOnDialogs::chooseZone(const ZoneChoice& initial, const QDateTime& utcNow)
+{
+    return ChooseZone(ZoneDialogKind::DesktopClock, initial, utcNow, nullptr);
+}
+
 } // namespace horalume

@@ -84,6 +84,8 @@ void ClockLabel::setText(const QString& text)
     const auto [oldLeft, oldRight] = overhangs(metrics, QStringView(text_).mid(shared));
     const auto [newLeft, newRight] = overhangs(metrics, QStringView(text).mid(shared));
     text_ = text;
+    // A screen reader reads the clock as it is shown (it sends nothing while no reader listens).
+    setAccessibleName(text_);
     layOut();
     if (whole) {
         update();

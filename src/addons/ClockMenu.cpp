@@ -3,6 +3,7 @@
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockGeometry.h"
 #include "addons/ClockWindow.h"
+#include "platform/SystemInfo.h"
 #include "ui/SystemColours.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,8 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
         positions->addAction(action);
     }
 
+    addCommand(TimeZone, QCoreApplication::translate("ClockMenu", "Time &zone..."));
+
     addSeparator(Separator2);
     addCommand(Exit, QCoreApplication::translate("ClockMenu", "&Exit"));
 }
@@ -120,6 +123,7 @@ void ClockMenu::popupMenuItemChosen(int index)
     case ChangeFont: changeFont(); break;
     case ChangeFontColor: changeFontColor(); break;
     case Exit: window_.quit(); break;
+    case TimeZone: chooseTimeZone(); break;
     default: break; // separators and the submenu's own item
     }
 }
@@ -172,6 +176,26 @@ void ClockMenu::changeFontColor()
         window_.setTextColourValue(ValueFromColour(*chosen));
     // A system colour reference the user did not replace is written back as the reference.
     WriteColour(window_.config().key(AddOnKeys::Field::FontColor), window_.textColourValue());
+    discard();
+}
+
+void ClockMenu::chooseTimeZone()
+{
+    const QPointer<ClockMenu> self(this);
+    const auto chosen = dialogs_.chooseZone({window_.zone(), 0, window_.zoneText()}, window_.clockTime().currentUtcDateTime());
+    if (endedMeanwhile(self))
+        return;
+    if (chosen) {
+        const QString& code = window_.config().keyCode;
+        WriteTextsTogether(SettingTexts{{AddOnKeys::ZoneKey(code), chosen->zone},
+                                        {AddOnKeys::ZoneTextKey(code), chosen->shortName}});
+        window_.setZone(chosen->zone, chosen->shortName);
+        // Another zone's date or a short name may need more room.
+        window_.hideClock();
+        window_.sizeClockWindow();
+        window_.placeClockWindow();
+        window_.showClock();
+    }
     discard();
 }
 

@@ -19,6 +19,8 @@ class ClockMenu final : public QObject {
 public:
     // Menu item indexes of `mnuPopUpItem`; the position items `mnuPositionItem` are numbered 2, 4 ... 18.
     enum Item { About = 1, Separator1 = 2, ChangeFont = 3, ChangeFontColor = 4, Position = 5, Separator2 = 6, Exit = 7 };
+    // "Time zone...", shown after the Position submenu.
+    static constexpr int TimeZone = 9;
 
     ClockMenu(ClockWindow& window, AddOnDialogs& dialogs);
     ~ClockMenu() override;
@@ -35,6 +37,7 @@ public:
 private:
     void changeFont();
     void changeFontColor();
+    void chooseTimeZone();
     // Has the window drop this menu once the running command has returned.
     void discard();
     static bool endedMeanwhile(const QPointer<ClockMenu>& self);

@@ -74,6 +74,8 @@ ClockWindow::~ClockWindow()
 void ClockWindow::start()
 {
     formats_ = ReadClockFormats(config_);
+    zone_ = ReadText(AddOnKeys::ZoneKey(config_.keyCode));
+    zoneText_ = ReadText(AddOnKeys::ZoneTextKey(config_.keyCode));
     // Each font key the label refuses is skipped on its own; the design value stays for it.
     setLabelFont(ApplyFontKeys(DesignFont, ReadFontKeys(config_), locale()));
     sizeClockWindow();
@@ -96,15 +98,16 @@ void ClockWindow::start()
 
 void ClockWindow::sizeClockWindow()
 {
-    const QDate today = clock_.currentLocalDateTime().date();
+    const QDateTime local = clock_.currentLocalDateTime();
+    const QDate today = zoneTime().value_or(local).date();
     if (const auto sample = SizingSample(config_, formats_, today, locale()))
-        label_->setText(*sample);
+        label_->setText(followsZone() ? WithShortName(*sample, zoneText_) : *sample);
     const QSize text = label_->sizeHint();
     layout_ = SizeClockWindow({PixelsToTwips(text.width()), PixelsToTwips(text.height())});
     label_->setGeometry(TwipsToPixels(layout_.labelLeft), TwipsToPixels(layout_.labelTop),
                         TwipsToPixels(layout_.labelWidth), TwipsToPixels(layout_.labelHeight));
     setFixedSize(TwipsToPixels(layout_.windowWidth), TwipsToPixels(layout_.windowHeight));
-    showClockText(clock_.currentLocalDateTime());
+    showClockText(local);
 }
 
 void ClockWindow::placeClockWindow()
@@ -126,10 +129,33 @@ void ClockWindow::followPrimaryScreen(QScreen* screen)
         screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, &ClockWindow::placeClockWindow);
 }
 
-void ClockWindow::showClockText(const QDateTime& now)
+void ClockWindow::setZone(const QString& zone, const QString& shortName)
 {
-    if (const auto text = AddOnClockText(config_, formats_, now, locale()))
-        label_->setText(*text);
+    zone_ = zone;
+    zoneText_ = shortName;
+}
+
+bool ClockWindow::followsZone() const
+{
+    return ZoneNamed(zone_).has_value();
+}
+
+std::optional<QDateTime> ClockWindow::zoneTime()
+{
+    if (zone_.isEmpty())
+        return std::nullopt;
+    // The zone's own date and time, daylight saving time included; a name the database does not know
+    // leaves the clock on the local time.
+    if (const auto reading = zoneClock_.readingAt(zone_, clock_.currentUtcDateTime()))
+        return reading->wall;
+    return std::nullopt;
+}
+
+void ClockWindow::showClockText(const QDateTime& local)
+{
+    const std::optional<QDateTime> zoned = zoneTime();
+    if (const auto text = AddOnClockText(config_, formats_, zoned.value_or(local), locale()))
+        label_->setText(zoned ? WithShortName(*text, zoneText_) : *text);
 }
 
 void ClockWindow::tick()

@@ -3,6 +3,7 @@
 #include "addons/AddOnConfig.h"
 #include "addons/ClockGeometry.h"
 #include "addons/LabelFont.h"
+#include "core/ZoneClock.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -48,6 +49,7 @@ public:
     ClockLabel* label() const { return label_; }
     QTimer* timer() const { return timer_; }
     const ClockWindowLayout& layout() const { return layout_; }
+    SystemInfo& clockTime() const { return clock_; }
 
     LabelFont labelFont() const;
     void setLabelFont(const LabelFont& font);
@@ -56,6 +58,12 @@ public:
     void setTextColourValue(qint32 value);
     const QString& currentPosition() const { return currentPosition_; }
     void setCurrentPosition(const QString& position) { currentPosition_ = position; }
+    // The zone the clock shows (its database name; empty or unknown: the local time) and the user's short
+    // name for it, shown beside the time while the clock follows the zone.
+    const QString& zone() const { return zone_; }
+    const QString& zoneText() const { return zoneText_; }
+    void setZone(const QString& zone, const QString& shortName);
+    bool followsZone() const;
 
     void showClock();
     void hideClock();
@@ -83,7 +91,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showClockText(const QDateTime& now);
+    void showClockText(const QDateTime& local);
+    // The zone's date and time now, when the clock follows a zone the database knows.
+    std::optional<QDateTime> zoneTime();
     // The background under the window is read again once the events of the moment are handled, so a
     // burst of moves or wallpaper changes costs one read.
     void scheduleBackgroundRefresh();
@@ -102,6 +112,9 @@ private:
     ClockWindowLayout layout_;
     qint32 textColour_ = AddOnKeys::DefaultFontColor;
     QString currentPosition_;
+    QString zone_;
+    QString zoneText_;
+    ZoneClock zoneClock_;
     QPointer<ClockMenu> clockMenu_;
     QPointer<AboutWindow> about_;
     bool ending_ = false;

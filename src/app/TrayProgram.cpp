@@ -4,6 +4,7 @@
 
 #include "dialogs/AdditionalStringsDialog.h"
 #include "tray/AlarmCaptions.h"
+#include "tray/TrayMessages.h"
 #include "alarms/run/SessionExit.h"
 #include "core/AdditionalStrings.h"
 #include "core/SettingsSchema.h"
@@ -102,6 +103,7 @@ void TrayProgram::start(const QString& commandLine)
     });
     readPersonalStrings();
     connectTray();
+    tray_.setZoneLine(SecondClockZoneTip(settings_));
 
     setClockRunning(true);
     alarms_->start();
@@ -253,6 +255,7 @@ void TrayProgram::openPreferences()
 
 void TrayProgram::preferencesClosed()
 {
+    tray_.setZoneLine(SecondClockZoneTip(settings_));
     storeStatus(StatusEnabled);
     // The program is ending (it closes every window): the clock stays stopped.
     if (ended_)
@@ -340,7 +343,7 @@ QString TrayProgram::composeClockText()
     // A tick composes for the instant it read; the clock acting on another window in between reads anew.
     const QDateTime utc = tickUtc_.isValid() ? tickUtc_ : services_.system.currentUtcDateTime();
     const QDateTime local = tickLocal_.isValid() ? tickLocal_ : services_.system.currentLocalDateTime();
-    ComposeClockText(settings_, personalStrings_, ClockInstant{local, utc.time()}, QLocale(), clockText_);
+    ComposeClockText(settings_, personalStrings_, ClockInstant{local, utc.time(), utc}, QLocale(), clockText_);
     return clockText_.ClockText;
 }
 

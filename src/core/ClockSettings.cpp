@@ -47,6 +47,9 @@ void LoadClockFormats(ClockSettings& s)
     s.SecClockDiff_ = ReadText(Keys::SecClockDiff_);
     s.SecClockDiffH = PadOffset(ReadText(Keys::SecClockDiffH));
     s.SecClockDiffM = PadOffset(ReadText(Keys::SecClockDiffM));
+    s.SecClockZone = ReadText(Keys::SecClockZone);
+    s.SecClockZoneLabel = ReadInteger(Keys::SecClockZoneLabel);
+    s.SecClockZoneText = ReadText(Keys::SecClockZoneText);
     s.AddGMT = ReadInteger(Keys::AddGMT);
     s.GMTSuf = ReadInteger(Keys::GMTSuf);
     s.AddSIT = ReadInteger(Keys::AddSIT);

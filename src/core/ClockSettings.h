@@ -17,6 +17,9 @@ struct ClockSettings {
     QString SecClockDiff_ = QStringLiteral("+");
     QString SecClockDiffH = QStringLiteral("00");
     QString SecClockDiffM = QStringLiteral("00");
+    QString SecClockZone;
+    qint16 SecClockZoneLabel = 0;
+    QString SecClockZoneText;
     qint16 AddGMT = 0;
     qint16 GMTSuf = 1;
     qint16 AddSIT = 0;

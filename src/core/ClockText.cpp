@@ -24,13 +24,39 @@ qint64 OffsetValue(const QString& sign, const QString& digits)
     return ok ? value : 0;
 }
 
-void AppendSecondClock(const ClockSettings& s, const QLocale& locale, ClockTextState& state, QString& text)
+// The zone's own time, not the local time moved: the two regions may change to daylight saving time on
+// different dates, and a zone's offset need not be whole hours.
+bool AppendZoneClock(const ClockSettings& s, const ClockInstant& now, const QLocale& locale, ClockTextState& state,
+                     QString& text)
+{
+    if (s.SecClockZone.isEmpty())
+        return false;
+    const QDateTime moment = now.moment.isValid() ? now.moment : now.local.toUTC();
+    const std::optional<ZoneReading> zone = state.SecondClockZone.readingAt(s.SecClockZone, moment);
+    if (!zone)
+        return false;
+    state.SecondClockText = FormatTimeOfDay(zone->wall.time(), s.TimeFormat, locale);
+    text += QLatin1String(" - [");
+    text += state.SecondClockText;
+    const QString label = ZoneLabelText(s.SecClockZoneLabel, zone->abbreviation, s.SecClockZoneText);
+    if (!label.isEmpty()) {
+        text += QLatin1Char(' ');
+        text += label;
+    }
+    text += QLatin1Char(']');
+    return true;
+}
+
+void AppendSecondClock(const ClockSettings& s, const ClockInstant& now, const QLocale& locale, ClockTextState& state,
+                       QString& text)
 {
     // Only a tick that formatted the local time has a time to start from: with "DateTime" outside 1 to 4
     // TimeText was never set (or is left over from an earlier setting), and a time format that cannot
     // be read back (one without hours and minutes) gives nothing to add the offset to. Both show no
     // second clock rather than a made-up one.
     if (s.DateTime < 2 || s.DateTime > 4)
+        return;
+    if (AppendZoneClock(s, now, locale, state, text))
         return;
     const std::optional<QTime> local = ParseTimeOfDay(state.TimeText, locale);
     if (!local)
@@ -190,9 +216,15 @@ std::optional<QString> InternetTimeText(qint32 beatSeconds, int formSIT, const Q
     return b;
 }
 
+bool SecondClockFollowsZone(const ClockSettings& settings)
+{
+    return ZoneNamed(settings.SecClockZone).has_value();
+}
+
 ClockInstant ClockInstantAt(const QDateTime& moment)
 {
-    return {moment.toLocalTime(), moment.toUTC().time()};
+    const QDateTime utc = moment.toUTC();
+    return {moment.toLocalTime(), utc.time(), utc};
 }
 
 ClockInstant CurrentClockInstant()
@@ -247,7 +279,7 @@ void ComposeClockText(const ClockSettings& s, const PersonalStrings& strings, co
     }
 
     if (s.AddSecClock == 1 && s.DateTime != 1)
-        AppendSecondClock(s, locale, state, text);
+        AppendSecondClock(s, now, locale, state, text);
     if (s.AddGMT == 1)
         AppendUtc(s, now, locale, state, text);
     if (s.AddSIT == 1)

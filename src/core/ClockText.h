@@ -1,5 +1,6 @@
 #pragma once
 #include "core/ClockSettings.h"
+#include "core/ZoneClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,19 +30,24 @@ struct ClockTextState {
     QString WeekText;
     QString ClockText;
     qint16 PersIndex = 0;
+    // The second clock's zone, looked up once per name and kept between ticks.
+    ZoneClock SecondClockZone;
 };
 
 // The instant being composed: every part of one clock text is composed for one and the same moment.
 struct ClockInstant {
     QDateTime local; // local date and time
     QTime utc;       // UTC time of day
+    QDateTime moment = {}; // the instant itself (for another zone's time); when invalid, taken from local
 };
 
 // Composes the clock text of one tick into state.ClockText (three blanks, date and/or time, then the
 // optional pieces in their fixed order) and updates the other pieces of state.
-// The second clock is shown only when this tick formatted the local time ("DateTime" 2 to 4) and that
-// text reads back as a time (a time format without hours and minutes does not); an offset that does not
-// read as a whole number counts as 0. The user's regional settings are QLocale().
+// The second clock is shown only when this tick formatted the local time ("DateTime" 2 to 4). With a zone
+// the database knows ("SecClockZone") it is that zone's time with its daylight saving time, followed by the
+// label "SecClockZoneLabel" chooses; otherwise it is the local time plus the offset, when that text reads
+// back as a time (a time format without hours and minutes does not); an offset that does not read as a
+// whole number counts as 0. The user's regional settings are QLocale().
 void ComposeClockText(const ClockSettings& settings, const PersonalStrings& strings, const ClockInstant& now,
                       const QLocale& locale, ClockTextState& state);
 
@@ -77,6 +83,10 @@ std::optional<QString> InternetTimeText(qint32 beatSeconds, int formSIT, const Q
 
 // The locale's time separator (":" in most locales, "." in Finnish), taken from its short time format.
 QString TimeSeparator(const QLocale& locale);
+
+// Whether the second clock shows a zone's time: its zone is named and the zone database knows it. An empty
+// or unknown name leaves the second clock on its offset.
+bool SecondClockFollowsZone(const ClockSettings& settings);
 
 // The instant a tick composes: the local date and time and the UTC time of day of one and the same moment.
 ClockInstant ClockInstantAt(const QDateTime& moment);

@@ -61,6 +61,16 @@ SettingKey Key(const QString& code, Field field, const QString& defaultPosition)
     }
     return {};
 }
+
+SettingKey ZoneKey(const QString& code)
+{
+    return {Sections::AddOns, code + QStringLiteral("_Zone"), ValueKind::Text, QString()};
+}
+
+SettingKey ZoneTextKey(const QString& code)
+{
+    return {Sections::AddOns, code + QStringLiteral("_ZoneText"), ValueKind::Text, QString()};
+}
 } // namespace AddOnKeys
 
 std::optional<double> ToNumber(const QString& text)

@@ -39,6 +39,11 @@ HORALUME_SETTING(AddSecClock, Integer, "0")
 HORALUME_SETTING(SecClockDiff_, Text, "+")
 HORALUME_SETTING(SecClockDiffH, Text, "00")
 HORALUME_SETTING(SecClockDiffM, Text, "00")
+// The second clock's time zone by its name in the zone database ("America/New_York"); empty: the offset.
+HORALUME_SETTING(SecClockZone, Text, "")
+// What follows the zone's time: 0 nothing, 1 the zone's abbreviation, 2 "SecClockZoneText".
+HORALUME_SETTING(SecClockZoneLabel, Integer, "0")
+HORALUME_SETTING(SecClockZoneText, Text, "")
 HORALUME_SETTING(AddGMT, Integer, "0")
 HORALUME_SETTING(GMTSuf, Integer, "1")
 HORALUME_SETTING(AddSIT, Integer, "0")
@@ -97,6 +102,10 @@ enum class Field { FontName, FontSize, FontBold, FontItalic, FontColor, Position
 SettingKey Key(const QString& code, Field field, const QString& defaultPosition);
 // The system highlight colour, as a system-colour reference (index 13 with the top bit set).
 constexpr qint32 DefaultFontColor = qint32(0x8000000Du);
+// The zone whose time a desktop clock shows, by its name in the zone database ("TF_Zone", empty: the local
+// time), and the user's short name shown beside the time ("TF_ZoneText", empty: none).
+SettingKey ZoneKey(const QString& code);
+SettingKey ZoneTextKey(const QString& code);
 } // namespace AddOnKeys
 
 // Conversions of stored text. A text that does not convert gives no value; the typed readers below then

@@ -17,6 +17,7 @@
 #include "platform/SystemInfo.h"
 #include "ui/DesignGridLayout.h"
 #include "ui/TextButton.h"
+#include "ui/ZoneDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,7 +110,7 @@ PreferencesDialog::PreferencesDialog(PreferencesServices services, QWidget* pare
 {
     setObjectName(QStringLiteral("frmPrefs"));
     setWindowTitle(QCoreApplication::translate("Preferences", "Horalume - Preferences"));
-    UseDesignLayout(this, Twips(7260, 6615));
+    UseDesignLayout(this, Twips(7260, 7005));
     buildControls();
     load();
     // Sized and placed now, so that its size is known before it is shown.
@@ -153,29 +154,35 @@ void PreferencesDialog::buildControls()
     Option(sound, "SoundTime15", QCoreApplication::translate("Preferences", "quarter"), {1920, 570, 1020, H});
     Caption(sound, QCoreApplication::translate("Preferences", "hour."), {2970, 570, 450, H});
 
-    QGroupBox* extra = Frame(this, "FrameAdditional", QCoreApplication::translate("Preferences", "Additional"), {3660, 60, 3510, 3945});
+    QGroupBox* extra = Frame(this, "FrameAdditional", QCoreApplication::translate("Preferences", "Additional"), {3660, 60, 3510, 4335});
     CheckBox(extra, "SecClockChecked", QCoreApplication::translate("Preferences", "Second clock"), {120, 270, 3000, H});
     List(extra, "SecClockCombo_", {QStringLiteral("+"), QStringLiteral("-")}, {390, 540, 600, 315});
     List(extra, "SecClockComboH", {}, {1050, 540, 720, 315});
     Caption(extra, QStringLiteral("[h]"), {1800, 570, 300, H});
     List(extra, "SecClockComboM", {}, {2130, 540, 720, 315});
     Caption(extra, QStringLiteral("[m]"), {2880, 570, 360, H});
-    CheckBox(extra, "GMTChecked", QCoreApplication::translate("Preferences", "GMT/UTC time"), {120, 930, 3000, H});
-    Option(extra, "GMTSuf1", QStringLiteral("... GMT"), {390, 1200, 1380, H});
-    Option(extra, "GMTSuf2", QStringLiteral("... UTC"), {1800, 1200, 1380, H});
-    CheckBox(extra, "SITChecked", QCoreApplication::translate("Preferences", "Swatch Internet time"), {120, 1530, 3000, H});
-    Option(extra, "FormSIT1", QStringLiteral("@760"), {390, 1800, 1380, H});
-    Option(extra, "FormSIT2", QStringLiteral("@760,4"), {1800, 1800, 1380, H});
-    CheckBox(extra, "WeekChecked", QCoreApplication::translate("Preferences", "Week number"), {120, 2130, 3000, H});
-    Option(extra, "WeekPre1", QStringLiteral("KW ..."), {390, 2400, 1380, H});
-    Option(extra, "WeekPre2", QStringLiteral("Week ..."), {1800, 2400, 1380, H});
-    QGroupBox* firstWeek = Frame(extra, "FrameWeekIso", QCoreApplication::translate("Preferences", "1st week is the"), {180, 2700, 3240, 1155});
+    auto* zoneButton = Button(extra, "SecClockZoneButton", QCoreApplication::translate("Preferences", "Time &zone..."),
+                              {390, 915, 1290, 330});
+    // A box, not a label: a long zone name does not widen the frame, and a screen reader reads it.
+    zoneState_ = Place(new QLineEdit(extra), QStringLiteral("SecClockZoneState"), {1740, 930, 1680, 300});
+    zoneState_->setReadOnly(true);
+    zoneState_->setFocusPolicy(Qt::NoFocus);
+    CheckBox(extra, "GMTChecked", QCoreApplication::translate("Preferences", "GMT/UTC time"), {120, 1320, 3000, H});
+    Option(extra, "GMTSuf1", QStringLiteral("... GMT"), {390, 1590, 1380, H});
+    Option(extra, "GMTSuf2", QStringLiteral("... UTC"), {1800, 1590, 1380, H});
+    CheckBox(extra, "SITChecked", QCoreApplication::translate("Preferences", "Swatch Internet time"), {120, 1920, 3000, H});
+    Option(extra, "FormSIT1", QStringLiteral("@760"), {390, 2190, 1380, H});
+    Option(extra, "FormSIT2", QStringLiteral("@760,4"), {1800, 2190, 1380, H});
+    CheckBox(extra, "WeekChecked", QCoreApplication::translate("Preferences", "Week number"), {120, 2520, 3000, H});
+    Option(extra, "WeekPre1", QStringLiteral("KW ..."), {390, 2790, 1380, H});
+    Option(extra, "WeekPre2", QStringLiteral("Week ..."), {1800, 2790, 1380, H});
+    QGroupBox* firstWeek = Frame(extra, "FrameWeekIso", QCoreApplication::translate("Preferences", "1st week is the"), {180, 3090, 3240, 1155});
     Option(firstWeek, "WeekIso1", QCoreApplication::translate("Preferences", "week of January 1"), {90, 270, 3090, H});
     Option(firstWeek, "WeekIso2", QCoreApplication::translate("Preferences", "first week with at least 4 days"), {90, 540, 3090, H});
     Option(firstWeek, "WeekIso3", QCoreApplication::translate("Preferences", "first full week"), {90, 810, 3090, H});
 
     QGroupBox* addOns = Frame(this, "FrameAddOns", QCoreApplication::translate("Preferences", "AddOns (started with Horalume)"),
-                              {3660, 4080, 3510, 660});
+                              {3660, 4470, 3510, 660});
     int left = 90;
     const int widths[] = {1155, 1050, 1155};
     int index = 0;
@@ -185,7 +192,7 @@ void PreferencesDialog::buildControls()
         left += widths[index++] + 15;
     }
 
-    QGroupBox* classes = Frame(this, "FrameDisWin", QCoreApplication::translate("Preferences", "Disabled Window Classes"), {90, 4830, 7080, 1020});
+    QGroupBox* classes = Frame(this, "FrameDisWin", QCoreApplication::translate("Preferences", "Disabled Window Classes"), {90, 5220, 7080, 1020});
     auto* classButton = Button(classes, "ClassCheckButton", QCoreApplication::translate("Preferences", "Get Class Name"), {120, 270, 1560, 330});
     for (int n = 1; n <= Keys::DisabledClassCount; ++n) {
         const int column = (n - 1) % 5;
@@ -196,11 +203,11 @@ void PreferencesDialog::buildControls()
     }
 
     persStrings_ = Button(this, "PersStringsButton", QCoreApplication::translate("Preferences", "&Add/Edit additional strings"),
-                           {90, 6060, 2700, ButtonHeight});
+                           {90, 6450, 2700, ButtonHeight});
     persStrings_->setEnabled(false);
-    auto* help = Button(this, "HelpButton", QCoreApplication::translate("Preferences", "&Help"), {3660, 6060, 1050, ButtonHeight});
-    ok_ = Button(this, "OKButton", QCoreApplication::translate("Preferences", "&OK"), {4860, 6060, 1080, ButtonHeight});
-    auto* cancel = Button(this, "CancelButton", QCoreApplication::translate("Preferences", "&Cancel"), {6090, 6060, 1080, ButtonHeight});
+    auto* help = Button(this, "HelpButton", QCoreApplication::translate("Preferences", "&Help"), {3660, 6450, 1050, ButtonHeight});
+    ok_ = Button(this, "OKButton", QCoreApplication::translate("Preferences", "&OK"), {4860, 6450, 1080, ButtonHeight});
+    auto* cancel = Button(this, "CancelButton", QCoreApplication::translate("Preferences", "&Cancel"), {6090, 6450, 1080, ButtonHeight});
 
     for (QGroupBox* frame : {timeDate, sound, extra, addOns, classes})
         ColourFrameCaption(frame, FrameCaptionBlue);
@@ -228,6 +235,7 @@ void PreferencesDialog::buildControls()
         const QString name = box.checkBox;
         connect(check, &QCheckBox::toggled, this, [this, name](bool ticked) { applyDependants(name, ticked); });
     }
+    connect(zoneButton, &QPushButton::clicked, this, &PreferencesDialog::zoneClicked);
     connect(regional, &QPushButton::clicked, this, &PreferencesDialog::regionSettingsClicked);
     connect(classButton, &QPushButton::clicked, this, &PreferencesDialog::classCheckClicked);
     connect(persStrings_, &QPushButton::clicked, this, &PreferencesDialog::additionalStringsClicked);
@@ -260,6 +268,7 @@ void PreferencesDialog::load()
         auto* list = findChild<QComboBox*>(QString::fromLatin1(name));
         list->setCurrentIndex(list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
+    showZoneState();
     for (int i = 0; i < Keys::DisabledClassCount; ++i)
         classBoxes_[std::size_t(i)]->setText(s.DisabledClasses[std::size_t(i)]);
 
@@ -340,6 +349,28 @@ void PreferencesDialog::okClicked()
     if (services_.startAddOns)
         services_.startAddOns();
     accept();
+}
+
+void PreferencesDialog::zoneClicked()
+{
+    const ZoneChoice initial{pending_.SecClockZone, pending_.SecClockZoneLabel, pending_.SecClockZoneText};
+    const QPointer<PreferencesDialog> self(this);
+    const auto chosen = ChooseZone(ZoneDialogKind::SecondClock, initial, services_.system.currentUtcDateTime(), this);
+    if (!self || !chosen)
+        return;
+    pending_.SecClockZone = chosen->zone;
+    pending_.SecClockZoneLabel = chosen->label;
+    pending_.SecClockZoneText = chosen->shortName;
+    showZoneState();
+}
+
+void PreferencesDialog::showZoneState()
+{
+    zoneState_->setText(SecondClockZoneSummary(pending_));
+    zoneState_->setCursorPosition(0);
+    const QString note = ZoneFallbackNote(ZoneDialogKind::SecondClock, pending_.SecClockZone);
+    zoneState_->setToolTip(note.isEmpty() ? zoneState_->text() : note);
+    zoneState_->setAccessibleDescription(note);
 }
 
 void PreferencesDialog::classCheckClicked()

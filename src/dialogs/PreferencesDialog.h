@@ -52,6 +52,8 @@ public:
 public slots:
     void okClicked();
     void classCheckClicked();
+    // The second clock's time zone, chosen in a dialog of its own; OK stores it with everything else.
+    void zoneClicked();
     void regionSettingsClicked();
     void helpClicked();
     void additionalStringsClicked();
@@ -71,6 +73,7 @@ private:
     void setControlsEnabled(const std::vector<QString>& names, bool enabled);
     ClockSettings collect() const;
     void showMessage(const QString& text, bool warning);
+    void showZoneState();
 
     PreferencesServices services_;
     ClockSettings pending_;
@@ -78,6 +81,7 @@ private:
     QPointer<ClassPicker> classPicker_;
     QPushButton* persStrings_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QLineEdit* zoneState_ = nullptr;
     std::vector<QLineEdit*> classBoxes_;
 };
 

@@ -1,5 +1,9 @@
 #include "dialogs/PreferencesRules.h"
 
+#include "core/ZoneClock.h"
+
+#include <QCoreApplication>
+
 namespace horalume {
 
 const std::vector<OptionGroupControls>& PreferenceOptionGroups()
@@ -26,7 +30,7 @@ const std::vector<CheckBoxControls>& PreferenceCheckBoxes()
         std::vector<CheckBoxControls> list{
             {"SecChecked", &S::FormTimeAddSec, {}},
             {"DesChecked", &S::FormTimeAddDes, {}},
-            {"SecClockChecked", &S::AddSecClock, {"SecClockCombo_", "SecClockComboH", "SecClockComboM"}},
+            {"SecClockChecked", &S::AddSecClock, {"SecClockCombo_", "SecClockComboH", "SecClockComboM", "SecClockZoneButton"}},
             {"GMTChecked", &S::AddGMT, {"GMTSuf1", "GMTSuf2"}},
             {"SITChecked", &S::AddSIT, {"FormSIT1", "FormSIT2"}},
             // The prefix options stay usable: the calendar takes its first weekday from them.
@@ -75,6 +79,16 @@ const std::vector<QString>& TimeFormatControls()
     return names;
 }
 
+QString SecondClockZoneSummary(const ClockSettings& s)
+{
+    const QString zone = s.SecClockZone.trimmed();
+    if (zone.isEmpty())
+        return QCoreApplication::translate("Preferences", "the offset");
+    if (ZoneNamed(zone))
+        return zone;
+    return QCoreApplication::translate("Preferences", "unknown zone %1: the offset").arg(zone);
+}
+
 QString ClassBoxName(int number)
 {
     return QStringLiteral("DisWinText%1").arg(number, 2, 10, QLatin1Char('0'));
@@ -99,6 +113,9 @@ SettingTexts PreferenceTexts(const ClockSettings& s)
         {Keys::SecClockDiff_, s.SecClockDiff_},
         {Keys::SecClockDiffH, s.SecClockDiffH},
         {Keys::SecClockDiffM, s.SecClockDiffM},
+        {Keys::SecClockZone, s.SecClockZone},
+        {Keys::SecClockZoneLabel, number(s.SecClockZoneLabel)},
+        {Keys::SecClockZoneText, s.SecClockZoneText},
         {Keys::AddGMT, number(s.AddGMT)},
         {Keys::GMTSuf, number(s.GMTSuf)},
         {Keys::AddSIT, number(s.AddSIT)},

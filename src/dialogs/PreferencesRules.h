@@ -45,6 +45,10 @@ std::optional<FormatControlsState> FormatControlsFor(int dateTime);
 const std::vector<QString>& DateFormatControls();
 const std::vector<QString>& TimeFormatControls();
 
+// What the second clock's zone box shows: the zone's name when the clock follows it, else that the offset
+// is used (and, for a name the zone database does not know, that name).
+QString SecondClockZoneSummary(const ClockSettings& settings);
+
 // The ten class boxes, `DisWinText01` ... `DisWinText10`; Enter moves from one to the next.
 QString ClassBoxName(int number);
 

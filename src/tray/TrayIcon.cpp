@@ -62,9 +62,20 @@ void TrayIcon::setSecondLine(const QString& line)
         icon_->setToolTip(tip());
 }
 
+void TrayIcon::setZoneLine(const QString& line)
+{
+    zoneLine_ = line;
+    if (icon_)
+        icon_->setToolTip(tip());
+}
+
 QString TrayIcon::tip() const
 {
-    return secondLine_.isEmpty() ? tip_ : tip_ + QLatin1Char('\n') + secondLine_;
+    QString text = tip_;
+    for (const QString* line : {&secondLine_, &zoneLine_})
+        if (!line->isEmpty())
+            text += QLatin1Char('\n') + *line;
+    return text;
 }
 
 void TrayIcon::remove()

@@ -25,8 +25,11 @@ public:
     bool isShown() const { return icon_ != nullptr; }
     // The second line of the tip; empty for none.
     void setSecondLine(const QString& line);
+    // The line naming the second clock's zone, below the others; empty for none.
+    void setZoneLine(const QString& line);
     Image image() const { return image_; }
-    // The whole tip as the user reads it: the state's line, then the second line when there is one.
+    // The whole tip as the user reads it: the state's line, then the second line and the zone line when
+    // there are.
     QString tip() const;
     QSystemTrayIcon* systemTrayIcon() const { return icon_; }
     // Hands the menu to a StatusNotifierItem host, which draws it itself (com.canonical.dbusmenu). Never
@@ -45,6 +48,7 @@ private:
     Image image_ = Image::Running;
     QString tip_;
     QString secondLine_;
+    QString zoneLine_;
     QPointer<QMenu> exportedMenu_;
 };
 

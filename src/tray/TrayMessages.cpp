@@ -1,5 +1,8 @@
 #include "tray/TrayMessages.h"
 
+#include "core/ClockText.h"
+#include <QCoreApplication>
+
 #include "ui/DialogTwips.h"
 #include "ui/WindowPlacement.h"
 
@@ -99,6 +102,17 @@ void HandleTrayMessage(int message, const WindowOpenFlags& flags, bool calendarA
         if (step.raise || !pointerMoves)
             actions.forceForeground(window);
     }
+}
+
+QString SecondClockZoneTip(const ClockSettings& s)
+{
+    // Only a clock text that shows the time has a second clock ("DateTime" 2 to 4).
+    if (s.AddSecClock != 1 || s.DateTime < 2 || s.DateTime > 4 || !SecondClockFollowsZone(s))
+        return {};
+    const QString zone = s.SecClockZone.trimmed();
+    const QString shortName = s.SecClockZoneText.trimmed();
+    const QString name = s.SecClockZoneLabel == 2 && !shortName.isEmpty() ? QStringLiteral("%1 (%2)").arg(zone, shortName) : zone;
+    return QCoreApplication::translate("TrayIcon", "Second clock: %1").arg(name);
 }
 
 } // namespace horalume

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClockSettings.h"
 #include "ui/WindowOpenFlags.h"
 
 #include <QPoint>
@@ -66,5 +67,10 @@ public:
 
 // Decides and carries out one tray message. A window that has vanished since it registered is skipped.
 void HandleTrayMessage(int message, const WindowOpenFlags& flags, bool calendarAvailable, TrayActions& actions);
+
+// The tray tip's line about the second clock while it follows a time zone ("Second clock: America/New_York",
+// with the user's short name when it shows one); empty while it is off, not shown (the clock shows the date
+// alone) or shows the local time plus an offset.
+QString SecondClockZoneTip(const ClockSettings& settings);
 
 } // namespace horalume

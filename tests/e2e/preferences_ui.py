@@ -10,13 +10,13 @@ CONTROLS = {
     "DateTime1": (28, 54),
     "DateTime2": (140, 54),
     "SecClockChecked": (273, 34),
-    "WeekChecked": (273, 174),
-    "ClassCheckButton": (68, 402),
-    "DisWinText01": (159, 401),
-    "DisWinText02": (229, 401),
-    "PersStringsButton": (96, 470),
-    "OKButton": (373, 470),
-    "CancelButton": (457, 470),
+    "WeekChecked": (273, 200),
+    "ClassCheckButton": (68, 428),
+    "DisWinText01": (159, 427),
+    "DisWinText02": (229, 427),
+    "PersStringsButton": (96, 496),
+    "OKButton": (373, 496),
+    "CancelButton": (457, 496),
 }
 
 

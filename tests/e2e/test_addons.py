@@ -158,9 +158,9 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
     x, y, w, h = d.window_geometry(tw_window)
     menu, (mx, my, mw, mh) = open_menu(d, "HorlumTF", x + 20, y + h // 2)
     check(near(mx, x + 20, 3) and near(my, y + h // 2, 3), f"the menu opens at the mouse: {mx},{my}")
-    # "&Position" is the item above the separator and "&Exit"; resting on it opens the submenu.
+    # "&Position" is the item above "Time &zone...", the separator and "&Exit"; resting on it opens the submenu.
     shown = set(d.find_windows(wm_class="HorlumTF"))
-    d.move_pointer(mx + mw // 3, my + mh - ITEM_HEIGHT - ITEM_HEIGHT // 2 - 2)
+    d.move_pointer(mx + mw // 3, my + mh - 2 * ITEM_HEIGHT - ITEM_HEIGHT // 2 - 2)
     submenu = d.wait_for(lambda: set(d.find_windows(wm_class="HorlumTF")) - shown, timeout=5,
                          what="the position submenu")
     sx, sy, sw, sh = d.window_geometry(next(iter(submenu)))

@@ -13,6 +13,8 @@
 #include "ui/SystemColours.h"
 
 #include <QAction>
+#include <QTimeZone>
+#include <ctime>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -48,6 +50,15 @@ public:
         if (whileOpen)
             whileOpen();
         return colourAnswer;
+    }
+    std::optional<ZoneChoice> zoneAnswer;
+    QList<ZoneChoice> zoneAsked;
+    std::optional<ZoneChoice> chooseZone(const ZoneChoice& initial, const QDateTime&) override
+    {
+        zoneAsked << initial;
+        if (whileOpen)
+            whileOpen();
+        return zoneAnswer;
     }
 };
 
@@ -136,6 +147,28 @@ public:
     }
 };
 
+// A zone's wall time at an instant as the C library reads it from the zone database (TZ set to the zone):
+// "3/19/27 21:30:00" in the en_US short date, or the time alone.
+QString LibcWallText(const QString& zone, const QDateTime& utc, bool withDate)
+{
+    const QByteArray before = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", QByteArray(":") + zone.toUtf8());
+    tzset();
+    const time_t t = time_t(utc.toSecsSinceEpoch());
+    struct tm parts {};
+    localtime_r(&t, &parts);
+    char text[32];
+    strftime(text, sizeof text, "%H:%M:%S", &parts);
+    const QString date = QStringLiteral("%1/%2/%3 ").arg(parts.tm_mon + 1).arg(parts.tm_mday).arg(parts.tm_year % 100, 2, 10, QLatin1Char('0'));
+    if (hadTz)
+        qputenv("TZ", before);
+    else
+        qunsetenv("TZ");
+    tzset();
+    return (withDate ? date : QString()) + QString::fromLatin1(text);
+}
+
 } // namespace
 
 class TestAddOnWindow : public QObject {
@@ -175,6 +208,11 @@ private slots:
     void closedByWindowManager();
     void endedWhileDialogOpen_data();
     void endedWhileDialogOpen();
+
+    void zoneTimeWithShortName_data();
+    void zoneTimeWithShortName();
+    void timeZoneItem_data();
+    void timeZoneItem();
 
 private:
     ClockWindow& start(AddOn addOn = AddOn::Twinface, const QLocale& locale = QLocale("en_US"),
@@ -554,9 +592,12 @@ void TestAddOnWindow::menuItems()
     openMenu();
     ClockMenu* clockMenu = w.clockMenu();
     const QList<QAction*> actions = clockMenu->popUpMenu()->actions();
-    QCOMPARE(actions.size(), 7);
-    for (int index = 1; index <= 7; ++index)
-        QCOMPARE(actions[index - 1], clockMenu->popUpItem(index));
+    // "Time zone..." follows the Position submenu.
+    const QList<QAction*> inOrder{clockMenu->popUpItem(1), clockMenu->popUpItem(2), clockMenu->popUpItem(3),
+                                  clockMenu->popUpItem(4), clockMenu->popUpItem(5), clockMenu->popUpItem(ClockMenu::TimeZone),
+                                  clockMenu->popUpItem(6), clockMenu->popUpItem(7)};
+    QCOMPARE(actions, inOrder);
+    QCOMPARE(clockMenu->popUpItem(ClockMenu::TimeZone)->text(), QStringLiteral("Time &zone..."));
     QCOMPARE(clockMenu->popUpItem(1)->text(), QStringLiteral("&About Horaface..."));
     QVERIFY(clockMenu->popUpItem(2)->isSeparator());
     QCOMPARE(clockMenu->popUpItem(3)->text(), QStringLiteral("Change &Font"));
@@ -804,6 +845,95 @@ void TestAddOnWindow::endedWhileDialogOpen()
     QCOMPARE(stored(key), Absent);
     QCOMPARE(w.labelFont(), (LabelFont{QStringLiteral("Verdana"), 36, true, false}));
     QCOMPARE(w.textColourValue(), AddOnKeys::DefaultFontColor);
+}
+
+void TestAddOnWindow::zoneTimeWithShortName_data()
+{
+    QTest::addColumn<AddOn>("addOn");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("shortName");
+    QTest::addColumn<bool>("follows");
+    // 02:30 in Berlin on 20 March 2027 is still the evening before in New York, an hour nearer than usual.
+    QTest::newRow("Twinface, New York's date and time") << AddOn::Twinface << "America/New_York" << "NYC" << true;
+    QTest::newRow("Horaface, Kathmandu") << AddOn::Horaface << "Asia/Kathmandu" << "KTM" << true;
+    QTest::newRow("no short name") << AddOn::Horaface << "Pacific/Chatham" << "" << true;
+    QTest::newRow("a zone the database lacks: the local time") << AddOn::Twinface << "US/Pacific-New" << "LA" << false;
+    QTest::newRow("no zone: the local time") << AddOn::Horaface << "" << "NYC" << false;
+}
+
+// The label shows the zone's time with the short name beside it, and a screen reader reads just that.
+void TestAddOnWindow::zoneTimeWithShortName()
+{
+    QFETCH(AddOn, addOn);
+    QFETCH(QString, zone);
+    QFETCH(QString, shortName);
+    QFETCH(bool, follows);
+    const QString code = AddOnConfiguration(addOn).keyCode;
+    store(Sections::AddOns, code + QStringLiteral("_Zone"), zone);
+    store(Sections::AddOns, code + QStringLiteral("_ZoneText"), shortName);
+    const QTimeZone berlin("Europe/Berlin");
+    clock_.local = QDateTime(QDate(2027, 3, 20), QTime(2, 30, 0, 10), berlin);
+    ClockWindow& w = start(addOn);
+    const bool withDate = addOn == AddOn::Twinface;
+    const auto expected = [&] {
+        const QString wall = LibcWallText(follows ? zone : QStringLiteral("Europe/Berlin"), clock_.local.toUTC(), withDate);
+        return follows && !shortName.isEmpty() ? wall + QLatin1Char(' ') + shortName : wall;
+    };
+    QCOMPARE(w.label()->text(), expected());
+    QCOMPARE(w.label()->accessibleName(), w.label()->text());
+    // A tick later, and across Berlin's change to summer time a week on.
+    clock_.local = QDateTime(QDate(2027, 3, 28), QTime(1, 59, 59, 10), berlin);
+    w.tick();
+    QCOMPARE(w.label()->text(), expected());
+    clock_.local = clock_.local.addSecs(1);
+    w.tick();
+    QCOMPARE(w.label()->text(), expected());
+    QCOMPARE(w.label()->accessibleName(), w.label()->text());
+    // Sized for the sample with the short name: the text is not cut.
+    QVERIFY(w.label()->width() >= w.label()->sizeHint().width());
+}
+
+void TestAddOnWindow::timeZoneItem_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("chosen") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void TestAddOnWindow::timeZoneItem()
+{
+    QFETCH(bool, cancel);
+    store(Sections::AddOns, QStringLiteral("HF_Position"), QStringLiteral("Top/Right"));
+    clock_.local = QDateTime(QDate(2027, 7, 1), QTime(12, 0, 0, 10), QTimeZone("Europe/Berlin"));
+    ClockWindow& w = start(AddOn::Horaface);
+    const QSize before = w.size();
+    const QString local = w.label()->text();
+    if (!cancel)
+        dialogs_.zoneAnswer = ZoneChoice{QStringLiteral("Asia/Kathmandu"), 0, QStringLiteral("Kathmandu office")};
+    openMenu();
+    w.clockMenu()->popUpItem(ClockMenu::TimeZone)->trigger();
+    QCOMPARE(dialogs_.zoneAsked.size(), 1);
+    QCOMPARE(dialogs_.zoneAsked[0].zone, QString());
+    QCOMPARE(stored(QStringLiteral("HF_Zone")), cancel ? Absent : QStringLiteral("Asia/Kathmandu"));
+    QCOMPARE(stored(QStringLiteral("HF_ZoneText")), cancel ? Absent : QStringLiteral("Kathmandu office"));
+    if (cancel) {
+        QCOMPARE(w.label()->text(), local);
+        QCOMPARE(w.size(), before);
+    } else {
+        QCOMPARE(w.label()->text(), LibcWallText("Asia/Kathmandu", clock_.local.toUTC(), false) + " Kathmandu office");
+        // Wider for the name, and still at its place by the right edge.
+        QVERIFY(w.width() > before.width());
+        QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Top/Right")));
+    }
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.clockMenu());
+    // The next menu asks with what the clock now follows.
+    processDeferredDeletes();
+    openMenu();
+    w.clockMenu()->popUpItem(ClockMenu::TimeZone)->trigger();
+    QCOMPARE(dialogs_.zoneAsked.size(), 2);
+    QCOMPARE(dialogs_.zoneAsked[1].zone, cancel ? QString() : QStringLiteral("Asia/Kathmandu"));
+    QCOMPARE(dialogs_.zoneAsked[1].shortName, cancel ? QString() : QStringLiteral("Kathmandu office"));
 }
 
 QTEST_MAIN(TestAddOnWindow)

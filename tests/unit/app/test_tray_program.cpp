@@ -39,6 +39,8 @@ private slots:
     void noActiveWindowInTheTip_data();
     void noActiveWindowInTheTip();
     void waylandNoticeOnlyOnce();
+    void tipNamesTheSecondClocksZone_data();
+    void tipNamesTheSecondClocksZone();
     void clockKeepsTheAlarmTimersPace_data();
     void clockKeepsTheAlarmTimersPace();
 };
@@ -285,6 +287,46 @@ void TestTrayProgram::noActiveWindowInTheTip()
     f.windows.moveFocus(7);
     QCOMPARE(f.program->trayIcon().tip(), running);
     QVERIFY(f.windows.windows[7].title.startsWith(QStringLiteral("shell   ")));
+}
+
+void TestTrayProgram::tipNamesTheSecondClocksZone_data()
+{
+    QTest::addColumn<QString>("dateTime");
+    QTest::addColumn<QString>("addSecClock");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shortName");
+    QTest::addColumn<QString>("line"); // the tip's line below the state's; empty for none
+    QTest::newRow("a zone") << "3" << "1" << "America/New_York" << "1" << "NYC" << "Second clock: America/New_York";
+    QTest::newRow("a zone and the short name shown") << "2" << "1" << "Asia/Kathmandu" << "2" << "KTM"
+                                                     << "Second clock: Asia/Kathmandu (KTM)";
+    QTest::newRow("the second clock off") << "3" << "0" << "America/New_York" << "1" << "" << "";
+    QTest::newRow("the date alone: no second clock") << "1" << "1" << "America/New_York" << "1" << "" << "";
+    QTest::newRow("the offset") << "3" << "1" << "" << "0" << "" << "";
+    QTest::newRow("a zone the database lacks") << "3" << "1" << "US/Pacific-New" << "1" << "" << "";
+}
+
+void TestTrayProgram::tipNamesTheSecondClocksZone()
+{
+    QFETCH(QString, dateTime);
+    QFETCH(QString, addSecClock);
+    QFETCH(QString, zone);
+    QFETCH(QString, label);
+    QFETCH(QString, shortName);
+    QFETCH(QString, line);
+    WriteText(Keys::DateTime, dateTime);
+    WriteText(Keys::AddSecClock, addSecClock);
+    WriteText(Keys::SecClockZone, zone);
+    WriteText(Keys::SecClockZoneLabel, label);
+    WriteText(Keys::SecClockZoneText, shortName);
+    Fixture f;
+    f.program->start(QString());
+    const QString running = QStringLiteral("Horalume - LeftClick: Stop / RightClick: Menu");
+    QCOMPARE(f.program->trayIcon().tip(), line.isEmpty() ? running : running + QLatin1Char('\n') + line);
+    // Stopped, the line stays.
+    f.program->toggleClock();
+    QCOMPARE(f.program->trayIcon().tip().endsWith(line), true);
+    QCOMPARE(f.program->trayIcon().systemTrayIcon()->toolTip(), f.program->trayIcon().tip());
 }
 
 void TestTrayProgram::clockKeepsTheAlarmTimersPace_data()

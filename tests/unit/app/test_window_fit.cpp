@@ -123,6 +123,7 @@ class NoDialogs final : public AddOnDialogs {
 public:
     std::optional<LabelFont> chooseFont(const LabelFont&) override { return std::nullopt; }
     std::optional<QColor> chooseColour(const QColor&) override { return std::nullopt; }
+    std::optional<ZoneChoice> chooseZone(const ZoneChoice&, const QDateTime&) override { return std::nullopt; }
 };
 
 // Everything the windows are built from: fakes, settings, a program folder with the add-ons in it.

@@ -8,6 +8,7 @@
 #include "app/TrayProgram.h"
 #include "dialogs/PreferencesDialog.h"
 #include "dialogs/RegionSettings.h"
+#include "ui/ZoneDialog.h"
 #include "tray/TrayMessages.h"
 #include "tray/TrayController.h"
 
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,6 +109,9 @@ private slots:
     void closingWithoutOkChangesNothing_data();
     void closingWithoutOkChangesNothing();
     void missingAddOnCannotBeSwitchedOn();
+    void secondClockZoneChosenAndStored();
+    void secondClockZoneDialog_data();
+    void secondClockZoneDialog();
     void enterMovesThroughTheClassBoxes();
     void failedSaveKeepsTheDialogAndChangesNothing();
     void malformedClassPatternIsNamed_data();
@@ -174,7 +179,8 @@ void TestPreferences::checkBoxesSwitchTheirDependants_data()
     QTest::addColumn<QStringList>("dependants");
     QTest::addColumn<QStringList>("alwaysEnabled");
     QTest::newRow("second clock") << "SecClockChecked"
-                                  << QStringList{"SecClockCombo_", "SecClockComboH", "SecClockComboM"} << QStringList{};
+                                  << QStringList{"SecClockCombo_", "SecClockComboH", "SecClockComboM", "SecClockZoneButton"}
+                                  << QStringList{};
     QTest::newRow("UTC") << "GMTChecked" << QStringList{"GMTSuf1", "GMTSuf2"} << QStringList{};
     QTest::newRow("beats") << "SITChecked" << QStringList{"FormSIT1", "FormSIT2"} << QStringList{};
     QTest::newRow("week") << "WeekChecked" << QStringList{"WeekIso1", "WeekIso2", "WeekIso3"}
@@ -237,7 +243,8 @@ void TestPreferences::okStoresAndTakesEveryValue()
     const QMap<QString, QString> expected{
         {"DateTime", "2"},       {"FormDate", "2"},       {"FormTime", "1"},         {"FormTimeAddSec", "1"},
         {"FormTimeAddDes", "1"}, {"AddSecClock", "1"},    {"SecClockDiff_", "-"},    {"SecClockDiffH", "05"},
-        {"SecClockDiffM", "30"}, {"AddGMT", "1"},         {"GMTSuf", "2"},           {"AddSIT", "1"},
+        {"SecClockDiffM", "30"}, {"SecClockZone", ""}, {"SecClockZoneLabel", "0"}, {"SecClockZoneText", ""},
+        {"AddGMT", "1"},         {"GMTSuf", "2"},           {"AddSIT", "1"},
         {"FormSIT", "2"},        {"AddWeek", "1"},        {"WeekIso", "3"},          {"WeekPre", "2"},
         {"Sound", "1"},          {"SoundTime", "3"},      {"DisabledClass_01", "Kept"},
         {"DisabledClass_02", ""}, {"DisabledClass_10", "Quiet*"}, {"AddOn_Horaface", "0"},
@@ -357,6 +364,118 @@ void TestPreferences::missingAddOnCannotBeSwitchedOn()
     QCOMPARE(ReadText(Keys::AddOn_Calface), QStringLiteral("1"));
     QCOMPARE(ReadText(Keys::AddOn_Twinface), QStringLiteral("0"));
     QCOMPARE(f.settings.AddOn_Horaface, qint16(0));
+}
+
+namespace {
+
+// Plays the user in the zone dialog once it is up: what `act` does, then OK (or Cancel).
+void InZoneDialog(const std::function<void(ZoneDialog&)>& act, bool ok = true)
+{
+    QTimer::singleShot(0, [act, ok] {
+        auto* dialog = qobject_cast<ZoneDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QFAIL("no zone dialog");
+            return;
+        }
+        act(*dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(ok ? "OKButton" : "CancelButton"), Qt::LeftButton);
+    });
+}
+
+// The first zone the list still shows after typing filter, chosen.
+void ChooseFiltered(ZoneDialog& dialog, const QString& filter)
+{
+    auto* box = dialog.findChild<QLineEdit*>("ZoneFilter");
+    QTest::keyClicks(box, filter);
+    auto* list = dialog.findChild<QListWidget*>("ZoneList");
+    for (int row = 0; row < list->count(); ++row) {
+        if (!list->item(row)->isHidden()) {
+            list->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// Typed, chosen, labelled: OK of the zone dialog shows the zone in the preferences, their OK stores it.
+void TestPreferences::secondClockZoneChosenAndStored()
+{
+    DialogFixture f;
+    f.settings.AddSecClock = 1;
+    f.open();
+    auto* state = f.control<QLineEdit>("SecClockZoneState");
+    QCOMPARE(state->text(), QStringLiteral("the offset"));
+    QVERIFY(f.control("SecClockZoneButton")->isEnabled());
+    InZoneDialog([](ZoneDialog& dialog) {
+        ChooseFiltered(dialog, QStringLiteral("kathm"));
+        QVERIFY(dialog.findChild<QRadioButton*>("ZoneOn")->isChecked());
+        QVERIFY(dialog.findChild<QLabel*>("ZoneNote")->isHidden());
+        QTest::mouseClick(dialog.findChild<QRadioButton*>("ZoneLabel2"), Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("ZoneText"), QStringLiteral("KTM"));
+    });
+    f.click(QStringLiteral("SecClockZoneButton"));
+    QCOMPARE(state->text(), QStringLiteral("Asia/Kathmandu"));
+    // Nothing is stored before OK.
+    QCOMPARE(ReadSetting(ApplicationName, Sections::Settings, "SecClockZone", "(absent)"), QStringLiteral("(absent)"));
+    f.click(QStringLiteral("OKButton"));
+    QCOMPARE(ReadText(Keys::SecClockZone), QStringLiteral("Asia/Kathmandu"));
+    QCOMPARE(ReadText(Keys::SecClockZoneLabel), QStringLiteral("2"));
+    QCOMPARE(ReadText(Keys::SecClockZoneText), QStringLiteral("KTM"));
+    QCOMPARE(f.settings.SecClockZone, QStringLiteral("Asia/Kathmandu"));
+    QCOMPARE(f.settings.SecClockZoneLabel, qint16(2));
+    QCOMPARE(f.settings.SecClockZoneText, QStringLiteral("KTM"));
+}
+
+void TestPreferences::secondClockZoneDialog_data()
+{
+    QTest::addColumn<QString>("zone");     // stored before
+    QTest::addColumn<QString>("action");   // what the user does in the zone dialog
+    QTest::addColumn<QString>("summary");  // the preferences' zone box afterwards
+    QTest::addColumn<bool>("noted");       // the dialog said the offset is used
+    QTest::addColumn<QString>("stored");   // "SecClockZone" after the preferences' OK
+    QTest::newRow("unknown zone, looked at") << "US/Pacific-New" << "ok" << "unknown zone US/Pacific-New: the offset"
+                                             << true << "US/Pacific-New";
+    QTest::newRow("unknown zone, replaced") << "US/Pacific-New" << "choose berlin" << "Europe/Berlin" << true
+                                            << "Europe/Berlin";
+    QTest::newRow("back to the offset") << "America/New_York" << "offset" << "the offset" << false << "";
+    QTest::newRow("cancelled") << "America/New_York" << "cancel" << "America/New_York" << false << "America/New_York";
+    QTest::newRow("zone option, nothing chosen") << "" << "zone option" << "the offset" << true << "";
+}
+
+void TestPreferences::secondClockZoneDialog()
+{
+    QFETCH(QString, zone);
+    QFETCH(QString, action);
+    QFETCH(QString, summary);
+    QFETCH(bool, noted);
+    QFETCH(QString, stored);
+    DialogFixture f;
+    f.settings.AddSecClock = 1;
+    f.settings.SecClockZone = zone;
+    f.open();
+    bool sawNote = false;
+    QString noteText;
+    InZoneDialog(
+        [&](ZoneDialog& dialog) {
+            auto* note = dialog.findChild<QLabel*>("ZoneNote");
+            if (action == QLatin1String("zone option"))
+                dialog.findChild<QRadioButton*>("ZoneOn")->click();
+            sawNote = !note->isHidden();
+            noteText = note->text();
+            if (action == QLatin1String("choose berlin"))
+                ChooseFiltered(dialog, QStringLiteral("berlin"));
+            else if (action == QLatin1String("offset"))
+                dialog.findChild<QRadioButton*>("ZoneOff")->click();
+        },
+        action != QLatin1String("cancel"));
+    f.click(QStringLiteral("SecClockZoneButton"));
+    QCOMPARE(sawNote, noted);
+    if (noted)
+        QVERIFY2(noteText.contains(QStringLiteral("offset")), qPrintable(noteText));
+    QCOMPARE(f.control<QLineEdit>("SecClockZoneState")->text(), summary);
+    f.click(QStringLiteral("OKButton"));
+    QCOMPARE(ReadText(Keys::SecClockZone), stored);
 }
 
 void TestPreferences::enterMovesThroughTheClassBoxes()
