@@ -129,6 +129,10 @@ class WindowsAccess:
             # without a window: that BadWindow means the keys arrived, not that they failed.
             if r.returncode != 0 and not ("BadWindow" in r.stderr and not self._window_exists(window_id)):
                 raise AssertionError(f"xdotool key --window {window_id} failed ({r.returncode}): {r.stderr.strip()}")
+            if r.returncode != 0:
+                # xdotool stops at that BadWindow, so the release may not have been sent: a key left down
+                # repeats into whichever window has the focus next (an alarm popup takes Escape as OK).
+                self._run(["xdotool", "keyup", *keys], check=False)
         else:
             self._run(["xdotool", "key", "--clearmodifiers", *keys])
 
