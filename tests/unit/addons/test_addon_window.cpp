@@ -1,6 +1,7 @@
 // The desktop clock window and its popup menu, offscreen: start-up from the store, the tick, the menu's
 // check marks, dialogs, positions and the keys they write.
 #include "fakes/Fakes.h"
+#include "unit/LibcZoneReading.h"
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockLabel.h"
 #include "addons/ClockWindow.h"
@@ -146,28 +147,6 @@ public:
         return false;
     }
 };
-
-// A zone's wall time at an instant as the C library reads it from the zone database (TZ set to the zone):
-// "3/19/27 21:30:00" in the en_US short date, or the time alone.
-QString LibcWallText(const QString& zone, const QDateTime& utc, bool withDate)
-{
-    const QByteArray before = qgetenv("TZ");
-    const bool hadTz = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", QByteArray(":") + zone.toUtf8());
-    tzset();
-    const time_t t = time_t(utc.toSecsSinceEpoch());
-    struct tm parts {};
-    localtime_r(&t, &parts);
-    char text[32];
-    strftime(text, sizeof text, "%H:%M:%S", &parts);
-    const QString date = QStringLiteral("%1/%2/%3 ").arg(parts.tm_mon + 1).arg(parts.tm_mday).arg(parts.tm_year % 100, 2, 10, QLatin1Char('0'));
-    if (hadTz)
-        qputenv("TZ", before);
-    else
-        qunsetenv("TZ");
-    tzset();
-    return (withDate ? date : QString()) + QString::fromLatin1(text);
-}
 
 } // namespace
 

@@ -5,43 +5,14 @@
 #include "core/ClockText.h"
 #include "core/ZoneClock.h"
 #include "core/ZoneList.h"
+#include "unit/LibcZoneReading.h"
 
 #include <QtTest>
 
-#include <ctime>
 
 using namespace horalume;
 
 namespace {
-
-// A zone's wall time at a UTC instant as the C library reads it from the zone database.
-struct LibcReading {
-    QString time;         // "hh:mm:ss"
-    QDate date;
-    QString abbreviation; // tm_zone
-    int offsetSeconds = 0; // tm_gmtoff
-};
-
-LibcReading LibcAt(const QString& zone, const QDateTime& utc)
-{
-    const QByteArray before = qgetenv("TZ");
-    const bool hadTz = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", QByteArray(":") + zone.toUtf8());
-    tzset();
-    const time_t t = time_t(utc.toSecsSinceEpoch());
-    struct tm parts {};
-    localtime_r(&t, &parts);
-    char text[16];
-    strftime(text, sizeof text, "%H:%M:%S", &parts);
-    LibcReading reading{QString::fromLatin1(text), QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
-                        QString::fromLatin1(parts.tm_zone), int(parts.tm_gmtoff)};
-    if (hadTz)
-        qputenv("TZ", before);
-    else
-        qunsetenv("TZ");
-    tzset();
-    return reading;
-}
 
 QDateTime Utc(int y, int mo, int d, int h, int mi, int s = 0)
 {
