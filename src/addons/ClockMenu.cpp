@@ -2,6 +2,7 @@
 
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockGeometry.h"
+#include "addons/ClockMonitor.h"
 #include "addons/ClockWindow.h"
 #include "ui/SystemColours.h"
 
@@ -13,6 +14,7 @@ namespace horalume {
 
 namespace {
 const char* const IndexProperty = "index";
+const char* const MonitorProperty = "monitor";
 
 QAction* findItem(const QMenu* menu, const QString& name, int index)
 {
@@ -80,6 +82,7 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
         positions->addAction(action);
     }
 
+    addMonitorMenu();
     addSeparator(Separator2);
     addCommand(Exit, QCoreApplication::translate("ClockMenu", "&Exit"));
 }
@@ -102,6 +105,43 @@ QAction* ClockMenu::popUpItem(int index) const
 QAction* ClockMenu::positionItem(int index) const
 {
     return findItem(mnuPopUp_, QStringLiteral("mnuPositionItem"), index);
+}
+
+void ClockMenu::addMonitorMenu()
+{
+    auto* monitors = new QMenu(QCoreApplication::translate("ClockMenu", "&Monitor"), mnuPopUp_);
+    monitors->setObjectName(QStringLiteral("mnuMonitor"));
+    monitors->menuAction()->setObjectName(QStringLiteral("mnuMonitor"));
+    mnuPopUp_->addMenu(monitors);
+    const auto choices = MonitorChoices(CurrentMonitors(), ReadText(MonitorKey(window_.config())));
+    for (const MonitorChoice& choice : choices) {
+        QAction* action = new QAction(choice.caption, monitors);
+        action->setObjectName(QStringLiteral("mnuMonitorItem"));
+        action->setProperty(MonitorProperty, choice.name);
+        action->setCheckable(true);
+        action->setChecked(choice.checked);
+        const QString name = choice.name;
+        connect(action, &QAction::triggered, this, [this, name] { monitorItemChosen(name); });
+        monitors->addAction(action);
+    }
+}
+
+QMenu* ClockMenu::monitorMenu() const
+{
+    return mnuPopUp_ ? mnuPopUp_->findChild<QMenu*>(QStringLiteral("mnuMonitor")) : nullptr;
+}
+
+QAction* ClockMenu::monitorItem(const QString& name) const
+{
+    const QMenu* monitors = monitorMenu();
+    if (!monitors)
+        return nullptr;
+    const auto actions = monitors->actions();
+    for (QAction* action : actions) {
+        if (action->objectName() == QLatin1String("mnuMonitorItem") && action->property(MonitorProperty).toString() == name)
+            return action;
+    }
+    return nullptr;
 }
 
 void ClockMenu::popup(const QPoint& globalPos)
@@ -131,6 +171,15 @@ void ClockMenu::positionItemChosen(int index)
         return;
     window_.setCurrentPosition(*name);
     WriteText(window_.config().key(AddOnKeys::Field::Position), *name);
+    window_.hideClock();
+    window_.placeClockWindow();
+    window_.showClock();
+    discard();
+}
+
+void ClockMenu::monitorItemChosen(const QString& name)
+{
+    WriteText(MonitorKey(window_.config()), name);
     window_.hideClock();
     window_.placeClockWindow();
     window_.showClock();

@@ -486,32 +486,38 @@ void TestAddOnWindow::translucentWindowReadsNoWallpaper()
 
 void TestAddOnWindow::placedAgainWhenTheScreenChanges_data()
 {
-    QTest::addColumn<bool>("newPrimary");
-    QTest::newRow("the primary screen changes its size") << false;
-    QTest::newRow("another screen becomes the primary one") << true;
+    QTest::addColumn<int>("change");
+    QTest::newRow("the primary screen changes its size") << 0;
+    QTest::newRow("another screen becomes the primary one") << 1;
+    QTest::newRow("a monitor is plugged in") << 2;
+    QTest::newRow("a monitor is unplugged") << 3;
+    QTest::newRow("a panel changes the work area") << 4;
 }
 
 void TestAddOnWindow::placedAgainWhenTheScreenChanges()
 {
     // The offscreen platform has one screen of a fixed size; its signals stand for what the X server
     // reports. The stored position changes meanwhile (another instance's menu may have written it), so a
-    // placement made again shows.
-    QFETCH(bool, newPrimary);
+    // placement made again shows. A burst of changes is placed once, within a second.
+    QFETCH(int, change);
     store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Top/Left"));
     ClockWindow& w = start();
     QCOMPARE(w.pos(), QPoint(7, 23));
     store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (newPrimary)
-        emit qGuiApp->primaryScreenChanged(screen);
-    else
-        emit screen->geometryChanged(screen->geometry());
-    QCOMPARE(w.currentPosition(), QStringLiteral("Bottom/Right"));
+    switch (change) {
+    case 0: emit screen->geometryChanged(screen->geometry()); break;
+    case 1: emit qGuiApp->primaryScreenChanged(screen); break;
+    case 2: emit qGuiApp->screenAdded(screen); break;
+    case 3: emit qGuiApp->screenRemoved(screen); break;
+    case 4: emit screen->availableGeometryChanged(screen->availableGeometry()); break;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.currentPosition(), QStringLiteral("Bottom/Right"), 1000);
     QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
-    // Once placed again, the primary screen is still followed (and only once per change).
+    // Once placed again, the screens are still followed.
     store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Top/Centered"));
     emit screen->geometryChanged(screen->geometry());
-    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Top/Centered")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.pos(), expectedPlace(w, QStringLiteral("Top/Centered")), 1000);
 }
 
 void TestAddOnWindow::unknownPositionCentresAndTicksNothing()
@@ -554,9 +560,14 @@ void TestAddOnWindow::menuItems()
     openMenu();
     ClockMenu* clockMenu = w.clockMenu();
     const QList<QAction*> actions = clockMenu->popUpMenu()->actions();
-    QCOMPARE(actions.size(), 7);
-    for (int index = 1; index <= 7; ++index)
+    // The seven items, and the monitors' submenu after the positions'.
+    QCOMPARE(actions.size(), 8);
+    for (int index = 1; index <= 5; ++index)
         QCOMPARE(actions[index - 1], clockMenu->popUpItem(index));
+    QCOMPARE(actions[5], clockMenu->monitorMenu()->menuAction());
+    QCOMPARE(actions[5]->text(), QStringLiteral("&Monitor"));
+    for (int index = 6; index <= 7; ++index)
+        QCOMPARE(actions[index], clockMenu->popUpItem(index));
     QCOMPARE(clockMenu->popUpItem(1)->text(), QStringLiteral("&About Horaface..."));
     QVERIFY(clockMenu->popUpItem(2)->isSeparator());
     QCOMPARE(clockMenu->popUpItem(3)->text(), QStringLiteral("Change &Font"));

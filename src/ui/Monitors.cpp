@@ -1,0 +1,115 @@
+#include "ui/Monitors.h"
+
+#include "core/WaylandSession.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace horalume {
+
+std::optional<Monitor> PrimaryMonitor(const MonitorList& monitors)
+{
+    for (const Monitor& monitor : monitors) {
+        if (monitor.primary)
+            return monitor;
+    }
+    if (monitors.isEmpty())
+        return std::nullopt;
+    return monitors.front();
+}
+
+std::optional<Monitor> MonitorNamed(const MonitorList& monitors, const QString& name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const Monitor& monitor : monitors) {
+        if (monitor.name == name)
+            return monitor;
+    }
+    return std::nullopt;
+}
+
+std::optional<Monitor> ChosenMonitor(const MonitorList& monitors, const QString& name)
+{
+    if (auto named = MonitorNamed(monitors, name))
+        return named;
+    return PrimaryMonitor(monitors);
+}
+
+std::optional<Monitor> MonitorAt(const MonitorList& monitors, QPoint point)
+{
+    for (const Monitor& monitor : monitors) {
+        if (monitor.geometry.contains(point))
+            return monitor;
+    }
+    return std::nullopt;
+}
+
+std::optional<Monitor> MonitorOfRect(const MonitorList& monitors, const QRect& rect)
+{
+    std::optional<Monitor> best;
+    qint64 bestArea = 0;
+    for (const Monitor& monitor : monitors) {
+        const QRect common = monitor.geometry.intersected(rect);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (!common.isEmpty() && area > bestArea) {
+            best = monitor;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+std::optional<Monitor> MonitorForNewWindow(const MonitorList& monitors, std::optional<QPoint> pointer,
+                                           std::optional<QRect> activeWindow)
+{
+    if (pointer) {
+        if (auto under = MonitorAt(monitors, *pointer))
+            return under;
+    }
+    if (activeWindow) {
+        if (auto holding = MonitorOfRect(monitors, *activeWindow))
+            return holding;
+    }
+    return PrimaryMonitor(monitors);
+}
+
+MonitorList CurrentMonitors()
+{
+    MonitorList monitors;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens)
+        monitors.append({screen->name(), screen->geometry(), screen->availableGeometry(), screen == primary});
+    return monitors;
+}
+
+std::optional<QPoint> PointerPosition()
+{
+    // Through XWayland, too, the position is only the last one seen over an X11 window: not the user's.
+    if (InWaylandSession())
+        return std::nullopt;
+    return QCursor::pos();
+}
+
+std::optional<QRect> ActiveWindowRect()
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (!active || !active->isVisible())
+        return std::nullopt;
+    return active->frameGeometry();
+}
+
+Monitor OpeningMonitor()
+{
+    const auto monitor = MonitorForNewWindow(CurrentMonitors(), PointerPosition(), ActiveWindowRect());
+    if (monitor)
+        return *monitor;
+    const QRect fallback(0, 0, 1024, 768);
+    return {QString(), fallback, fallback, true};
+}
+
+} // namespace horalume

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace horalume {
+
+// The monitors of the desktop as the window system names them ("eDP-1", "HDMI-1"), with their place on the
+// desktop and their work area (the part the panels leave free). The choice of a monitor is made by plain
+// functions over these values; only CurrentMonitors() and the pointer readers ask the window system.
+struct Monitor {
+    QString name;
+    QRect geometry;
+    QRect workArea;
+    bool primary = false;
+
+    bool operator==(const Monitor&) const = default;
+};
+using MonitorList = QList<Monitor>;
+
+// The monitor marked primary; the first one when none is marked; none for an empty list.
+std::optional<Monitor> PrimaryMonitor(const MonitorList& monitors);
+// The monitor of that exact name (case-sensitive, as the window system gives it).
+std::optional<Monitor> MonitorNamed(const MonitorList& monitors, const QString& name);
+// The monitor a window stored with `name` belongs on: that monitor while it is there, otherwise (and for
+// an empty name) the primary one.
+std::optional<Monitor> ChosenMonitor(const MonitorList& monitors, const QString& name);
+// The monitor whose area holds the point.
+std::optional<Monitor> MonitorAt(const MonitorList& monitors, QPoint point);
+// The monitor that shows the largest part of the rectangle; none when it is on no monitor at all.
+std::optional<Monitor> MonitorOfRect(const MonitorList& monitors, const QRect& rect);
+// Where a window that opens now belongs: the monitor that holds the pointer; where the pointer cannot be
+// read (or lies outside every monitor), the monitor of the active window; otherwise the primary one.
+std::optional<Monitor> MonitorForNewWindow(const MonitorList& monitors, std::optional<QPoint> pointer,
+                                           std::optional<QRect> activeWindow);
+
+// The monitors as the application sees them now (Qt's screens, one for each RandR monitor on X11).
+MonitorList CurrentMonitors();
+// The pointer's place on the desktop; none where a program cannot read it (a Wayland session, whose
+// compositor tells a program of the pointer only while it is over one of its own windows).
+std::optional<QPoint> PointerPosition();
+// The outer rectangle of this program's active window, if it has one.
+std::optional<QRect> ActiveWindowRect();
+// The monitor a window that opens now goes on (MonitorForNewWindow over the live values). Always a
+// monitor: without any screen, a 1024 x 768 one at the origin.
+Monitor OpeningMonitor();
+
+} // namespace horalume
