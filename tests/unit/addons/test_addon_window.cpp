@@ -164,6 +164,8 @@ private slots:
     void menuItems();
     void positionItem_data();
     void positionItem();
+    void monitorItems_data();
+    void monitorItems();
     void closingMenuWithoutChoiceKeepsTheMenu();
     void inertItemsDoNothing();
     void fontDialogCancelStillWritesKeys();
@@ -627,6 +629,58 @@ void TestAddOnWindow::positionItem()
         QCOMPARE(w.pos().y(), 23);
         QCOMPARE(w.pos().x(), TwipsToPixels(PixelsToTwips(screenPixels().width()) - w.layout().windowWidth - 100));
     }
+}
+
+void TestAddOnWindow::monitorItems_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("toPrimary");
+    QTest::newRow("nothing stored, the screen by its name") << "" << false;
+    QTest::newRow("an absent monitor, then the primary") << "HDMI-9" << true;
+    QTest::newRow("the screen, then the primary") << "*" << true;
+}
+
+void TestAddOnWindow::monitorItems()
+{
+    // The offscreen platform's one screen stands for a monitor; a stored name it does not have is an
+    // unplugged monitor, offered and ticked all the same, while the clock stands on the primary one.
+    QFETCH(QString, before);
+    QFETCH(bool, toPrimary);
+    const QString screen = QGuiApplication::primaryScreen()->name();
+    if (before == QLatin1String("*"))
+        before = screen;
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
+    if (!before.isEmpty())
+        store(Sections::AddOns, QStringLiteral("TF_Monitor"), before);
+    ClockWindow& w = start();
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
+    openMenu();
+    QMenu* monitors = w.clockMenu()->monitorMenu();
+    QVERIFY(monitors);
+    QStringList captions;
+    QList<QAction*> checked;
+    for (QAction* action : monitors->actions()) {
+        QCOMPARE(action->objectName(), QStringLiteral("mnuMonitorItem"));
+        captions << action->text();
+        if (action->isChecked())
+            checked << action;
+    }
+    QStringList expected{QStringLiteral("Primary"), screen};
+    if (before == QLatin1String("HDMI-9"))
+        expected << QStringLiteral("HDMI-9 (not connected)");
+    QCOMPARE(captions, expected);
+    QCOMPARE(checked, QList<QAction*>{w.clockMenu()->monitorItem(before)});
+
+    const QString chosen = toPrimary ? QString() : screen;
+    w.clockMenu()->monitorItem(chosen)->trigger();
+    QCOMPARE(stored(QStringLiteral("TF_Monitor")), chosen);
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.clockMenu());
+    processDeferredDeletes();
+    openMenu();
+    QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), 2);
+    QVERIFY(w.clockMenu()->monitorItem(chosen)->isChecked());
 }
 
 void TestAddOnWindow::closingMenuWithoutChoiceKeepsTheMenu()
