@@ -65,6 +65,8 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
     addCommand(ChangeFont, QCoreApplication::translate("ClockMenu", "Change &Font"));
     addCommand(ChangeFontColor, QCoreApplication::translate("ClockMenu", "Change Font-&Color"));
 
+    // The monitor first, then the place on it.
+    addMonitorMenu();
     auto* positions = new QMenu(QCoreApplication::translate("ClockMenu", "&Position"), mnuPopUp_);
     positions->setObjectName(QStringLiteral("mnuPosition"));
     QAction* positionMenuItem = positions->menuAction();
@@ -82,7 +84,6 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
         positions->addAction(action);
     }
 
-    addMonitorMenu();
     addSeparator(Separator2);
     addCommand(Exit, QCoreApplication::translate("ClockMenu", "&Exit"));
 }

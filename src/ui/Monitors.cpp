@@ -1,6 +1,7 @@
 #include "ui/Monitors.h"
 
 #include "core/WaylandSession.h"
+#include "platform/DesktopWorkArea.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -77,13 +78,40 @@ std::optional<Monitor> MonitorForNewWindow(const MonitorList& monitors, std::opt
     return PrimaryMonitor(monitors);
 }
 
+QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, std::optional<QRect> published, qreal ratio)
+{
+    if (!published || ratio <= 0)
+        return toolkit;
+    // A monitor's top left corner is the same in both kinds of pixel; its size is not.
+    const QRect native(geometry.topLeft(), QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
+    const QRect free = native.intersected(*published);
+    if (free.isEmpty())
+        return toolkit;
+    const QPoint offset = free.topLeft() - geometry.topLeft();
+    return {geometry.topLeft() + QPoint(qRound(offset.x() / ratio), qRound(offset.y() / ratio)),
+            QSize(qRound(free.width() / ratio), qRound(free.height() / ratio))};
+}
+
+namespace {
+DesktopWorkArea* desktopWorkArea = nullptr;
+} // namespace
+
+void UseDesktopWorkArea(DesktopWorkArea* workArea)
+{
+    desktopWorkArea = workArea;
+}
+
 MonitorList CurrentMonitors()
 {
     MonitorList monitors;
+    const std::optional<QRect> published = desktopWorkArea ? desktopWorkArea->workArea() : std::nullopt;
     const QScreen* primary = QGuiApplication::primaryScreen();
     const auto screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens)
-        monitors.append({screen->name(), screen->geometry(), screen->availableGeometry(), screen == primary});
+    for (const QScreen* screen : screens) {
+        const QRect workArea =
+            MonitorWorkArea(screen->geometry(), screen->availableGeometry(), published, screen->devicePixelRatio());
+        monitors.append({screen->name(), screen->geometry(), workArea, screen == primary});
+    }
     return monitors;
 }
 

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace horalume {
 
+class DesktopWorkArea;
+
 // The monitors of the desktop as the window system names them ("eDP-1", "HDMI-1"), with their place on the
 // desktop and their work area (the part the panels leave free). The choice of a monitor is made by plain
 // functions over these values; only CurrentMonitors() and the pointer readers ask the window system.
@@ -38,6 +40,15 @@ std::optional<Monitor> MonitorOfRect(const MonitorList& monitors, const QRect& r
 // read (or lies outside every monitor), the monitor of the active window; otherwise the primary one.
 std::optional<Monitor> MonitorForNewWindow(const MonitorList& monitors, std::optional<QPoint> pointer,
                                            std::optional<QRect> activeWindow);
+
+// A monitor's work area from the one the window manager publishes for the whole desktop (`published`, in
+// the window system's pixels, `ratio` of them to a logical pixel): the part of it on the monitor. Where
+// none is published, or it leaves nothing of this monitor, the toolkit's own (`toolkit`) stands.
+QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, std::optional<QRect> published, qreal ratio);
+
+// Where the work area is read from; none (the default) leaves it to the toolkit, which on X11 keeps it
+// only for the monitors it knew at start-up.
+void UseDesktopWorkArea(DesktopWorkArea* workArea);
 
 // The monitors as the application sees them now (Qt's screens, one for each RandR monitor on X11).
 MonitorList CurrentMonitors();

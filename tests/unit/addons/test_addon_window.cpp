@@ -562,13 +562,13 @@ void TestAddOnWindow::menuItems()
     openMenu();
     ClockMenu* clockMenu = w.clockMenu();
     const QList<QAction*> actions = clockMenu->popUpMenu()->actions();
-    // The seven items, and the monitors' submenu after the positions'.
+    // The seven items, and the monitors' submenu before the positions'.
     QCOMPARE(actions.size(), 8);
-    for (int index = 1; index <= 5; ++index)
+    for (int index = 1; index <= 4; ++index)
         QCOMPARE(actions[index - 1], clockMenu->popUpItem(index));
-    QCOMPARE(actions[5], clockMenu->monitorMenu()->menuAction());
-    QCOMPARE(actions[5]->text(), QStringLiteral("&Monitor"));
-    for (int index = 6; index <= 7; ++index)
+    QCOMPARE(actions[4], clockMenu->monitorMenu()->menuAction());
+    QCOMPARE(actions[4]->text(), QStringLiteral("&Monitor"));
+    for (int index = 5; index <= 7; ++index)
         QCOMPARE(actions[index], clockMenu->popUpItem(index));
     QCOMPARE(clockMenu->popUpItem(1)->text(), QStringLiteral("&About Horaface..."));
     QVERIFY(clockMenu->popUpItem(2)->isSeparator());
