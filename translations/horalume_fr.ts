@@ -317,6 +317,18 @@ Voulez-vous vraiment modifier ce fichier ?</translation>
         <source>&amp;Exit</source>
         <translation>&amp;Quitter</translation>
     </message>
+    <message>
+        <source>&amp;Monitor</source>
+        <translation>&amp;Écran</translation>
+    </message>
+    <message>
+        <source>Primary</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (non branché)</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
