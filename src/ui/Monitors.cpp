@@ -78,13 +78,22 @@ std::optional<Monitor> MonitorForNewWindow(const MonitorList& monitors, std::opt
     return PrimaryMonitor(monitors);
 }
 
-QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, std::optional<QRect> published, qreal ratio)
+QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, const QList<QRect>& published, qreal ratio)
 {
-    if (!published || ratio <= 0)
+    if (ratio <= 0)
         return toolkit;
     // A monitor's top left corner is the same in both kinds of pixel; its size is not.
     const QRect native(geometry.topLeft(), QSize(qRound(geometry.width() * ratio), qRound(geometry.height() * ratio)));
-    const QRect free = native.intersected(*published);
+    QRect free;
+    qint64 freeArea = 0;
+    for (const QRect& area : published) {
+        const QRect common = native.intersected(area);
+        const qint64 size = qint64(common.width()) * common.height();
+        if (!common.isEmpty() && size > freeArea) {
+            free = common;
+            freeArea = size;
+        }
+    }
     if (free.isEmpty())
         return toolkit;
     const QPoint offset = free.topLeft() - geometry.topLeft();
@@ -104,7 +113,7 @@ void UseDesktopWorkArea(DesktopWorkArea* workArea)
 MonitorList CurrentMonitors()
 {
     MonitorList monitors;
-    const std::optional<QRect> published = desktopWorkArea ? desktopWorkArea->workArea() : std::nullopt;
+    const QList<QRect> published = desktopWorkArea ? desktopWorkArea->workAreas() : QList<QRect>();
     const QScreen* primary = QGuiApplication::primaryScreen();
     const auto screens = QGuiApplication::screens();
     for (const QScreen* screen : screens) {

@@ -41,10 +41,11 @@ std::optional<Monitor> MonitorOfRect(const MonitorList& monitors, const QRect& r
 std::optional<Monitor> MonitorForNewWindow(const MonitorList& monitors, std::optional<QPoint> pointer,
                                            std::optional<QRect> activeWindow);
 
-// A monitor's work area from the one the window manager publishes for the whole desktop (`published`, in
-// the window system's pixels, `ratio` of them to a logical pixel): the part of it on the monitor. Where
-// none is published, or it leaves nothing of this monitor, the toolkit's own (`toolkit`) stands.
-QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, std::optional<QRect> published, qreal ratio);
+// A monitor's work area from those the window manager publishes (`published`, in the window system's
+// pixels, `ratio` of them to a logical pixel; one per monitor, or one over the whole desktop): the part of
+// the monitor within the published area that covers most of it. Where none is published, or none leaves
+// anything of this monitor, the toolkit's own (`toolkit`) stands.
+QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, const QList<QRect>& published, qreal ratio);
 
 // Where the work area is read from; none (the default) leaves it to the toolkit, which on X11 keeps it
 // only for the monitors it knew at start-up.

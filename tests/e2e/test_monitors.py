@@ -112,6 +112,23 @@ with Desktop(screen=SCREEN, monitors=(LAPTOP, BESIDE, BELOW)) as d:
         d.stop_program(twinface)
         d.wait_for(lambda: not d.find_windows(name="^Twinface$"), timeout=5, what="Twinface to end")
 
+    # ----- a work area for each monitor, as GNOME and Xfce publish them: a panel on the laptop only -----------
+    per_monitor = [0, 0, 1280, 740, 1280, 0, 1920, 1080, 0, 800, 1280, 720]
+    d.run(["xprop", "-root", "-f", "_GTK_WORKAREAS_D0", "32c", "-set", "_GTK_WORKAREAS_D0",
+           ",".join(map(str, per_monitor))])
+    d.write_settings("AddOns", {"TF_Monitor": "", "TF_Position": "Bottom/Right"})
+    twinface = d.start_program("HorlumTF")
+    window = clock_window(d, "Twinface")
+
+    def above_the_laptop_panel():
+        x, y, w, h = d.window_geometry(window)
+        return near(x + w, 1280 - 7) and near(y + h, 740 - 30)
+    check(d.reached(above_the_laptop_panel, timeout=5, what="Twinface above the laptop's panel"),
+          f"Twinface at the bottom right of the laptop's own work area: {d.window_geometry(window)}")
+    d.stop_program(twinface)
+    d.wait_for(lambda: not d.find_windows(name="^Twinface$"), timeout=5, what="Twinface to end")
+    d.run(["xprop", "-root", "-remove", "_GTK_WORKAREAS_D0"])
+
     # ----- three clocks on two monitors; monitors unplugged, plugged in and resized --------------------------
     d.write_settings("AddOns", {"TF_Monitor": "HDMI-1", "TF_Position": "Bottom/Right",
                                 "CF_Monitor": "HDMI-1", "CF_Position": "Top/Left",

@@ -2,6 +2,8 @@
 
 #include "platform/x11/QtXcbConnection.h"
 
+#include <QByteArray>
+
 #include <vector>
 
 namespace horalume {
@@ -24,28 +26,39 @@ std::vector<quint32> cardinals(xcb_connection_t* c, xcb_window_t root, xcb_atom_
 
 } // namespace
 
-std::optional<QRect> X11WorkArea::workArea()
+// Rectangles of four values each, from `at` on, up to `count` of them; none when one is nonsense (past the
+// signed 32-bit range, or empty), which a broken publisher may leave.
+static QList<QRect> rectangles(const std::vector<quint32>& values, std::size_t at, std::size_t count)
+{
+    QList<QRect> found;
+    for (std::size_t i = at; i + 4 <= values.size() && found.size() < qsizetype(count); i += 4) {
+        for (std::size_t k = i; k < i + 4; ++k) {
+            if (values[k] > 0x7FFFFFFFu)
+                return {};
+        }
+        const QRect area(int(values[i]), int(values[i + 1]), int(values[i + 2]), int(values[i + 3]));
+        if (area.isEmpty())
+            return {};
+        found.append(area);
+    }
+    return found;
+}
+
+QList<QRect> X11WorkArea::workAreas()
 {
     xcb_connection_t* c = QtXcbConnection();
     xcb_screen_t* screen = c ? QtXcbScreen(c) : nullptr;
     if (!screen)
-        return std::nullopt;
-    const std::vector<quint32> areas = cardinals(c, screen->root, InternAtom(c, "_NET_WORKAREA", true));
-    if (areas.size() < 4)
-        return std::nullopt;
+        return {};
     const std::vector<quint32> current = cardinals(c, screen->root, InternAtom(c, "_NET_CURRENT_DESKTOP", true));
-    std::size_t at = 0;
-    if (!current.empty() && 4 * (std::size_t(current.front()) + 1) <= areas.size())
-        at = 4 * std::size_t(current.front());
-    // Values past the 32-bit signed range are nonsense from a broken publisher: no work area then.
-    for (std::size_t i = at; i < at + 4; ++i) {
-        if (areas[i] > 0x7FFFFFFFu)
-            return std::nullopt;
-    }
-    const QRect area(int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3]));
-    if (area.isEmpty())
-        return std::nullopt;
-    return area;
+    const std::size_t workspace = current.empty() ? 0 : current.front();
+    const QByteArray perMonitor = "_GTK_WORKAREAS_D" + QByteArray::number(qulonglong(workspace));
+    const std::vector<quint32> monitors = cardinals(c, screen->root, InternAtom(c, perMonitor.constData(), true));
+    if (const QList<QRect> areas = rectangles(monitors, 0, monitors.size() / 4); !areas.isEmpty())
+        return areas;
+    const std::vector<quint32> whole = cardinals(c, screen->root, InternAtom(c, "_NET_WORKAREA", true));
+    const std::size_t at = 4 * (std::size_t(workspace) + 1) <= whole.size() ? 4 * std::size_t(workspace) : 0;
+    return rectangles(whole, at, 1);
 }
 
 } // namespace horalume

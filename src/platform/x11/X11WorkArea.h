@@ -3,11 +3,13 @@
 
 namespace horalume {
 
-// _NET_WORKAREA of the root window, the entry of the workspace in _NET_CURRENT_DESKTOP (the first one
-// when that is absent or out of range), read on Qt's own X connection.
+// Read on Qt's own X connection for the workspace in _NET_CURRENT_DESKTOP (the first one when that is
+// absent or out of range): the work area of each monitor where the window manager publishes them
+// (_GTK_WORKAREAS_D<workspace>, as GNOME's and Xfce's do), else the one of _NET_WORKAREA, which spans all
+// monitors.
 class X11WorkArea final : public DesktopWorkArea {
 public:
-    std::optional<QRect> workArea() override;
+    QList<QRect> workAreas() override;
 };
 
 } // namespace horalume

@@ -99,29 +99,35 @@ void TestMonitors::noMonitorAtAll()
 
 void TestMonitors::workArea_data()
 {
-    using Rect = std::optional<QRect>;
+    using Rects = QList<QRect>;
     QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<Rect>("published");
+    QTest::addColumn<Rects>("published");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QRect>("workArea");
     const QRect toolkit(1, 2, 3, 4); // what the toolkit says, where nothing better is known
-    QTest::newRow("none published: the toolkit's") << QRect(0, 0, 1280, 800) << Rect() << 1.0 << toolkit;
-    QTest::newRow("a panel at the bottom") << QRect(0, 0, 1280, 800) << Rect(QRect(0, 0, 1280, 774)) << 1.0
+    // One monitor per published area: the laptop with its panel, the monitor beside with none.
+    const Rects perMonitor{QRect(0, 0, 1280, 770), QRect(1280, 0, 1920, 1080)};
+    QTest::newRow("none published: the toolkit's") << QRect(0, 0, 1280, 800) << Rects() << 1.0 << toolkit;
+    QTest::newRow("a panel at the bottom") << QRect(0, 0, 1280, 800) << Rects{QRect(0, 0, 1280, 774)} << 1.0
                                            << QRect(0, 0, 1280, 774);
     QTest::newRow("the area of a larger desktop, cut to the monitor")
-        << QRect(1280, 0, 1920, 1080) << Rect(QRect(0, 0, 3200, 1174)) << 1.0 << QRect(1280, 0, 1920, 1080);
+        << QRect(1280, 0, 1920, 1080) << Rects{QRect(0, 0, 3200, 1174)} << 1.0 << QRect(1280, 0, 1920, 1080);
     QTest::newRow("a panel at the left of a monitor at negative x")
-        << QRect(-1920, 0, 1920, 1080) << Rect(QRect(-1872, 0, 3152, 800)) << 1.0 << QRect(-1872, 0, 1872, 800);
+        << QRect(-1920, 0, 1920, 1080) << Rects{QRect(-1872, 0, 3152, 800)} << 1.0 << QRect(-1872, 0, 1872, 800);
     QTest::newRow("nothing of the monitor: the toolkit's")
-        << QRect(0, 800, 1024, 400) << Rect(QRect(0, 0, 1280, 774)) << 1.0 << toolkit;
-    QTest::newRow("double-size pixels") << QRect(0, 0, 640, 400) << Rect(QRect(0, 0, 1280, 748)) << 2.0
+        << QRect(0, 800, 1024, 400) << Rects{QRect(0, 0, 1280, 774)} << 1.0 << toolkit;
+    QTest::newRow("per monitor: the laptop's") << QRect(0, 0, 1280, 800) << perMonitor << 1.0
+                                               << QRect(0, 0, 1280, 770);
+    QTest::newRow("per monitor: the one beside") << QRect(1280, 0, 1920, 1080) << perMonitor << 1.0
+                                                 << QRect(1280, 0, 1920, 1080);
+    QTest::newRow("double-size pixels") << QRect(0, 0, 640, 400) << Rects{QRect(0, 0, 1280, 748)} << 2.0
                                         << QRect(0, 0, 640, 374);
 }
 
 void TestMonitors::workArea()
 {
     QFETCH(QRect, geometry);
-    QFETCH(std::optional<QRect>, published);
+    QFETCH(QList<QRect>, published);
     QFETCH(qreal, ratio);
     QFETCH(QRect, workArea);
     QCOMPARE(MonitorWorkArea(geometry, QRect(1, 2, 3, 4), published, ratio), workArea);
