@@ -123,22 +123,7 @@ void ClockWindow::followMonitors()
         if (!ending_)
             placeClockWindow();
     });
-    const auto screens = QGuiApplication::screens();
-    for (QScreen* screen : screens)
-        followMonitor(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
-        followMonitor(screen);
-        schedulePlacing();
-    });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ClockWindow::schedulePlacing);
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &ClockWindow::schedulePlacing);
-}
-
-void ClockWindow::followMonitor(QScreen* screen)
-{
-    // The connections go with the screen when it is removed.
-    connect(screen, &QScreen::geometryChanged, this, &ClockWindow::schedulePlacing);
-    connect(screen, &QScreen::availableGeometryChanged, this, &ClockWindow::schedulePlacing);
+    FollowMonitorChanges(this, [this] { schedulePlacing(); });
 }
 
 void ClockWindow::schedulePlacing()

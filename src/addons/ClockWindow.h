@@ -92,7 +92,6 @@ private:
     // Places the window again whenever a monitor comes, goes, or changes its place, size or work area, or
     // another one becomes the primary one.
     void followMonitors();
-    void followMonitor(QScreen* screen);
     // The changes of one moment (a monitor unplugged moves the others, too) cost one placing.
     void schedulePlacing();
 

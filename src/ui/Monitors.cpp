@@ -110,6 +110,28 @@ void UseDesktopWorkArea(DesktopWorkArea* workArea)
     desktopWorkArea = workArea;
 }
 
+void FollowMonitorChanges(QObject* context, const std::function<void()>& changed)
+{
+    if (!context || !changed)
+        return;
+    // The connections of a screen go with it when it is removed.
+    auto followScreen = [context, changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::geometryChanged, context, changed);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, context, changed);
+    };
+    const auto screens = QGuiApplication::screens();
+    for (QScreen* screen : screens)
+        followScreen(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, context, [followScreen, changed](QScreen* screen) {
+        followScreen(screen);
+        changed();
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, context, changed);
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, context, changed);
+    if (desktopWorkArea)
+        QObject::connect(desktopWorkArea, &DesktopWorkArea::changed, context, changed);
+}
+
 MonitorList CurrentMonitors()
 {
     MonitorList monitors;

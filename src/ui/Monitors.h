@@ -4,8 +4,10 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace horalume {
@@ -50,6 +52,11 @@ QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, const QList<Q
 // Where the work area is read from; none (the default) leaves it to the toolkit, which on X11 keeps it
 // only for the monitors it knew at start-up.
 void UseDesktopWorkArea(DesktopWorkArea* workArea);
+
+// Calls `changed` (on `context`, and never after it is gone) whenever the monitors or their work areas
+// may have changed: a monitor added or removed, moved or resized, another primary one, work areas
+// published anew. A burst of changes calls it once for each.
+void FollowMonitorChanges(QObject* context, const std::function<void()>& changed);
 
 // The monitors as the application sees them now (Qt's screens, one for each RandR monitor on X11).
 MonitorList CurrentMonitors();

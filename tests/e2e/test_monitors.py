@@ -1,6 +1,7 @@
 """Horalume on a desktop of three monitors: RandR monitors over one large Xvfb screen, a laptop panel (the
 primary one), a larger monitor beside it and a third below it. A desktop clock stands at each corner of
-the monitor its "TF_Monitor" names, within that monitor's work area; the monitors are unplugged, plugged
+the monitor its "TF_Monitor" names, within that monitor's work area (also where the window manager
+publishes one for each monitor, and when it does so anew); the monitors are unplugged, plugged
 in again and resized while the clocks run, and every clock is placed again within a second, on its own
 monitor while it is there and on the primary one while it is not, never outside every monitor; the
 clock menu's "Primary" brings a clock back to the primary monitor. The preferences and an alarm popup
@@ -113,21 +114,32 @@ with Desktop(screen=SCREEN, monitors=(LAPTOP, BESIDE, BELOW)) as d:
         d.wait_for(lambda: not d.find_windows(name="^Twinface$"), timeout=5, what="Twinface to end")
 
     # ----- a work area for each monitor, as GNOME and Xfce publish them: a panel on the laptop only -----------
-    per_monitor = [0, 0, 1280, 740, 1280, 0, 1920, 1080, 0, 800, 1280, 720]
-    d.run(["xprop", "-root", "-f", "_GTK_WORKAREAS_D0", "32c", "-set", "_GTK_WORKAREAS_D0",
-           ",".join(map(str, per_monitor))])
     d.write_settings("AddOns", {"TF_Monitor": "", "TF_Position": "Bottom/Right"})
     twinface = d.start_program("HorlumTF")
     window = clock_window(d, "Twinface")
 
-    def above_the_laptop_panel():
+    def at_bottom_right_above(panel_top):
         x, y, w, h = d.window_geometry(window)
-        return near(x + w, 1280 - 7) and near(y + h, 740 - 30)
-    check(d.reached(above_the_laptop_panel, timeout=5, what="Twinface above the laptop's panel"),
-          f"Twinface at the bottom right of the laptop's own work area: {d.window_geometry(window)}")
+        return near(x + w, 1280 - 7) and near(y + h, panel_top - 30)
+    # Without areas of its own, the laptop's is what _NET_WORKAREA leaves of it.
+    _, laptop_top, _, laptop_height = d.work_area(rect(LAPTOP))
+    laptop_bottom = laptop_top + laptop_height
+    check(d.reached(lambda: at_bottom_right_above(laptop_bottom), timeout=5, what="Twinface at the laptop's bottom right"),
+          f"Twinface at the bottom right of the laptop: {d.window_geometry(window)}")
+    per_monitor = [0, 0, 1280, 740, 1280, 0, 1920, 1080, 0, 800, 1280, 720]
+    d.run(["xprop", "-root", "-f", "_GTK_WORKAREAS_D0", "32c", "-set", "_GTK_WORKAREAS_D0",
+           ",".join(map(str, per_monitor))])
+    start = time.monotonic()
+    moved = d.reached(lambda: at_bottom_right_above(740), timeout=5, what="Twinface above the laptop's panel")
+    took = time.monotonic() - start
+    check(moved and within(took, FOLLOW_SECONDS),
+          f"a panel published for the laptop alone moves Twinface above it within a second ({took:.2f} s, "
+          f"{d.window_geometry(window)})")
+    d.run(["xprop", "-root", "-remove", "_GTK_WORKAREAS_D0"])
+    check(d.reached(lambda: at_bottom_right_above(laptop_bottom), timeout=5, what="Twinface back at the bottom"),
+          f"the panel gone, Twinface goes down again: {d.window_geometry(window)}")
     d.stop_program(twinface)
     d.wait_for(lambda: not d.find_windows(name="^Twinface$"), timeout=5, what="Twinface to end")
-    d.run(["xprop", "-root", "-remove", "_GTK_WORKAREAS_D0"])
 
     # ----- three clocks on two monitors; monitors unplugged, plugged in and resized --------------------------
     d.write_settings("AddOns", {"TF_Monitor": "HDMI-1", "TF_Position": "Bottom/Right",

@@ -3,7 +3,9 @@
 #include "platform/x11/QtXcbConnection.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
+#include <algorithm>
 #include <vector>
 
 namespace horalume {
@@ -44,21 +46,77 @@ static QList<QRect> rectangles(const std::vector<quint32>& values, std::size_t a
     return found;
 }
 
-QList<QRect> X11WorkArea::workAreas()
+X11WorkArea::X11WorkArea(QObject* parent)
+    : DesktopWorkArea(parent)
 {
     xcb_connection_t* c = QtXcbConnection();
     xcb_screen_t* screen = c ? QtXcbScreen(c) : nullptr;
     if (!screen)
+        return;
+    c_ = c;
+    root_ = screen->root;
+    workArea_ = InternAtom(c, "_NET_WORKAREA");
+    currentDesktop_ = InternAtom(c, "_NET_CURRENT_DESKTOP");
+    // One name per workspace; asked together, so the start waits for one answer.
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (int workspace = 0; workspace < WatchedWorkspaces; ++workspace) {
+        const QByteArray name = "_GTK_WORKAREAS_D" + QByteArray::number(workspace);
+        cookies.push_back(xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()));
+    }
+    for (const xcb_intern_atom_cookie_t cookie : cookies) {
+        const x11::XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+        perWorkspace_.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
+    }
+    // Qt listens to the root window's properties already; make sure of it without taking Qt's other
+    // events away (the event mask is per client, so ours is Qt's).
+    const x11::XcbPtr<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr));
+    const uint32_t mask = attributes ? attributes->your_event_mask : 0;
+    if (!(mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+        const uint32_t wanted = mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &wanted);
+        xcb_flush(c);
+    }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11WorkArea::~X11WorkArea()
+{
+    if (c_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+QList<QRect> X11WorkArea::workAreas()
+{
+    if (!c_)
         return {};
-    const std::vector<quint32> current = cardinals(c, screen->root, InternAtom(c, "_NET_CURRENT_DESKTOP", true));
+    const std::vector<quint32> current = cardinals(c_, root_, currentDesktop_);
     const std::size_t workspace = current.empty() ? 0 : current.front();
-    const QByteArray perMonitor = "_GTK_WORKAREAS_D" + QByteArray::number(qulonglong(workspace));
-    const std::vector<quint32> monitors = cardinals(c, screen->root, InternAtom(c, perMonitor.constData(), true));
+    const xcb_atom_t perMonitor = workspace < perWorkspace_.size() ? perWorkspace_[workspace] : xcb_atom_t(XCB_ATOM_NONE);
+    const std::vector<quint32> monitors = cardinals(c_, root_, perMonitor);
     if (const QList<QRect> areas = rectangles(monitors, 0, monitors.size() / 4); !areas.isEmpty())
         return areas;
-    const std::vector<quint32> whole = cardinals(c, screen->root, InternAtom(c, "_NET_WORKAREA", true));
-    const std::size_t at = 4 * (std::size_t(workspace) + 1) <= whole.size() ? 4 * std::size_t(workspace) : 0;
+    const std::vector<quint32> whole = cardinals(c_, root_, workArea_);
+    const std::size_t at = 4 * (workspace + 1) <= whole.size() ? 4 * workspace : 0;
     return rectangles(whole, at, 1);
 }
 
+bool X11WorkArea::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!c_ || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->window != root_)
+        return false;
+    if (notify->atom == workArea_ || notify->atom == currentDesktop_
+        || std::find(perWorkspace_.begin(), perWorkspace_.end(), notify->atom) != perWorkspace_.end())
+        emit changed();
+    return false; // Qt and others still see it
+}
+
 } // namespace horalume
+
+#include "moc_X11WorkArea.cpp"

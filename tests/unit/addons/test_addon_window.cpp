@@ -4,6 +4,8 @@
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockLabel.h"
 #include "addons/ClockWindow.h"
+#include "platform/DesktopWorkArea.h"
+#include "ui/Monitors.h"
 #include "addons/ClockMenu.h"
 #include "ui/AboutWindows.h"
 #include "ui/ProjectInfo.h"
@@ -158,6 +160,7 @@ private slots:
     void translucentWindowReadsNoWallpaper();
     void placedAgainWhenTheScreenChanges_data();
     void placedAgainWhenTheScreenChanges();
+    void placedAgainWhenAPanelIsPublished();
     void unknownPositionCentresAndTicksNothing();
 
     void rightReleaseOnLabelOpensMenu();
@@ -520,6 +523,39 @@ void TestAddOnWindow::placedAgainWhenTheScreenChanges()
     store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Top/Centered"));
     emit screen->geometryChanged(screen->geometry());
     QTRY_COMPARE_WITH_TIMEOUT(w.pos(), expectedPlace(w, QStringLiteral("Top/Centered")), 1000);
+}
+
+namespace {
+// A window manager's published work areas, changed by the test.
+class PublishedWorkAreas final : public DesktopWorkArea {
+public:
+    QList<QRect> areas;
+    QList<QRect> workAreas() override { return areas; }
+    void publish(QList<QRect> now)
+    {
+        areas = std::move(now);
+        emit changed();
+    }
+};
+
+// Uses the work areas for as long as it lives.
+struct UsingWorkAreas {
+    explicit UsingWorkAreas(DesktopWorkArea* workAreas) { UseDesktopWorkArea(workAreas); }
+    ~UsingWorkAreas() { UseDesktopWorkArea(nullptr); }
+};
+} // namespace
+
+void TestAddOnWindow::placedAgainWhenAPanelIsPublished()
+{
+    // A panel of 50 pixels appears at the bottom: the clock moves up above it, within a second.
+    PublishedWorkAreas published;
+    const UsingWorkAreas using_(&published);
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
+    ClockWindow& w = start();
+    const QSize screen = screenPixels();
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
+    published.publish({QRect(QPoint(0, 0), screen - QSize(0, 50))});
+    QTRY_COMPARE_WITH_TIMEOUT(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")) - QPoint(0, 50), 1000);
 }
 
 void TestAddOnWindow::unknownPositionCentresAndTicksNothing()
