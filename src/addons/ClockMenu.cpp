@@ -114,6 +114,18 @@ void ClockMenu::addMonitorMenu()
     monitors->setObjectName(QStringLiteral("mnuMonitor"));
     monitors->menuAction()->setObjectName(QStringLiteral("mnuMonitor"));
     mnuPopUp_->addMenu(monitors);
+    fillMonitorMenu();
+    // Monitors come and go while the menu is kept between two openings: listed as they are now.
+    connect(monitors, &QMenu::aboutToShow, this, &ClockMenu::fillMonitorMenu);
+}
+
+void ClockMenu::fillMonitorMenu()
+{
+    QMenu* monitors = monitorMenu();
+    if (!monitors)
+        return;
+    // Deletes the items, which the submenu owns.
+    monitors->clear();
     const auto choices = MonitorChoices(CurrentMonitors(), ReadText(MonitorKey(window_.config())));
     for (const MonitorChoice& choice : choices) {
         QAction* action = new QAction(choice.caption, monitors);

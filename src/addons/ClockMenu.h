@@ -42,6 +42,7 @@ private:
     void changeFont();
     void changeFontColor();
     void addMonitorMenu();
+    void fillMonitorMenu();
     // Has the window drop this menu once the running command has returned.
     void discard();
     static bool endedMeanwhile(const QPointer<ClockMenu>& self);

@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 
-class QScreen;
-
 namespace horalume {
 
 class AddOnDialogs;

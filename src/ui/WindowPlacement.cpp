@@ -28,9 +28,12 @@ QPoint WindowCentre(const QRect& outer)
 
 QRect ScreenRect(QWidget* window)
 {
-    // A window opens where the user is looking, which on a desktop of several monitors is not
-    // necessarily the primary one.
-    Q_UNUSED(window);
+    // A window shown already stays on its monitor. One that opens goes where the user is looking, which
+    // on a desktop of several monitors is not necessarily the primary one.
+    if (window && window->isVisible()) {
+        if (const auto holding = MonitorOfRect(CurrentMonitors(), window->frameGeometry()))
+            return holding->geometry;
+    }
     return OpeningMonitor().geometry;
 }
 

@@ -19,9 +19,10 @@ QPoint CentredTopLeft(const QRect& screen, const QSize& window);
 // rounded to the nearest pixel (halves to even, so odd sizes do not all drift the same way).
 QPoint WindowCentre(const QRect& outer);
 
-// The monitor a window that opens now is centred on: the one that holds the pointer (OpeningMonitor).
+// The monitor the window is centred on: the one that shows most of it while it is visible, else the one
+// it opens on, which holds the pointer (OpeningMonitor).
 QRect ScreenRect(QWidget* window);
-// Centres the window by its outer rectangle on the monitor it opens on, the pointer's.
+// Centres the window by its outer rectangle on its monitor (ScreenRect).
 void CentreOnScreen(QWidget* window);
 // Shows a top-level window centred on the pointer's monitor by its outer rectangle, frame included, and
 // brings it to the front. The window manager frames a new window only after it was asked to map it, so the window is

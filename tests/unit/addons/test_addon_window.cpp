@@ -717,6 +717,16 @@ void TestAddOnWindow::monitorItems()
     openMenu();
     QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), 2);
     QVERIFY(w.clockMenu()->monitorItem(chosen)->isChecked());
+
+    // The menu is kept when closed without a choice; its monitor list is made anew when it opens, as
+    // things are then (here another instance's menu stored an absent monitor meanwhile).
+    w.clockMenu()->popUpMenu()->close();
+    store(Sections::AddOns, QStringLiteral("TF_Monitor"), QStringLiteral("DP-7"));
+    emit w.clockMenu()->monitorMenu()->aboutToShow();
+    QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), 3);
+    QCOMPARE(w.clockMenu()->monitorItem(QStringLiteral("DP-7"))->text(), QStringLiteral("DP-7 (not connected)"));
+    QVERIFY(w.clockMenu()->monitorItem(QStringLiteral("DP-7"))->isChecked());
+    QVERIFY(!w.clockMenu()->monitorItem(chosen)->isChecked());
 }
 
 void TestAddOnWindow::closingMenuWithoutChoiceKeepsTheMenu()
