@@ -55,7 +55,8 @@ void UseDesktopWorkArea(DesktopWorkArea* workArea);
 
 // Calls `changed` (on `context`, and never after it is gone) whenever the monitors or their work areas
 // may have changed: a monitor added or removed, moved or resized, another primary one, work areas
-// published anew. A burst of changes calls it once for each.
+// published anew. One unplugged monitor makes several such calls; whoever acts on them once takes them
+// together.
 void FollowMonitorChanges(QObject* context, const std::function<void()>& changed);
 
 // The monitors as the application sees them now (Qt's screens, one for each RandR monitor on X11).
