@@ -24,8 +24,11 @@ QList<MonitorChoice> MonitorChoices(const MonitorList& monitors, const QString& 
     QList<MonitorChoice> choices;
     const bool storedPresent = MonitorNamed(monitors, stored).has_value();
     choices.append({QString(), QCoreApplication::translate("ClockMenu", "Primary"), stored.isEmpty(), true});
-    for (const Monitor& monitor : monitors)
-        choices.append({monitor.name, monitor.name, !stored.isEmpty() && monitor.name == stored, true});
+    for (const Monitor& monitor : monitors) {
+        // A monitor the window system gives no name cannot be kept by its name.
+        if (!monitor.name.isEmpty())
+            choices.append({monitor.name, monitor.name, monitor.name == stored, true});
+    }
     if (!stored.isEmpty() && !storedPresent)
         choices.append({stored, QCoreApplication::translate("ClockMenu", "%1 (not connected)").arg(stored), true,
                         false});

@@ -28,8 +28,9 @@ struct MonitorChoice {
     bool checked = false;
     bool present = true; // false for a stored monitor that is not connected now
 };
-// "Primary" first, then the monitors in the window system's order; a stored monitor that is absent
-// follows them, so the menu still shows the choice the clock returns to. The stored one is checked.
+// "Primary" first, then the monitors in the window system's order (those it gives no name left out); a
+// stored monitor that is absent follows them, so the menu still shows the choice the clock returns to.
+// The stored one is checked.
 QList<MonitorChoice> MonitorChoices(const MonitorList& monitors, const QString& stored);
 
 } // namespace horalume

@@ -33,6 +33,7 @@ private slots:
     void monitorKey();
     void monitorChoices_data();
     void monitorChoices();
+    void unnamedMonitorIsNotOffered();
 };
 
 void TestClockMonitor::placeOnMonitor_data()
@@ -119,6 +120,17 @@ void TestClockMonitor::monitorChoices()
     QCOMPARE(shownCaptions, captions);
     QCOMPARE(shownNames, names);
     QCOMPARE(shownChecked, QList<int>{checked});
+}
+
+void TestClockMonitor::unnamedMonitorIsNotOffered()
+{
+    const MonitorList monitors{Laptop, monitor("", QRect(1280, 0, 1920, 1080))};
+    const QList<MonitorChoice> choices = MonitorChoices(monitors, QString());
+    QCOMPARE(choices.size(), 2);
+    QCOMPARE(choices[0].caption, QStringLiteral("Primary"));
+    QVERIFY(choices[0].checked);
+    QCOMPARE(choices[1].name, QStringLiteral("eDP-1"));
+    QVERIFY(!choices[1].checked);
 }
 
 QTEST_GUILESS_MAIN(TestClockMonitor)
