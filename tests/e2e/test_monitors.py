@@ -4,7 +4,7 @@ the monitor its "TF_Monitor" names, within that monitor's work area (also where 
 publishes one for each monitor, and when it does so anew); the monitors are unplugged, plugged
 in again and resized while the clocks run, and every clock is placed again within a second, on its own
 monitor while it is there and on the primary one while it is not, never outside every monitor; the
-clock menu's "Primary" brings a clock back to the primary monitor. The preferences and an alarm popup
+clock menu's "Primary" brings a clock back to the primary monitor and a monitor's name takes it there. The preferences and an alarm popup
 open on the monitor that holds the pointer, and the popup that follows cascades on that same monitor
 although the pointer has moved on."""
 
@@ -177,24 +177,39 @@ with Desktop(screen=SCREEN, monitors=(LAPTOP, BESIDE, BELOW)) as d:
     d.set_monitor(*BELOW)
     placed_in_time(d, [(hf, BELOW, "Bottom/Right")], "Horaface back on DP-2")
 
-    # ----- the menu's "Primary" -----------------------------------------------------------------------------
-    x, y, w, h = d.window_geometry(tf)
-    before = set(d.find_windows(wm_class="HorlumTF"))
-    d.click(x + 20, y + h // 2, button=3)
-    d.wait_for(lambda: set(d.find_windows(wm_class="HorlumTF")) - before, timeout=5, what="the clock menu")
-    time.sleep(0.2)  # the menu takes keys once it has grabbed the pointer
-    shown = set(d.find_windows(wm_class="HorlumTF"))
-    d.key(0, ["m"])  # "&Monitor"
-    submenu = next(iter(d.wait_for(lambda: set(d.find_windows(wm_class="HorlumTF")) - shown, timeout=5,
-                                   what="the monitor submenu")))
-    sx, sy, sw, sh = d.window_geometry(submenu)
-    d.screenshot("monitors_clock_menu")
+    # ----- the menu: "Primary", then a monitor by its name ------------------------------------------------------
+    def open_monitor_submenu():
+        x, y, w, h = d.window_geometry(tf)
+        before = set(d.find_windows(wm_class="HorlumTF"))
+        d.click(x + 20, y + h // 2, button=3)
+        d.wait_for(lambda: set(d.find_windows(wm_class="HorlumTF")) - before, timeout=5, what="the clock menu")
+        time.sleep(0.2)  # the menu takes keys once it has grabbed the pointer
+        shown = set(d.find_windows(wm_class="HorlumTF"))
+        d.key(0, ["m"])  # "&Monitor"
+        submenu = next(iter(d.wait_for(lambda: set(d.find_windows(wm_class="HorlumTF")) - shown, timeout=5,
+                                       what="the monitor submenu")))
+        return d.window_geometry(submenu)
+
     # Four items: "Primary" and the three monitors; the first is "Primary".
+    sx, sy, sw, sh = open_monitor_submenu()
+    d.screenshot("monitors_clock_menu")
     d.click(sx + sw // 2, sy + sh / 8)
     d.wait_for(lambda: d.read_setting("AddOns", "TF_Monitor") == "", timeout=5, what='"TF_Monitor" emptied')
     check(d.read_setting("AddOns", "TF_Monitor") == "", '"Primary" stores an empty "TF_Monitor"')
     reached, _ = follows(d, [(tf, LAPTOP, "Bottom/Right")], "Twinface on the primary monitor")
     check(reached, f"Twinface moved to the primary monitor by its menu: {d.window_geometry(tf)}")
+    # The last item is a monitor other than the primary one: its name is stored and the clock goes there.
+    d.wait_for(lambda: d.find_windows(wm_class="HorlumTF") == [tf], timeout=5, what="the menu to close")
+    sx, sy, sw, sh = open_monitor_submenu()
+    d.click(sx + sw // 2, sy + sh * 7 / 8)
+    d.wait_for(lambda: d.read_setting("AddOns", "TF_Monitor") not in ("", None), timeout=5,
+               what='"TF_Monitor" to name a monitor')
+    name = d.read_setting("AddOns", "TF_Monitor")
+    target = {m[0]: m for m in (smaller, BELOW)}.get(name)
+    check(target is not None, f"the last item stores the name of a monitor other than the primary: {name!r}")
+    if target:
+        reached, _ = follows(d, [(tf, target, "Bottom/Right")], f"Twinface on {name}")
+        check(reached, f"Twinface moved to {name} by its menu: {d.window_geometry(tf)}")
     for title, popen in programs.items():
         check(popen.poll() is None, f"{title} still runs")
         d.stop_program(popen)

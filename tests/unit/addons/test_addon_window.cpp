@@ -670,21 +670,20 @@ void TestAddOnWindow::positionItem()
 void TestAddOnWindow::monitorItems_data()
 {
     QTest::addColumn<QString>("before");
-    QTest::addColumn<bool>("toPrimary");
-    QTest::newRow("nothing stored, the screen by its name") << "" << false;
-    QTest::newRow("an absent monitor, then the primary") << "HDMI-9" << true;
-    QTest::newRow("the screen, then the primary") << "*" << true;
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("nothing stored, the primary chosen") << "" << "";
+    QTest::newRow("an absent monitor, then the primary") << "HDMI-9" << "";
+    QTest::newRow("an absent monitor chosen again") << "HDMI-9" << "HDMI-9";
 }
 
 void TestAddOnWindow::monitorItems()
 {
-    // The offscreen platform's one screen stands for a monitor; a stored name it does not have is an
-    // unplugged monitor, offered and ticked all the same, while the clock stands on the primary one.
+    // The offscreen platform's one screen has no name, so the menu offers "Primary" alone for it; a stored
+    // name it does not have is an unplugged monitor, offered and ticked all the same, while the clock
+    // stands on the primary one.
     QFETCH(QString, before);
-    QFETCH(bool, toPrimary);
-    const QString screen = QGuiApplication::primaryScreen()->name();
-    if (before == QLatin1String("*"))
-        before = screen;
+    QFETCH(QString, chosen);
+    QVERIFY(QGuiApplication::primaryScreen()->name().isEmpty());
     store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
     if (!before.isEmpty())
         store(Sections::AddOns, QStringLiteral("TF_Monitor"), before);
@@ -701,13 +700,12 @@ void TestAddOnWindow::monitorItems()
         if (action->isChecked())
             checked << action;
     }
-    QStringList expected{QStringLiteral("Primary"), screen};
-    if (before == QLatin1String("HDMI-9"))
-        expected << QStringLiteral("HDMI-9 (not connected)");
+    QStringList expected{QStringLiteral("Primary")};
+    if (!before.isEmpty())
+        expected << before + QStringLiteral(" (not connected)");
     QCOMPARE(captions, expected);
     QCOMPARE(checked, QList<QAction*>{w.clockMenu()->monitorItem(before)});
 
-    const QString chosen = toPrimary ? QString() : screen;
     w.clockMenu()->monitorItem(chosen)->trigger();
     QCOMPARE(stored(QStringLiteral("TF_Monitor")), chosen);
     QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
@@ -715,7 +713,7 @@ void TestAddOnWindow::monitorItems()
     QVERIFY(!w.clockMenu());
     processDeferredDeletes();
     openMenu();
-    QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), 2);
+    QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), chosen.isEmpty() ? 1 : 2);
     QVERIFY(w.clockMenu()->monitorItem(chosen)->isChecked());
 
     // The menu is kept when closed without a choice; its monitor list is made anew when it opens, as
@@ -723,10 +721,10 @@ void TestAddOnWindow::monitorItems()
     w.clockMenu()->popUpMenu()->close();
     store(Sections::AddOns, QStringLiteral("TF_Monitor"), QStringLiteral("DP-7"));
     emit w.clockMenu()->monitorMenu()->aboutToShow();
-    QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), 3);
+    QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), 2);
     QCOMPARE(w.clockMenu()->monitorItem(QStringLiteral("DP-7"))->text(), QStringLiteral("DP-7 (not connected)"));
     QVERIFY(w.clockMenu()->monitorItem(QStringLiteral("DP-7"))->isChecked());
-    QVERIFY(!w.clockMenu()->monitorItem(chosen)->isChecked());
+    QVERIFY(!w.clockMenu()->monitorItem(QString())->isChecked());
 }
 
 void TestAddOnWindow::closingMenuWithoutChoiceKeepsTheMenu()
