@@ -9,6 +9,7 @@
 #include "platform/posix/TerminationSignals.h"
 #include "platform/x11/RootPixmapWallpaper.h"
 #include "platform/x11/X11WindowHints.h"
+#include "platform/x11/X11ActiveWindowPlace.h"
 #include "platform/x11/X11WorkArea.h"
 #include "ui/SuiteWindowRules.h"
 #include "ui/Translations.h"
@@ -44,6 +45,8 @@ int RunDesktopClock(AddOn which, int argc, char** argv)
     UseOwnWindowHints(&windowHints);
     X11WorkArea workArea;
     UseDesktopWorkArea(&workArea);
+    X11ActiveWindowPlace activeWindowPlace;
+    UseActiveWindowPlace(&activeWindowPlace);
     // Every window takes the icon from the application and stays off the taskbar.
     InstallSuiteWindowRules(app, AddOnIcon(config));
 

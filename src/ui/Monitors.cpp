@@ -1,6 +1,7 @@
 #include "ui/Monitors.h"
 
 #include "core/WaylandSession.h"
+#include "platform/ActiveWindowPlace.h"
 #include "platform/DesktopWorkArea.h"
 
 #include <QApplication>
@@ -103,11 +104,17 @@ QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, const QList<Q
 
 namespace {
 DesktopWorkArea* desktopWorkArea = nullptr;
+ActiveWindowPlace* activeWindowPlace = nullptr;
 } // namespace
 
 void UseDesktopWorkArea(DesktopWorkArea* workArea)
 {
     desktopWorkArea = workArea;
+}
+
+void UseActiveWindowPlace(ActiveWindowPlace* place)
+{
+    activeWindowPlace = place;
 }
 
 void FollowMonitorChanges(QObject* context, const std::function<void()>& changed)
@@ -157,9 +164,9 @@ std::optional<QPoint> PointerPosition()
 std::optional<QRect> ActiveWindowRect()
 {
     const QWidget* active = QApplication::activeWindow();
-    if (!active || !active->isVisible())
-        return std::nullopt;
-    return active->frameGeometry();
+    if (active && active->isVisible())
+        return active->frameGeometry();
+    return activeWindowPlace ? activeWindowPlace->activeWindowRect() : std::nullopt;
 }
 
 Monitor OpeningMonitor()

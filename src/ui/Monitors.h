@@ -12,6 +12,7 @@ class QWidget;
 
 namespace horalume {
 
+class ActiveWindowPlace;
 class DesktopWorkArea;
 
 // The monitors of the desktop as the window system names them ("eDP-1", "HDMI-1"), with their place on the
@@ -52,6 +53,9 @@ QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, const QList<Q
 // Where the work area is read from; none (the default) leaves it to the toolkit, which on X11 keeps it
 // only for the monitors it knew at start-up.
 void UseDesktopWorkArea(DesktopWorkArea* workArea);
+// Where the place of another program's active window is read from; none (the default): this program's
+// own active window is the only one known.
+void UseActiveWindowPlace(ActiveWindowPlace* place);
 
 // Calls `changed` (on `context`, and never after it is gone) whenever the monitors or their work areas
 // may have changed: a monitor added or removed, moved or resized, another primary one, work areas
@@ -64,7 +68,8 @@ MonitorList CurrentMonitors();
 // The pointer's place on the desktop; none where a program cannot read it (a Wayland session, whose
 // compositor tells a program of the pointer only while it is over one of its own windows).
 std::optional<QPoint> PointerPosition();
-// The outer rectangle of this program's active window, if it has one.
+// The outer rectangle of the active window: this program's own, else another program's where its place
+// can be read (UseActiveWindowPlace); none otherwise.
 std::optional<QRect> ActiveWindowRect();
 // The monitor a window that opens now goes on (MonitorForNewWindow over the live values). Always a
 // monitor: without any screen, a 1024 x 768 one at the origin.
