@@ -46,6 +46,15 @@ static QList<QRect> rectangles(const std::vector<quint32>& values, std::size_t a
     return found;
 }
 
+QList<QRect> WorkAreasFromProperties(const std::vector<quint32>& perMonitor, const std::vector<quint32>& whole,
+                                     std::size_t workspace)
+{
+    if (const QList<QRect> areas = rectangles(perMonitor, 0, perMonitor.size() / 4); !areas.isEmpty())
+        return areas;
+    const std::size_t at = workspace < whole.size() / 4 ? 4 * workspace : 0;
+    return rectangles(whole, at, 1);
+}
+
 X11WorkArea::X11WorkArea(QObject* parent)
     : DesktopWorkArea(parent)
 {
@@ -93,12 +102,7 @@ QList<QRect> X11WorkArea::workAreas()
     const std::vector<quint32> current = cardinals(c_, root_, currentDesktop_);
     const std::size_t workspace = current.empty() ? 0 : current.front();
     const xcb_atom_t perMonitor = workspace < perWorkspace_.size() ? perWorkspace_[workspace] : xcb_atom_t(XCB_ATOM_NONE);
-    const std::vector<quint32> monitors = cardinals(c_, root_, perMonitor);
-    if (const QList<QRect> areas = rectangles(monitors, 0, monitors.size() / 4); !areas.isEmpty())
-        return areas;
-    const std::vector<quint32> whole = cardinals(c_, root_, workArea_);
-    const std::size_t at = 4 * (workspace + 1) <= whole.size() ? 4 * workspace : 0;
-    return rectangles(whole, at, 1);
+    return WorkAreasFromProperties(cardinals(c_, root_, perMonitor), cardinals(c_, root_, workArea_), workspace);
 }
 
 bool X11WorkArea::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

@@ -9,6 +9,13 @@
 
 namespace horalume {
 
+// The work areas from the values of the root window's properties for the workspace shown: the areas of
+// _GTK_WORKAREAS_D<workspace> (`perMonitor`, four values each) where it holds any, else the workspace's
+// entry of _NET_WORKAREA (`whole`; its first one when the workspace has none). Empty when the values are
+// nonsense (an empty rectangle, a value beyond the signed 32-bit range), as a broken publisher may leave.
+QList<QRect> WorkAreasFromProperties(const std::vector<quint32>& perMonitor, const std::vector<quint32>& whole,
+                                     std::size_t workspace);
+
 // Read on Qt's own X connection for the workspace in _NET_CURRENT_DESKTOP (the first one when that is
 // absent or out of range): the work area of each monitor where the window manager publishes them
 // (_GTK_WORKAREAS_D<workspace>, as GNOME's and Xfce's do), else the one of _NET_WORKAREA, which spans all
