@@ -97,9 +97,14 @@ QRect MonitorWorkArea(const QRect& geometry, const QRect& toolkit, const QList<Q
     }
     if (free.isEmpty())
         return toolkit;
-    const QPoint offset = free.topLeft() - geometry.topLeft();
-    return {geometry.topLeft() + QPoint(qRound(offset.x() / ratio), qRound(offset.y() / ratio)),
-            QSize(qRound(free.width() / ratio), qRound(free.height() / ratio))};
+    // Each edge is mapped by itself, so rounding never takes the area past the monitor's own edges.
+    const QPoint origin = geometry.topLeft();
+    const auto logical = [ratio](int nativeOffset) { return qRound(nativeOffset / ratio); };
+    const QRect mapped(QPoint(origin.x() + logical(free.left() - origin.x()), origin.y() + logical(free.top() - origin.y())),
+                       QPoint(origin.x() + logical(free.left() + free.width() - origin.x()) - 1,
+                              origin.y() + logical(free.top() + free.height() - origin.y()) - 1));
+    const QRect onMonitor = mapped.intersected(geometry);
+    return onMonitor.isEmpty() ? toolkit : onMonitor;
 }
 
 namespace {

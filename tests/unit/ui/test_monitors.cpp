@@ -122,6 +122,12 @@ void TestMonitors::workArea_data()
                                                  << QRect(1280, 0, 1920, 1080);
     QTest::newRow("double-size pixels") << QRect(0, 0, 640, 400) << Rects{QRect(0, 0, 1280, 748)} << 2.0
                                         << QRect(0, 0, 640, 374);
+    // Odd native edges round each by itself: the area never reaches past the monitor.
+    QTest::newRow("double-size pixels, odd edges") << QRect(0, 0, 1920, 1080) << Rects{QRect(1, 1, 3839, 2159)}
+                                                   << 2.0 << QRect(1, 1, 1919, 1079);
+    QTest::newRow("one and a half, a panel at the left") << QRect(100, 0, 1280, 720)
+                                                         << Rects{QRect(172, 0, 1848, 1080)} << 1.5
+                                                         << QRect(148, 0, 1232, 720);
 }
 
 void TestMonitors::workArea()
