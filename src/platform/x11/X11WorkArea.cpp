@@ -28,8 +28,8 @@ std::vector<quint32> cardinals(xcb_connection_t* c, xcb_window_t root, xcb_atom_
 
 } // namespace
 
-// Rectangles of four values each, from `at` on, up to `count` of them; none when one is nonsense (past the
-// signed 32-bit range, or empty), which a broken publisher may leave.
+// Rectangles of four values each, from `at` on, up to `count` of them; none when one is nonsense (a value or
+// a far edge past the signed 32-bit range, or empty), which a broken publisher may leave.
 static QList<QRect> rectangles(const std::vector<quint32>& values, std::size_t at, std::size_t count)
 {
     QList<QRect> found;
@@ -38,7 +38,11 @@ static QList<QRect> rectangles(const std::vector<quint32>& values, std::size_t a
             if (values[k] > 0x7FFFFFFFu)
                 return {};
         }
-        const QRect area(int(values[i]), int(values[i + 1]), int(values[i + 2]), int(values[i + 3]));
+        // Its far edges, too, must be coordinates.
+        if (quint64(values[i]) + values[i + 2] > 0x7FFFFFFFu || quint64(values[i + 1]) + values[i + 3] > 0x7FFFFFFFu)
+            return {};
+        const QRect area(static_cast<int>(values[i]), static_cast<int>(values[i + 1]), static_cast<int>(values[i + 2]),
+                         static_cast<int>(values[i + 3]));
         if (area.isEmpty())
             return {};
         found.append(area);

@@ -12,7 +12,8 @@ namespace horalume {
 // The work areas from the values of the root window's properties for the workspace shown: the areas of
 // _GTK_WORKAREAS_D<workspace> (`perMonitor`, four values each) where it holds any, else the workspace's
 // entry of _NET_WORKAREA (`whole`; its first one when the workspace has none). Empty when the values are
-// nonsense (an empty rectangle, a value beyond the signed 32-bit range), as a broken publisher may leave.
+// nonsense (an empty rectangle, a value or a far edge beyond the signed 32-bit range), as a broken
+// publisher may leave.
 QList<QRect> WorkAreasFromProperties(const std::vector<quint32>& perMonitor, const std::vector<quint32>& whole,
                                      std::size_t workspace);
 

@@ -39,6 +39,10 @@ void TestWorkAreas::fromProperties_data()
         << Values{0, 0, 1280, 770, 1280, 0, 0, 1080} << whole << 0 << Areas{QRect(0, 0, 3200, 1174)};
     QTest::newRow("a value beyond the signed range: nothing")
         << Values() << Values{0xFFFFFFF0u, 0, 1280, 800} << 0 << Areas();
+    QTest::newRow("a far edge beyond the signed range: nothing")
+        << Values() << Values{1245522944u, 0, 1244678730u, 10} << 0 << Areas();
+    QTest::newRow("per monitor, one reaching past the range: the whole one")
+        << Values{0, 0, 1280, 770, 0, 0x7FFFFFF0u, 1280, 0x20} << whole << 0 << Areas{QRect(0, 0, 3200, 1174)};
     QTest::newRow("fewer than four values: nothing") << Values() << Values{0, 0, 1280} << 0 << Areas();
 }
 
