@@ -318,6 +318,18 @@ Soll diese Datei wirklich geändert werden?</translation>
         <translation>&amp;Beenden</translation>
     </message>
     <message>
+        <source>&amp;Monitor</source>
+        <translation>B&amp;ildschirm</translation>
+    </message>
+    <message>
+        <source>Primary</source>
+        <translation>Hauptbildschirm</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (nicht angeschlossen)</translation>
+    </message>
+    <message>
         <source>Time &amp;zone...</source>
         <translation>&amp;Zeitzone...</translation>
     </message>

@@ -318,6 +318,18 @@ Voulez-vous vraiment modifier ce fichier ?</translation>
         <translation>&amp;Quitter</translation>
     </message>
     <message>
+        <source>&amp;Monitor</source>
+        <translation>&amp;Écran</translation>
+    </message>
+    <message>
+        <source>Primary</source>
+        <translation>Principal</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (non branché)</translation>
+    </message>
+    <message>
         <source>Time &amp;zone...</source>
         <translation>&amp;Fuseau horaire...</translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockGeometry.h"
+#include "addons/ClockMonitor.h"
 #include "addons/ClockWindow.h"
 #include "platform/SystemInfo.h"
 #include "ui/SystemColours.h"
@@ -14,6 +15,7 @@ namespace horalume {
 
 namespace {
 const char* const IndexProperty = "index";
+const char* const MonitorProperty = "monitor";
 
 QAction* findItem(const QMenu* menu, const QString& name, int index)
 {
@@ -64,6 +66,8 @@ ClockMenu::ClockMenu(ClockWindow& window, AddOnDialogs& dialogs)
     addCommand(ChangeFont, QCoreApplication::translate("ClockMenu", "Change &Font"));
     addCommand(ChangeFontColor, QCoreApplication::translate("ClockMenu", "Change Font-&Color"));
 
+    // The monitor first, then the place on it.
+    addMonitorMenu();
     auto* positions = new QMenu(QCoreApplication::translate("ClockMenu", "&Position"), mnuPopUp_);
     positions->setObjectName(QStringLiteral("mnuPosition"));
     QAction* positionMenuItem = positions->menuAction();
@@ -107,6 +111,55 @@ QAction* ClockMenu::positionItem(int index) const
     return findItem(mnuPopUp_, QStringLiteral("mnuPositionItem"), index);
 }
 
+void ClockMenu::addMonitorMenu()
+{
+    auto* monitors = new QMenu(QCoreApplication::translate("ClockMenu", "&Monitor"), mnuPopUp_);
+    monitors->setObjectName(QStringLiteral("mnuMonitor"));
+    monitors->menuAction()->setObjectName(QStringLiteral("mnuMonitor"));
+    mnuPopUp_->addMenu(monitors);
+    fillMonitorMenu();
+    // Monitors come and go while the menu is kept between two openings: listed as they are now.
+    connect(monitors, &QMenu::aboutToShow, this, &ClockMenu::fillMonitorMenu);
+}
+
+void ClockMenu::fillMonitorMenu()
+{
+    QMenu* monitors = monitorMenu();
+    if (!monitors)
+        return;
+    // Deletes the items, which the submenu owns.
+    monitors->clear();
+    const auto choices = MonitorChoices(CurrentMonitors(), ReadText(MonitorKey(window_.config())));
+    for (const MonitorChoice& choice : choices) {
+        QAction* action = new QAction(choice.caption, monitors);
+        action->setObjectName(QStringLiteral("mnuMonitorItem"));
+        action->setProperty(MonitorProperty, choice.name);
+        action->setCheckable(true);
+        action->setChecked(choice.checked);
+        const QString name = choice.name;
+        connect(action, &QAction::triggered, this, [this, name] { monitorItemChosen(name); });
+        monitors->addAction(action);
+    }
+}
+
+QMenu* ClockMenu::monitorMenu() const
+{
+    return mnuPopUp_ ? mnuPopUp_->findChild<QMenu*>(QStringLiteral("mnuMonitor")) : nullptr;
+}
+
+QAction* ClockMenu::monitorItem(const QString& name) const
+{
+    const QMenu* monitors = monitorMenu();
+    if (!monitors)
+        return nullptr;
+    const auto actions = monitors->actions();
+    for (QAction* action : actions) {
+        if (action->objectName() == QLatin1String("mnuMonitorItem") && action->property(MonitorProperty).toString() == name)
+            return action;
+    }
+    return nullptr;
+}
+
 void ClockMenu::popup(const QPoint& globalPos)
 {
     if (mnuPopUp_)
@@ -135,6 +188,15 @@ void ClockMenu::positionItemChosen(int index)
         return;
     window_.setCurrentPosition(*name);
     WriteText(window_.config().key(AddOnKeys::Field::Position), *name);
+    window_.hideClock();
+    window_.placeClockWindow();
+    window_.showClock();
+    discard();
+}
+
+void ClockMenu::monitorItemChosen(const QString& name)
+{
+    WriteText(MonitorKey(window_.config()), name);
     window_.hideClock();
     window_.placeClockWindow();
     window_.showClock();

@@ -28,16 +28,24 @@ public:
     QMenu* popUpMenu() const;
     QAction* popUpItem(int index) const;
     QAction* positionItem(int index) const;
+    // The submenu of monitors (`mnuMonitor`) and its items (`mnuMonitorItem`), found by the monitor name
+    // they store: empty for "Primary".
+    QMenu* monitorMenu() const;
+    QAction* monitorItem(const QString& name) const;
 
     void popup(const QPoint& globalPos);
 
     void popupMenuItemChosen(int index);
     void positionItemChosen(int index);
+    // Keeps the clock on the monitor of that name (empty: the primary one) and places it there.
+    void monitorItemChosen(const QString& name);
 
 private:
     void changeFont();
     void changeFontColor();
     void chooseTimeZone();
+    void addMonitorMenu();
+    void fillMonitorMenu();
     // Has the window drop this menu once the running command has returned.
     void discard();
     static bool endedMeanwhile(const QPointer<ClockMenu>& self);

@@ -4,6 +4,7 @@
 
 #include "addons/ClockLabel.h"
 #include "addons/ClockMenu.h"
+#include "addons/ClockMonitor.h"
 #include "platform/SystemInfo.h"
 #include "addons/ClockBackground.h"
 #include "platform/DesktopWallpaper.h"
@@ -24,6 +25,8 @@ const LabelFont DesignFont{QStringLiteral("Verdana"), 36, true, false};
 constexpr int DesignWidthTwips = 1590;
 constexpr int DesignHeightTwips = 1065;
 constexpr int DesignLabelPlaceTwips = 105;
+// Short enough to follow a monitor well within a second, long enough to take its changes as one.
+constexpr int PlacingDelayMs = 100;
 } // namespace
 
 ClockWindow::ClockWindow(const AddOnConfig& config, SystemInfo& clock, AddOnDialogs& dialogs, bool translucent,
@@ -87,13 +90,7 @@ void ClockWindow::start()
     setTextColourValue(ReadColour(config_.key(AddOnKeys::Field::FontColor)));
     showClock();
     timer_->start(MsUntilNextTick(clock_.currentLocalDateTime().time().msec()));
-    // Placed again, as at start-up, when the primary screen changes its size (or place), or another screen
-    // becomes the primary one.
-    followPrimaryScreen(QGuiApplication::primaryScreen());
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
-        followPrimaryScreen(screen);
-        placeClockWindow();
-    });
+    followMonitors();
 }
 
 void ClockWindow::sizeClockWindow()
@@ -113,20 +110,29 @@ void ClockWindow::sizeClockWindow()
 void ClockWindow::placeClockWindow()
 {
     currentPosition_ = ReadText(config_.key(AddOnKeys::Field::Position));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 0, 0);
-    const TwipPoint place =
-        PlaceClockWindow(currentPosition_, config_.defaultPosition,
-                         {PixelsToTwips(area.width()), PixelsToTwips(area.height())},
-                         {layout_.windowWidth, layout_.windowHeight});
-    move(area.x() + TwipsToPixels(place.left), area.y() + TwipsToPixels(place.top));
+    const QString monitor = ReadText(MonitorKey(config_));
+    move(PlaceClockOnMonitor(currentPosition_, config_.defaultPosition, CurrentMonitors(), monitor,
+                             {layout_.windowWidth, layout_.windowHeight}));
 }
 
-void ClockWindow::followPrimaryScreen(QScreen* screen)
+void ClockWindow::followMonitors()
 {
-    disconnect(screenGeometry_);
-    if (screen)
-        screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, &ClockWindow::placeClockWindow);
+    if (placing_)
+        return;
+    placing_ = new QTimer(this);
+    placing_->setSingleShot(true);
+    placing_->setInterval(PlacingDelayMs);
+    connect(placing_, &QTimer::timeout, this, [this] {
+        if (!ending_)
+            placeClockWindow();
+    });
+    FollowMonitorChanges(this, [this] { schedulePlacing(); });
+}
+
+void ClockWindow::schedulePlacing()
+{
+    if (placing_ && !ending_)
+        placing_->start();
 }
 
 void ClockWindow::setZone(const QString& zone, const QString& shortName)

@@ -10,8 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-class QScreen;
-
 namespace horalume {
 
 class AddOnDialogs;
@@ -39,7 +37,8 @@ public:
 
     // Fits label and window to the sizing sample in the current font, then shows the current text.
     void sizeClockWindow();
-    // Reads the position key into currentPosition() and moves the window there.
+    // Reads the position key into currentPosition() and the monitor key, and moves the window to that
+    // position on that monitor (the primary one while it is absent).
     void placeClockWindow();
     // Renews the label's text and arms the next tick just after the next whole second.
     void tick();
@@ -98,8 +97,11 @@ private:
     // burst of moves or wallpaper changes costs one read.
     void scheduleBackgroundRefresh();
     void refreshBackground();
-    // Places the window again whenever screen, the primary one, changes its geometry.
-    void followPrimaryScreen(QScreen* screen);
+    // Places the window again whenever a monitor comes, goes, or changes its place, size or work area, or
+    // another one becomes the primary one.
+    void followMonitors();
+    // The changes of one moment (a monitor unplugged moves the others, too) cost one placing.
+    void schedulePlacing();
 
     const AddOnConfig& config_;
     SystemInfo& clock_;
@@ -119,7 +121,7 @@ private:
     QPointer<AboutWindow> about_;
     bool ending_ = false;
     bool backgroundRefreshPending_ = false;
-    QMetaObject::Connection screenGeometry_;
+    QTimer* placing_ = nullptr;
 };
 
 } // namespace horalume

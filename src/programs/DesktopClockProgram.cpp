@@ -9,8 +9,11 @@
 #include "platform/posix/TerminationSignals.h"
 #include "platform/x11/RootPixmapWallpaper.h"
 #include "platform/x11/X11WindowHints.h"
+#include "platform/x11/X11ActiveWindowPlace.h"
+#include "platform/x11/X11WorkArea.h"
 #include "ui/SuiteWindowRules.h"
 #include "ui/Translations.h"
+#include "ui/Monitors.h"
 #include "ui/WindowHints.h"
 
 #include <QApplication>
@@ -40,6 +43,10 @@ int RunDesktopClock(AddOn which, int argc, char** argv)
 
     X11WindowHints windowHints;
     UseOwnWindowHints(&windowHints);
+    X11WorkArea workArea;
+    UseDesktopWorkArea(&workArea);
+    X11ActiveWindowPlace activeWindowPlace;
+    UseActiveWindowPlace(&activeWindowPlace);
     // Every window takes the icon from the application and stays off the taskbar.
     InstallSuiteWindowRules(app, AddOnIcon(config));
 

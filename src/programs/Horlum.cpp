@@ -14,6 +14,9 @@
 #include "platform/pulse/PulseSound.h"
 #include "platform/x11/X11WindowHints.h"
 #include "platform/x11/X11WindowSystem.h"
+#include "platform/x11/X11ActiveWindowPlace.h"
+#include "platform/x11/X11WorkArea.h"
+#include "ui/Monitors.h"
 #include "ui/WindowHints.h"
 #include "ui/SuiteWindowRules.h"
 #include "tray/TrayIcon.h"
@@ -54,6 +57,10 @@ int main(int argc, char** argv)
     InstallTranslations(app);
     X11WindowHints windowHints;
     UseOwnWindowHints(&windowHints);
+    X11WorkArea workArea;
+    UseDesktopWorkArea(&workArea);
+    X11ActiveWindowPlace activeWindowPlace;
+    UseActiveWindowPlace(&activeWindowPlace);
     // Every window, message boxes included, carries the running clock's icon and stays off the taskbar.
     InstallSuiteWindowRules(app, TrayIcon::RunningIcon());
 

@@ -44,7 +44,8 @@ void QtTrayScreen::showMessage(const QString& text)
 {
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Horalume"), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
+    // On the monitor the user is looking at, like every window of the program.
+    ShowCentred(box);
 }
 
 TrayController::TrayController(TrayMenuHost& host, Launcher& launcher, SystemInfo& system, TrayScreen* screen,

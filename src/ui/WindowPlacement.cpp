@@ -1,5 +1,6 @@
 #include "ui/WindowPlacement.h"
 
+#include "ui/Monitors.h"
 #include "ui/WindowHints.h"
 
 #include <QEvent>
@@ -27,8 +28,13 @@ QPoint WindowCentre(const QRect& outer)
 
 QRect ScreenRect(QWidget* window)
 {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    // A window shown already stays on its monitor. One that opens goes where the user is looking, which
+    // on a desktop of several monitors is not necessarily the primary one.
+    if (window && window->isVisible()) {
+        if (const auto holding = MonitorOfRect(CurrentMonitors(), window->frameGeometry()))
+            return holding->geometry;
+    }
+    return OpeningMonitor().geometry;
 }
 
 namespace {
@@ -111,7 +117,10 @@ void ShowCentred(QWidget* window)
 {
     if (!window)
         return;
-    ShowPlaced(window, [window](QSize outer) { return CentredTopLeft(ScreenRect(window), outer); });
+    // The monitor is chosen once: the second placing, when the frame is known, stays on it even if the
+    // pointer has moved on meanwhile.
+    const QRect screen = ScreenRect(window);
+    ShowPlaced(window, [screen](QSize outer) { return CentredTopLeft(screen, outer); });
 }
 
 void ShowOffTaskbar(QWidget* window)

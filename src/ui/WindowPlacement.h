@@ -19,12 +19,13 @@ QPoint CentredTopLeft(const QRect& screen, const QSize& window);
 // rounded to the nearest pixel (halves to even, so odd sizes do not all drift the same way).
 QPoint WindowCentre(const QRect& outer);
 
-// The screen the window is on (the primary screen before it has one).
+// The monitor the window is centred on: the one that shows most of it while it is visible, else the one
+// it opens on, which holds the pointer (OpeningMonitor).
 QRect ScreenRect(QWidget* window);
-// Centres the window by its outer rectangle on its screen.
+// Centres the window by its outer rectangle on its monitor (ScreenRect).
 void CentreOnScreen(QWidget* window);
-// Shows a top-level window centred on its screen by its outer rectangle, frame included, and brings it to
-// the front. The window manager frames a new window only after it was asked to map it, so the window is
+// Shows a top-level window centred on the pointer's monitor by its outer rectangle, frame included, and
+// brings it to the front. The window manager frames a new window only after it was asked to map it, so the window is
 // centred by its own size first and once more as soon as its frame is known.
 void ShowCentred(QWidget* window);
 // Where a window of a given outer size goes: its top-left corner.

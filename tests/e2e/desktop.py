@@ -54,17 +54,22 @@ ActiveTaskBarFontNameXft="DejaVu Sans:size=12:bold,WenQuanYi Micro Hei:size=12:b
 
 
 class Desktop(ProcessHost, WindowsAccess, SettingsFiles, SoundAccess, BusStandIns):
-    def __init__(self, wm=True, pulse=False, logind=False, env=None, screen=SCREEN, tray=True, user=None):
+    def __init__(self, wm=True, pulse=False, logind=False, env=None, screen=SCREEN, tray=True, user=None,
+                 monitors=()):
         """tray: icewm's task bar with its system tray; False: a desktop with no tray at all.
         user: the name of an unprivileged account that runs the programs (start_program, start_command),
         for tests where file permissions matter: root ignores them. The temporary home, config and runtime
-        folders then belong to that account."""
+        folders then belong to that account.
+        monitors: (name, x, y, w, h) of RandR monitors made over parts of the screen before the window
+        manager starts, as a desktop of several monitors has them; the first shows the screen's output and
+        is the primary one."""
         self.wm = wm
         self.tray = tray
         self.user = pwd.getpwnam(user) if user else None
         self.pulse = pulse
         self.logind = logind
         self.screen = screen
+        self.initial_monitors = list(monitors)
         self._extra_env = dict(env or {})
         self._processes = []  # (name, Popen), in start order
         self._outputs = {}    # pid -> (stdout path, stderr path)
@@ -128,8 +133,17 @@ class Desktop(ProcessHost, WindowsAccess, SettingsFiles, SoundAccess, BusStandIn
     def _start_display(self):
         """The X server and window manager; a desktop of another kind starts its own here."""
         self._start_xvfb()
+        if self.initial_monitors:
+            self._make_monitors()
         if self.wm:
             self._start_icewm()
+
+    def _make_monitors(self):
+        # The server takes monitors only once a client has asked for its outputs.
+        self._run(["xrandr", "--query"])
+        for i, (name, x, y, w, h) in enumerate(self.initial_monitors):
+            self.set_monitor(name, x, y, w, h, output="screen" if i == 0 else "none")
+        self._run(["xrandr", "--output", "screen", "--primary"])
 
     def _stop(self):
         for name, popen in reversed(self._processes):

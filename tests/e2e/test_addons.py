@@ -115,8 +115,10 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
 
     # ----- default places: time left, date and time centred, date right, all at mid-height ---------------
     geometry = {title: d.window_geometry(w) for title, w in windows.items()}
+    # The positions apply within the work area: the screen without icewm's task bar.
+    AREA_X, AREA_Y, AREA_W, AREA_H = d.work_area((0, 0, SCREEN_W, SCREEN_H))
     for title, (x, y, w, h) in geometry.items():
-        check(near(y, round((SCREEN_H * TWIPS / 2 - h * TWIPS / 2) / TWIPS)),
+        check(near(y, AREA_Y + round((AREA_H * TWIPS / 2 - h * TWIPS / 2) / TWIPS)),
               f"{title} at mid-height: y={y}, h={h}")
         state = window_state(d, windows[title])
         check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"{title} has no taskbar button: {state.strip()}")
@@ -124,11 +126,11 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
               f"{title} is stacked like any window: {state.strip()}")
         check(d.program_output(programs[title]) == "", f"{title} starts silently: {d.program_output(programs[title])!r}")
     x, y, w, h = geometry["Horaface"]
-    check(near(x, 7), f"Horaface at the left margin: x={x}")
+    check(near(x, AREA_X + 7), f"Horaface at the left margin: x={x}")
     x, y, w, h = geometry["Twinface"]
-    check(near(x + w / 2, SCREEN_W / 2, 1.5), f"Twinface centred: x={x}, w={w}")
+    check(near(x + w / 2, AREA_X + AREA_W / 2, 1.5), f"Twinface centred: x={x}, w={w}")
     x, y, w, h = geometry["Calface"]
-    check(near(x + w, SCREEN_W - 7), f"Calface at the right margin: x={x}, w={w}")
+    check(near(x + w, AREA_X + AREA_W - 7), f"Calface at the right margin: x={x}, w={w}")
     # Side by side, not over each other.
     hx, _, hw, _ = geometry["Horaface"]
     tx, _, tw, _ = geometry["Twinface"]
@@ -172,7 +174,7 @@ with Desktop(screen=f"{SCREEN_W}x{SCREEN_H}x24") as d:
 
     def at_top_right():
         gx, gy, gw, gh = d.window_geometry(tw_window)
-        return near(gy, 23) and near(gx + gw, SCREEN_W - 7)
+        return near(gy, AREA_Y + 23) and near(gx + gw, AREA_X + AREA_W - 7)
     d.wait_for(at_top_right, timeout=5, what="Twinface at the top right margin")
     check(at_top_right(), f"Twinface moved to the top right: {d.window_geometry(tw_window)}")
     check("_NET_WM_STATE_SKIP_TASKBAR" in window_state(d, tw_window),

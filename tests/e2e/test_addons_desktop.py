@@ -81,9 +81,11 @@ def border_colours(d, window):
 
 
 def at_bottom_right(d, window, screen_w, screen_h):
-    """Where the "Bottom/Right" rule puts the window: 100 twips from the right, 450 from the bottom."""
+    """Where the "Bottom/Right" rule puts the window: 100 twips from the right, 450 from the bottom of the
+    screen's work area (the panel left free)."""
     x, y, w, h = d.window_geometry(window)
-    return abs(x + w - (screen_w - 7)) <= 1 and abs(y + h - (screen_h - 30)) <= 1
+    ax, ay, aw, ah = d.work_area((0, 0, screen_w, screen_h))
+    return abs(x + w - (ax + aw - 7)) <= 1 and abs(y + h - (ay + ah - 30)) <= 1
 
 
 def set_wallpaper(d, *argv):

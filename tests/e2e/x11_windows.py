@@ -104,6 +104,44 @@ class WindowsAccess:
         values = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
+    # ----- monitors (RandR 1.5 monitors over parts of the one screen) -------------------------------------
+
+    def set_monitor(self, name, x, y, w, h, output="none"):
+        """Adds the monitor `name` at x, y of size w x h (replacing one of that name is refused by the server:
+        remove it first). output: the RandR output it shows, "none" for a monitor of its own; the monitor
+        that takes the screen's output "screen" replaces the whole-screen one."""
+        self._run(["xrandr", "--setmonitor", name, f"{w}/{max(1, w // 4)}x{h}/{max(1, h // 4)}+{x}+{y}", output])
+        wait_until(lambda: self.monitors().get(name) == (x, y, w, h), timeout=5, what=f"the monitor {name}")
+
+    def remove_monitor(self, name):
+        self._run(["xrandr", "--delmonitor", name])
+        wait_until(lambda: name not in self.monitors(), timeout=5, what=f"the monitor {name} to go")
+
+    def monitors(self):
+        """{name: (x, y, width, height)} of the RandR monitors, in the server's order."""
+        found = {}
+        for line in self._run(["xrandr", "--listmonitors"]).stdout.splitlines():
+            m = re.match(r"\s*\d+:\s+[+*]*(\S+)\s+(\d+)/\d+x(\d+)/\d+\+(-?\d+)\+(-?\d+)", line)
+            if m:
+                found[m.group(1)] = (int(m.group(4)), int(m.group(5)), int(m.group(2)), int(m.group(3)))
+        return found
+
+    def work_area(self, monitor):
+        """The part of a monitor (x, y, w, h) the panels leave free: the monitor within the window manager's
+        _NET_WORKAREA for the current workspace; the whole monitor where there is none."""
+        r = self._run(["xprop", "-root", "_NET_WORKAREA", "_NET_CURRENT_DESKTOP"], check=False).stdout
+        areas = re.search(r"_NET_WORKAREA\(CARDINAL\) = ([\d, ]+)", r)
+        current = re.search(r"_NET_CURRENT_DESKTOP\(CARDINAL\) = (\d+)", r)
+        x, y, w, h = monitor
+        if not areas:
+            return monitor
+        values = [int(v) for v in areas.group(1).split(",")]
+        i = 4 * (int(current.group(1)) if current else 0)
+        ax, ay, aw, ah = values[i:i + 4]
+        left, top = max(x, ax), max(y, ay)
+        right, bottom = min(x + w, ax + aw), min(y + h, ay + ah)
+        return left, top, max(0, right - left), max(0, bottom - top)
+
     def click(self, x, y, button=1):
         self._run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", str(button)])
 

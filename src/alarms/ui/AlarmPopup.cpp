@@ -105,6 +105,8 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
     , alarm_(alarm)
 {
     setObjectName(QStringLiteral("frmNerv"));
+    // Fitted to the monitor it will open on; showCentred settles it once more.
+    monitor_ = OpeningMonitor();
     setAttribute(Qt::WA_DeleteOnClose);
     // Closing the last popup must not end a program whose main window is hidden.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -186,9 +188,7 @@ AlarmPopup::AlarmPopup(int alarm, const AlarmRecord* record, const QString& time
         labelTime_->setText(PopupTimeText(record->AlarmTimeText, timeFormat, QLocale()));
         labelText_->setText(record->AlarmText);
         QImage picture;
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        pictureTwips = PictureTwips(record->AlarmPicture, &picture, screen ? screen->availableSize() : QSize(),
-                                    !noteLine.isEmpty());
+        pictureTwips = PictureTwips(record->AlarmPicture, &picture, monitor_.workArea.size(), !noteLine.isEmpty());
         if (pictureTwips)
             imageAlarm_->setPixmap(QPixmap::fromImage(picture));
     }
@@ -229,8 +229,7 @@ void AlarmPopup::fitText()
 {
     const QRect place = grid_->placeOf(textArea_);
     const int frame = 2 * textArea_->frameWidth();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int available = screen ? screen->availableGeometry().height() : QWIDGETSIZE_MAX;
+    const int available = monitor_.workArea.isValid() ? monitor_.workArea.height() : QWIDGETSIZE_MAX;
     const int designHeight = TwipsToPixels(layout_.labelText).height();
     const int outerRest = grid_->sizeHint().height() - place.height() + FrameAllowance.height();
     PopupTextRoom room = FitPopupText(labelText_->heightForWidth(place.width() - frame) + frame, designHeight,
@@ -270,18 +269,25 @@ void AlarmPopup::pressSnooze()
 
 QPoint AlarmPopup::placeFor(QSize outer) const
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return pos();
     if (cascadeFrom_ && cascadeFrom_->isVisible())
-        return CascadePosition(outer, cascadeFrom_->pos(), screen->availableGeometry());
-    return PopupPosition(outer, screen->geometry(), screen->availableGeometry());
+        return CascadePosition(outer, cascadeFrom_->pos(), monitor_.workArea);
+    return PopupPosition(outer, monitor_.geometry, monitor_.workArea);
 }
 
 void AlarmPopup::showCentred(AlarmPopup* cascadeFrom)
 {
     if (cascadeFrom != this)
         cascadeFrom_ = cascadeFrom;
+    // A cascade stays on the monitor of the popup it starts from, wherever the pointer is now.
+    const Monitor opening = monitor_;
+    if (cascadeFrom_ && cascadeFrom_->isVisible()) {
+        if (const auto holding = MonitorOfRect(CurrentMonitors(), cascadeFrom_->frameGeometry()))
+            monitor_ = *holding;
+    } else {
+        monitor_ = OpeningMonitor();
+    }
+    if (monitor_.workArea != opening.workArea && grid_)
+        fitText();
     ShowPlaced(this, [this](QSize outer) { return placeFor(outer); });
 }
 

@@ -2,6 +2,7 @@
 #include "alarms/ui/PopupGeometry.h"
 #include "platform/AlarmNotifier.h"
 #include "alarms/model/SnoozeRules.h"
+#include "ui/Monitors.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -82,8 +83,8 @@ private:
     void snooze();
     // OK's rule for the "Alarm enabled" box: cleared, it switches the popup's alarm off.
     void applyEnabledBox();
-    // Where the window goes with outer size `outer`: centred on the primary screen, or cascaded from the
-    // popup that was open last when this one was shown.
+    // Where the window goes with outer size `outer`: centred on its monitor, or cascaded from the popup
+    // that was open last when this one was shown.
     QPoint placeFor(QSize outer) const;
     // Gives the text label the height its whole text needs, within the screen (FitPopupText).
     void fitText();
@@ -101,6 +102,8 @@ private:
     QPushButton* snoozeButton_ = nullptr;
     QComboBox* snoozeCombo_ = nullptr;
     QPointer<AlarmPopup> cascadeFrom_;
+    // The monitor the popup opens on: the pointer's, or that of the popup it cascades from.
+    Monitor monitor_;
 };
 
 // What an alarm's notification says, in its popup's words: the popup's caption, the alarm's text and the

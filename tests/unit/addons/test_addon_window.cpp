@@ -5,6 +5,8 @@
 #include "addons/AddOnDialogs.h"
 #include "addons/ClockLabel.h"
 #include "addons/ClockWindow.h"
+#include "platform/DesktopWorkArea.h"
+#include "ui/Monitors.h"
 #include "addons/ClockMenu.h"
 #include "ui/AboutWindows.h"
 #include "ui/ProjectInfo.h"
@@ -170,12 +172,15 @@ private slots:
     void translucentWindowReadsNoWallpaper();
     void placedAgainWhenTheScreenChanges_data();
     void placedAgainWhenTheScreenChanges();
+    void placedAgainWhenAPanelIsPublished();
     void unknownPositionCentresAndTicksNothing();
 
     void rightReleaseOnLabelOpensMenu();
     void menuItems();
     void positionItem_data();
     void positionItem();
+    void monitorItems_data();
+    void monitorItems();
     void closingMenuWithoutChoiceKeepsTheMenu();
     void inertItemsDoNothing();
     void fontDialogCancelStillWritesKeys();
@@ -503,32 +508,71 @@ void TestAddOnWindow::translucentWindowReadsNoWallpaper()
 
 void TestAddOnWindow::placedAgainWhenTheScreenChanges_data()
 {
-    QTest::addColumn<bool>("newPrimary");
-    QTest::newRow("the primary screen changes its size") << false;
-    QTest::newRow("another screen becomes the primary one") << true;
+    QTest::addColumn<int>("change");
+    QTest::newRow("the primary screen changes its size") << 0;
+    QTest::newRow("another screen becomes the primary one") << 1;
+    QTest::newRow("a monitor is plugged in") << 2;
+    QTest::newRow("a monitor is unplugged") << 3;
+    QTest::newRow("a panel changes the work area") << 4;
 }
 
 void TestAddOnWindow::placedAgainWhenTheScreenChanges()
 {
     // The offscreen platform has one screen of a fixed size; its signals stand for what the X server
     // reports. The stored position changes meanwhile (another instance's menu may have written it), so a
-    // placement made again shows.
-    QFETCH(bool, newPrimary);
+    // placement made again shows. A burst of changes is placed once, within a second.
+    QFETCH(int, change);
     store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Top/Left"));
     ClockWindow& w = start();
     QCOMPARE(w.pos(), QPoint(7, 23));
     store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (newPrimary)
-        emit qGuiApp->primaryScreenChanged(screen);
-    else
-        emit screen->geometryChanged(screen->geometry());
-    QCOMPARE(w.currentPosition(), QStringLiteral("Bottom/Right"));
+    switch (change) {
+    case 0: emit screen->geometryChanged(screen->geometry()); break;
+    case 1: emit qGuiApp->primaryScreenChanged(screen); break;
+    case 2: emit qGuiApp->screenAdded(screen); break;
+    case 3: emit qGuiApp->screenRemoved(screen); break;
+    case 4: emit screen->availableGeometryChanged(screen->availableGeometry()); break;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.currentPosition(), QStringLiteral("Bottom/Right"), 1000);
     QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
-    // Once placed again, the primary screen is still followed (and only once per change).
+    // Once placed again, the screens are still followed.
     store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Top/Centered"));
     emit screen->geometryChanged(screen->geometry());
-    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Top/Centered")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.pos(), expectedPlace(w, QStringLiteral("Top/Centered")), 1000);
+}
+
+namespace {
+// A window manager's published work areas, changed by the test.
+class PublishedWorkAreas final : public DesktopWorkArea {
+public:
+    QList<QRect> areas;
+    QList<QRect> workAreas() override { return areas; }
+    void publish(QList<QRect> now)
+    {
+        areas = std::move(now);
+        emit changed();
+    }
+};
+
+// Uses the work areas for as long as it lives.
+struct UsingWorkAreas {
+    explicit UsingWorkAreas(DesktopWorkArea* workAreas) { UseDesktopWorkArea(workAreas); }
+    ~UsingWorkAreas() { UseDesktopWorkArea(nullptr); }
+};
+} // namespace
+
+void TestAddOnWindow::placedAgainWhenAPanelIsPublished()
+{
+    // A panel of 50 pixels appears at the bottom: the clock moves up above it, within a second.
+    PublishedWorkAreas published;
+    const UsingWorkAreas using_(&published);
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
+    ClockWindow& w = start();
+    const QSize screen = screenPixels();
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
+    published.publish({QRect(QPoint(0, 0), screen - QSize(0, 50))});
+    QTRY_COMPARE_WITH_TIMEOUT(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")) - QPoint(0, 50), 1000);
 }
 
 void TestAddOnWindow::unknownPositionCentresAndTicksNothing()
@@ -571,11 +615,13 @@ void TestAddOnWindow::menuItems()
     openMenu();
     ClockMenu* clockMenu = w.clockMenu();
     const QList<QAction*> actions = clockMenu->popUpMenu()->actions();
-    // "Time zone..." follows the Position submenu.
+    // The monitors' submenu before the positions', "Time zone..." after them.
     const QList<QAction*> inOrder{clockMenu->popUpItem(1), clockMenu->popUpItem(2), clockMenu->popUpItem(3),
-                                  clockMenu->popUpItem(4), clockMenu->popUpItem(5), clockMenu->popUpItem(ClockMenu::TimeZone),
+                                  clockMenu->popUpItem(4), clockMenu->monitorMenu()->menuAction(),
+                                  clockMenu->popUpItem(5), clockMenu->popUpItem(ClockMenu::TimeZone),
                                   clockMenu->popUpItem(6), clockMenu->popUpItem(7)};
     QCOMPARE(actions, inOrder);
+    QCOMPARE(actions[4]->text(), QStringLiteral("&Monitor"));
     QCOMPARE(clockMenu->popUpItem(ClockMenu::TimeZone)->text(), QStringLiteral("Time &zone..."));
     QCOMPARE(clockMenu->popUpItem(1)->text(), QStringLiteral("&About Horaface..."));
     QVERIFY(clockMenu->popUpItem(2)->isSeparator());
@@ -636,6 +682,66 @@ void TestAddOnWindow::positionItem()
         QCOMPARE(w.pos().y(), 23);
         QCOMPARE(w.pos().x(), TwipsToPixels(PixelsToTwips(screenPixels().width()) - w.layout().windowWidth - 100));
     }
+}
+
+void TestAddOnWindow::monitorItems_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("nothing stored, the primary chosen") << "" << "";
+    QTest::newRow("an absent monitor, then the primary") << "HDMI-9" << "";
+    QTest::newRow("an absent monitor chosen again") << "HDMI-9" << "HDMI-9";
+}
+
+void TestAddOnWindow::monitorItems()
+{
+    // The offscreen platform's one screen has no name, so the menu offers "Primary" alone for it; a stored
+    // name it does not have is an unplugged monitor, offered and ticked all the same, while the clock
+    // stands on the primary one.
+    QFETCH(QString, before);
+    QFETCH(QString, chosen);
+    QVERIFY(QGuiApplication::primaryScreen()->name().isEmpty());
+    store(Sections::AddOns, QStringLiteral("TF_Position"), QStringLiteral("Bottom/Right"));
+    if (!before.isEmpty())
+        store(Sections::AddOns, QStringLiteral("TF_Monitor"), before);
+    ClockWindow& w = start();
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
+    openMenu();
+    QMenu* monitors = w.clockMenu()->monitorMenu();
+    QVERIFY(monitors);
+    QStringList captions;
+    QList<QAction*> checked;
+    for (QAction* action : monitors->actions()) {
+        QCOMPARE(action->objectName(), QStringLiteral("mnuMonitorItem"));
+        captions << action->text();
+        if (action->isChecked())
+            checked << action;
+    }
+    QStringList expected{QStringLiteral("Primary")};
+    if (!before.isEmpty())
+        expected << before + QStringLiteral(" (not connected)");
+    QCOMPARE(captions, expected);
+    QCOMPARE(checked, QList<QAction*>{w.clockMenu()->monitorItem(before)});
+
+    w.clockMenu()->monitorItem(chosen)->trigger();
+    QCOMPARE(stored(QStringLiteral("TF_Monitor")), chosen);
+    QCOMPARE(w.pos(), expectedPlace(w, QStringLiteral("Bottom/Right")));
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.clockMenu());
+    processDeferredDeletes();
+    openMenu();
+    QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), chosen.isEmpty() ? 1 : 2);
+    QVERIFY(w.clockMenu()->monitorItem(chosen)->isChecked());
+
+    // The menu is kept when closed without a choice; its monitor list is made anew when it opens, as
+    // things are then (here another instance's menu stored an absent monitor meanwhile).
+    w.clockMenu()->popUpMenu()->close();
+    store(Sections::AddOns, QStringLiteral("TF_Monitor"), QStringLiteral("DP-7"));
+    emit w.clockMenu()->monitorMenu()->aboutToShow();
+    QCOMPARE(w.clockMenu()->monitorMenu()->actions().size(), 2);
+    QCOMPARE(w.clockMenu()->monitorItem(QStringLiteral("DP-7"))->text(), QStringLiteral("DP-7 (not connected)"));
+    QVERIFY(w.clockMenu()->monitorItem(QStringLiteral("DP-7"))->isChecked());
+    QVERIFY(!w.clockMenu()->monitorItem(QString())->isChecked());
 }
 
 void TestAddOnWindow::closingMenuWithoutChoiceKeepsTheMenu()

@@ -737,6 +737,10 @@ void TestAlarmPopup::cascadePosition()
     QFETCH(QPoint, last);
     QFETCH(QPoint, position);
     QCOMPARE(CascadePosition(QSize(300, 200), last, QRect(0, 0, 1280, 770)), position);
+    // The same monitor left of and above the primary one: the cascade stays on it and starts over at its
+    // own top left corner.
+    const QPoint away(-1280, -800);
+    QCOMPARE(CascadePosition(QSize(300, 200), last + away, QRect(away, QSize(1280, 770))), position + away);
 }
 
 void TestAlarmPopup::popupsOpenedTogetherStandApart()
