@@ -17,7 +17,7 @@ run_packages=(xvfb xauth icewm imagemagick x11-utils xterm tzdata)
 test_packages=(
   xterm xdotool xclip
   pulseaudio pulseaudio-utils sox
-  dbus python3 python3-dbusmock python3-dbus python3-gi python3-xlib
+  dbus libglib2.0-bin python3 python3-dbusmock python3-dbus python3-gi python3-xlib
   at-spi2-core
   faketime libfaketime
   fonts-wqy-microhei
