@@ -147,10 +147,13 @@ std::optional<QDateTime> NextDueMoment(const QList<QDateTime>& dueMoments, const
 QString NextAlarmLine(const QList<QDateTime>& dueMoments, const QDateTime& now, const QLocale& locale)
 {
     const std::optional<QDateTime> next = NextDueMoment(dueMoments, now);
-    if (!next)
-        return {};
+    return next ? NextAlarmLineAt(*next, locale) : QString();
+}
+
+QString NextAlarmLineAt(const QDateTime& next, const QLocale& locale)
+{
     return QCoreApplication::translate("AlarmPopup", "Next alarm: %1 %2")
-        .arg(locale.dayName(next->date().dayOfWeek(), QLocale::ShortFormat), next->time().toString(HourMinute));
+        .arg(locale.dayName(next.date().dayOfWeek(), QLocale::ShortFormat), next.time().toString(HourMinute));
 }
 
 bool MomentSkipped(const QDateTime& moment, const QDateTime& lastSeen, const QDateTime& now)

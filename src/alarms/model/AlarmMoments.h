@@ -64,6 +64,8 @@ std::optional<QDateTime> NextDueMoment(const QList<QDateTime>& dueMoments, const
 // The tray tip's second line for the earliest of the moments that lies after `now`:
 // "Next alarm: Mon 07:30", with the locale's short weekday name and the 24-hour time; empty when none does.
 QString NextAlarmLine(const QList<QDateTime>& dueMoments, const QDateTime& now, const QLocale& locale);
+// The same line for a next alarm already found.
+QString NextAlarmLineAt(const QDateTime& next, const QLocale& locale);
 
 // How far back a sleep or a clock jump may reach for a due moment to be shown as missed. What lies further
 // back is over for the user and is let go.

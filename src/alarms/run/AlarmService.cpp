@@ -128,12 +128,11 @@ void AlarmService::resumedFromSleep()
 
 void AlarmService::refreshNextAlarm()
 {
-    const QDateTime now = system_.currentLocalDateTime();
-    const QList<QDateTime> due = AlarmDueMoments(table_, switches_, now) + snoozes_.dueMoments();
-    const auto next = NextDueMoment(due, now);
-    nextAlarmDueMs_ = next ? next->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    // The tip and the control interface's NextAlarm name the same alarm: both come from NextAlarmOf.
+    const std::optional<NextAlarmDue> next = nextAlarm();
+    nextAlarmDueMs_ = next ? next->moment.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
     nextAlarmFromMs_ = system_.currentUtcDateTime().toMSecsSinceEpoch();
-    const QString line = NextAlarmLine(due, now, QLocale());
+    const QString line = next ? NextAlarmLineAt(next->moment, QLocale()) : QString();
     if (line == nextAlarmLine_)
         return;
     nextAlarmLine_ = line;

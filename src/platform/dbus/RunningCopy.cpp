@@ -67,6 +67,14 @@ bool RunningCopyService::alarmNumberValid(int alarm)
     return false;
 }
 
+bool RunningCopyService::refusedWhileSuspended(const ProgramControl& control)
+{
+    if (!control.clockSuspended())
+        return false;
+    sendErrorReply(SuspendedError, QStringLiteral("The clock is suspended while the preferences are open."));
+    return true;
+}
+
 bool RunningCopyService::ClockRunning()
 {
     ProgramControl* control = ready();
@@ -78,10 +86,8 @@ void RunningCopyService::SetClockRunning(bool running)
     ProgramControl* control = ready();
     if (!control || control->clockRunning() == running)
         return;
-    if (control->clockSuspended()) {
-        sendErrorReply(SuspendedError, QStringLiteral("The clock is suspended while the preferences are open."));
+    if (refusedWhileSuspended(*control))
         return;
-    }
     control->toggleClock();
 }
 
@@ -90,10 +96,8 @@ bool RunningCopyService::ToggleClock()
     ProgramControl* control = ready();
     if (!control)
         return false;
-    if (control->clockSuspended()) {
-        sendErrorReply(SuspendedError, QStringLiteral("The clock is suspended while the preferences are open."));
+    if (refusedWhileSuspended(*control))
         return false;
-    }
     control->toggleClock();
     return control->clockRunning();
 }

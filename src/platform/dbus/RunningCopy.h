@@ -51,6 +51,8 @@ private:
     // The control, or null after a D-Bus error reply has been sent.
     ProgramControl* ready();
     bool alarmNumberValid(int alarm);
+    // Answers the Suspended error while the preferences hold the clock; true then.
+    bool refusedWhileSuspended(const ProgramControl& control);
     // "opened" or "raised", with the window in front; an error reply when neither happened.
     QString windowAnswer(const ProgramControl::WindowOutcome& outcome, QString& window);
     bool published_ = false;
